@@ -1,0 +1,6 @@
+#include "cli.h"
+
+int RunCommandLine(int, char **, std::istream &, std::ostream &, std::ostream &)
+{
+    return 2;
+}
