@@ -1,0 +1,108 @@
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Karnova(std::vector<std::string> args, const std::string &input = "")
+{
+    args.insert(args.begin(), "karnova");
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = RunCommandLine(static_cast<int>(args.size()), argv.data(), in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+} // namespace
+
+TEST(CommandLine, SimplifiesOneExpression)
+{
+    const Outcome r = Karnova({"simplify", "a*!b+a*b"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "A\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, AppliesRewritesInTheOrderGiven)
+{
+    EXPECT_EQ(Karnova({"simplify", "--nand", "A+B+!C"}).out, "!(!A*!B*C)\n");
+    EXPECT_EQ(Karnova({"simplify", "--nand", "--ors", "A+B+!C"}).out, "A+B+!C\n");
+    EXPECT_EQ(Karnova({"simplify", "--nand", "--ors", "--nand", "A+B+!C"}).out, "!(!A*!B*C)\n");
+}
+
+TEST(CommandLine, RefusedExpressionPrintsTheShownTextAndFails)
+{
+    const Outcome r = Karnova({"simplify", "A+"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Wrong Expression! \n\r\n\r代數式 :  A+ \n\r\n\r第 2 個字元 \"+\" 或前後字元錯誤。\n\r\n\r "
+                     "(engine/BoolOperate.cpp, line 720)\n");
+}
+
+TEST(CommandLine, ReadsOneQuestionPerLine)
+{
+    const Outcome r = Karnova({"simplify"}, "A*!B+A*B\r\nA+\n\nA+!A");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "A\nerror: Wrong Expression! \nerror: Empty Expression!\nAll_True, +X+!X\n");
+
+    const Outcome dash = Karnova({"simplify", "--nand", "-"}, "A+B\n");
+    EXPECT_EQ(dash.code, 0);
+    EXPECT_EQ(dash.out, "!(!A*!B)\n");
+}
+
+TEST(CommandLine, JsonLines)
+{
+    const Outcome r = Karnova({"simplify", "--json"}, "a\"b*a\"b\n@\n");
+    EXPECT_EQ(r.out, "{\"question\": \"a\\\"b*a\\\"b\", \"result\": \"A\\\"B\"}\n"
+                     "{\"question\": \"@\", \"error\": \"變數為 0 個，必須至少一個變數\\n\\r\\n\\r "
+                     "(engine/BoolOperate.cpp, line 728)\", \"line\": 728}\n");
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrors)
+{
+    for (const char *help : {"--help", "-h"}) {
+        const Outcome r = Karnova({help});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("karnova simplify"), std::string::npos);
+    }
+    const Outcome sh = Karnova({"simplify", "--help"});
+    EXPECT_EQ(sh.code, 0);
+    EXPECT_NE(sh.out.find("--nand"), std::string::npos);
+
+    const Outcome v = Karnova({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out.rfind("karnova ", 0), 0u);
+
+    for (const std::vector<std::string> &bad :
+         {std::vector<std::string>{"--frobnicate"}, {"simplify", "--frobnicate", "A"}, {"simplify", "A", "B"},
+          {"unknown"}}) {
+        const Outcome r = Karnova(bad);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, DoubleDashEndsOptions)
+{
+    const Outcome r = Karnova({"simplify", "--", "-A"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "-A\n");
+}
