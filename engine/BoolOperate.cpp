@@ -1,6 +1,10 @@
 #include "BoolOperate.h"
 
+#include "Minimizer.h"
+
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace BoolOperate {
@@ -22,6 +26,9 @@ const char *const SourcePath = "engine/BoolOperate.cpp";
 namespace {
 
 const std::string LineBreak = "\n\r\n\r";
+
+/// The largest table the parser builds: terms times variables, one byte each.
+constexpr size_t MaxTableStates = size_t(1) << 28;
 const char *const Separators = " !()*+@";
 
 bool IsSeparator(char c)
@@ -72,22 +79,6 @@ BoolValue Complement(BoolValue state)
 bool IsSingleLiteral(const AndArray &term, int32_t &place)
 {
     return term.Kind == KindOrdinary && CountLiterals(term, place) == 1;
-}
-
-bool SameStates(const AndArray &a, const AndArray &b)
-{
-    return a.Inputs == b.Inputs;
-}
-
-/// Containment that tells a negated product from an ordinary product with
-/// the same states: they are different functions.
-bool ContainsTermOfKind(const AndArray &term, const OrTable &table)
-{
-    const bool negated = term.Kind == KindNegated;
-    for (const AndArray &t : table.Terms)
-        if ((t.Kind == KindNegated) == negated && SameStates(t, term))
-            return true;
-    return false;
 }
 
 void AppendTerm(OrTable &table, const AndArray &term)
@@ -250,31 +241,40 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     text += ' ';
     const int32_t length = CheckedLength(text, __LINE__);
 
-    auto placeOf = [&](const std::string &name) -> int32_t {
-        for (size_t i = 0; i < signals.size(); ++i)
-            if (signals[i].Name == name)
-                return static_cast<int32_t>(i);
-        return -1;
+    /* names are runs of the normalised text, looked up by hash */
+    std::unordered_map<std::string_view, int32_t> places;
+    auto placeOf = [&](std::string_view name) -> int32_t {
+        const auto it = places.find(name);
+        return it == places.end() ? -1 : it->second;
     };
 
     /* first pass: the variable list */
-    std::string name;
     size_t plusCount = 0;
-    for (char c : text) {
-        if (!IsSeparator(c)) {
-            name += c;
+    size_t nameStart = 0;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (!IsSeparator(c))
             continue;
-        }
         if (c == '+')
             ++plusCount;
-        if (!name.empty() && placeOf(name) < 0)
-            signals.push_back(SignalRec{name, true});
-        name.clear();
+        if (pos > nameStart) {
+            const std::string_view name(text.data() + nameStart, pos - nameStart);
+            if (placeOf(name) < 0) {
+                places.emplace(name, static_cast<int32_t>(signals.size()));
+                signals.push_back(SignalRec{std::string(name), true});
+            }
+        }
+        nameStart = pos + 1;
     }
 
     /* table set-up */
     const size_t termCount = plusCount + 1;
     table.TermCount = CheckedTermCount(termCount, __LINE__);
+    if (termCount * signals.size() > MaxTableStates)
+        RaiseRangeError("the expression holds " + std::to_string(termCount) + " product terms over " +
+                            std::to_string(signals.size()) + " variables; at most " +
+                            std::to_string(MaxTableStates) + " states fit in a table.",
+                        __LINE__);
     table.Text = text;
     table.State = 0;
     table.Terms.resize(termCount);
@@ -297,13 +297,13 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     std::vector<int32_t> termStart(termCount, 0);
     std::vector<bool> termNamed(termCount, false);
     termStart[0] = 1;
-    name.clear();
+    size_t nameBegin = 0;
     for (int32_t pos = 1; pos <= length; ++pos) {
         const char c = text[static_cast<size_t>(pos) - 1];
-        if (!IsSeparator(c)) {
-            name += c;
+        if (!IsSeparator(c))
             continue;
-        }
+        const std::string_view name(text.data() + nameBegin, static_cast<size_t>(pos) - 1 - nameBegin);
+        nameBegin = static_cast<size_t>(pos);
         if (c == '!')
             complement = true;
         if (c == '(') {
@@ -347,7 +347,6 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
             termStart[term] = pos + 1;
             termHasName = false;
         }
-        name.clear();
     }
 
     /* a product term without any name, beside named ones */
@@ -419,9 +418,9 @@ std::string LiteralText(const SignalArray &signals, size_t place, BoolValue stat
 
 } // namespace
 
-void FormatTable(const OrTable &source, const SignalArray &signals, std::string &output)
+void FormatTable(const OrTable &table, const SignalArray &signals, std::string &output)
 {
-    const OrTable table = source;
+    /* the output may be the table's own Text, which is never read here */
     output.clear();
     if (signals.empty())
         return;
@@ -475,111 +474,49 @@ void FormatTable(const OrTable &source, const SignalArray &signals, std::string 
 
 // ---------------------------------------------------------------------------
 // Merging loop
+//
+// A pass compares every pair of working terms that differ in at most one
+// place. Instead of visiting all pairs, the passes find the partners of each
+// term by hashing its neighbours (Minimizer.cpp); the terms, their order, the
+// state and the number of passes are those of the pairwise comparison.
+
+namespace {
+
+size_t PlacesOf(const OrTable &table, const SignalArray &signals)
+{
+    return table.Terms.empty() ? signals.size() : table.Terms.front().Inputs.size();
+}
+
+} // namespace
 
 void MinimizeTable(BoolTable &table, const SignalArray &signals)
 {
     LastMinimizeStats = MinimizeStats{};
+    const size_t places = PlacesOf(table.Input, signals);
 
-    /* save the input */
-    OrTable saved;
-    saved.Text = table.Input.Text;
-    saved.State = table.Input.State;
-    saved.TermCount = table.Input.TermCount;
-    saved.Terms.resize(table.Input.Terms.size());
-    for (size_t i = 0; i < table.Input.Terms.size(); ++i)
-        CopyTerm(table.Input.Terms[i], saved.Terms[i]);
-    saved.TermFlags.assign(table.Input.Terms.size(), false);
-
-    /* merging passes */
-    bool merged = true;
-    while (merged) {
-        ++LastMinimizeStats.Passes;
-        const uint8_t state = table.Result.State;
-        ClearOrTable(table.Result);
-        table.Result.State = state;
-
-        MergedFlags.assign(table.Input.Terms.size(), false);
-        merged = MergePass(table, 0);
-
-        for (size_t i = 0; i < table.Input.Terms.size(); ++i)
-            if (!MergedFlags[i] && !ContainsTermOfKind(table.Input.Terms[i], table.Result))
-                AppendTerm(table.Result, table.Input.Terms[i]);
-        DropEmptyTerms(table.Result);
-
-        if (merged) {
-            ClearOrTable(table.Input);
-            table.Input.Terms.resize(table.Result.Terms.size());
-            for (size_t i = 0; i < table.Result.Terms.size(); ++i)
-                CopyTerm(table.Result.Terms[i], table.Input.Terms[i]);
-        }
-    }
+    /* merging passes; the input itself is never changed */
+    const uint8_t state = table.Result.State;
+    ClearOrTable(table.Result);
+    table.Result.State = state;
+    LastMinimizeStats.Passes = detail::RunMergingPasses(table.Input, places, table.Result);
+    MergedFlags.assign(table.Result.Terms.size(), false);
+    ClearOrTable(ScratchTable);
 
     FinalReduce(table.Result);
 
-    ClearOrTable(table.Input);
-    table.Input = std::move(saved);
-
+    table.Input.TermFlags.assign(table.Input.Terms.size(), false);
     FormatTable(table.Result, signals, table.Result.Text);
 }
 
 bool MergePass(BoolTable &table, int32_t pivot)
 {
-    OrTable &input = table.Input;
-    const int64_t count = static_cast<int64_t>(input.Terms.size());
-    bool anyMerge = false;
-
-    /* pivots in ascending order; the last term is never a pivot */
-    for (int64_t p = pivot; p >= 0 && p < count - 1; ++p) {
-        const AndArray &pivotTerm = input.Terms[static_cast<size_t>(p)];
-        /* contradictions and negated products take no part in merging */
-        if (pivotTerm.Kind == KindContradiction || pivotTerm.Kind == KindNegated)
-            continue;
-
-        ScratchTable.Text = input.Text;
-        ScratchTable.State = input.State;
-        ScratchTable.TermCount = input.TermCount;
-        ScratchTable.TermFlags = input.TermFlags;
-        ScratchTable.Terms.assign(input.Terms.size(), AndArray{});
-        for (size_t i = 0; i < input.Terms.size(); ++i)
-            CopyTerm(input.Terms[i], ScratchTable.Terms[i]);
-
-        int32_t unused = -1;
-        const size_t places = pivotTerm.Inputs.size();
-        for (int64_t i = p + 1; i < count; ++i) {
-            const AndArray &partner = input.Terms[static_cast<size_t>(i)];
-            if (partner.Kind == KindContradiction || partner.Kind == KindNegated)
-                continue;
-
-            /* compare place by place until two differ */
-            int differing = 0;
-            size_t lastDiffering = 0;
-            for (size_t k = 0; k < places && differing < 2; ++k)
-                if (pivotTerm.Inputs[k] != partner.Inputs.at(k)) {
-                    ++differing;
-                    lastDiffering = k;
-                }
-
-            if (differing == 1) {
-                if (CountLiterals(pivotTerm, unused) == 1 && CountLiterals(partner, unused) == 1)
-                    table.Result.State = StateAllTrue;
-                MergedFlags[static_cast<size_t>(p)] = true;
-                MergedFlags[static_cast<size_t>(i)] = true;
-                anyMerge = true;
-                AndArray &mergedTerm = ScratchTable.Terms[static_cast<size_t>(i)];
-                mergedTerm.Inputs[lastDiffering] = StateAbsent;
-                if (!ContainsTerm(mergedTerm, table.Result))
-                    AppendTerm(table.Result, mergedTerm);
-            } else if (differing == 0) {
-                MergedFlags[static_cast<size_t>(p)] = true;
-                MergedFlags[static_cast<size_t>(i)] = true;
-                anyMerge = true;
-                const AndArray &copy = ScratchTable.Terms[static_cast<size_t>(i)];
-                if (!ContainsTerm(copy, table.Result))
-                    AppendTerm(table.Result, copy);
-            }
-        }
-    }
-    return anyMerge;
+    const OrTable &input = table.Input;
+    if (input.Terms.empty() || static_cast<int64_t>(pivot) >= static_cast<int64_t>(input.Terms.size()) - 1)
+        return false;
+    if (pivot < 0)
+        RaiseRangeError("pivot index " + std::to_string(pivot) + " is negative.", __LINE__);
+    return detail::MergeOnePass(input, static_cast<size_t>(pivot), input.Terms.front().Inputs.size(), table.Result,
+                                MergedFlags);
 }
 
 // ---------------------------------------------------------------------------
@@ -690,44 +627,7 @@ void ExpandNegatedProducts(OrTable &table)
 void FinalReduce(OrTable &table)
 {
     ExpandNegatedProducts(table);
-    const int64_t n = static_cast<int64_t>(table.Terms.size());
-
-    for (int64_t i = 0; i < n; ++i) {
-        int32_t p = -1;
-        if (!IsSingleLiteral(table.Terms[static_cast<size_t>(i)], p))
-            continue;
-        const size_t place = static_cast<size_t>(p);
-
-        /* returns false when the scan ends */
-        auto visit = [&](int64_t j) {
-            AndArray &reference = table.Terms[static_cast<size_t>(i)];
-            AndArray &other = table.Terms[static_cast<size_t>(j)];
-            if (other.Kind != KindOrdinary || other.Inputs[place] == StateAbsent)
-                return true;
-            int32_t unused = -1;
-            const bool single = CountLiterals(other, unused) == 1;
-            const bool same = other.Inputs[place] == reference.Inputs[place];
-            if (single && !same) {
-                reference.Inputs[place] = StateAbsent;
-                other.Inputs[place] = StateAbsent;
-                table.State = StateAllTrue;
-                return false;
-            }
-            if (single || !same)
-                other.Inputs[place] = StateAbsent;
-            else
-                other.Inputs.assign(other.Inputs.size(), StateAbsent);
-            return true;
-        };
-
-        for (int64_t j = i - 1; j >= 0; --j)
-            if (!visit(j))
-                break;
-        for (int64_t j = i + 1; j < n; ++j)
-            if (!visit(j))
-                break;
-    }
-
+    detail::ReduceBySingleLiterals(table);
     DropEmptyTerms(table);
 }
 

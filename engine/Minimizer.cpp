@@ -1,0 +1,631 @@
+#include "Minimizer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace BoolOperate {
+namespace detail {
+
+namespace {
+
+constexpr uint32_t NoId = std::numeric_limits<uint32_t>::max();
+const char *const SourceFile = "engine/Minimizer.cpp";
+
+uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+int Popcount(const uint64_t *words, size_t count)
+{
+    int n = 0;
+    for (size_t w = 0; w < count; ++w)
+        n += __builtin_popcountll(words[w]);
+    return n;
+}
+
+/// A set of cubes of one width. A cube is a care mask followed by a value
+/// mask, W words each: a place k is present when bit k of the care mask is
+/// set, and then plain when bit k of the value mask is set. Cubes are stored
+/// flat, numbered in the order of insertion, and found by an open-addressing
+/// hash table on their contents. FixedW is the width when known at compile
+/// time, 0 when it is only known at run time.
+template <size_t FixedW>
+class CubeSet {
+public:
+    explicit CubeSet(size_t words) : FWords(FixedW ? FixedW : words) { Rehash(64); }
+
+    size_t Words() const { return FixedW ? FixedW : FWords; }
+    size_t Stride() const { return 2 * Words(); }
+    uint32_t Size() const { return FCount; }
+    const uint64_t *Cube(uint32_t id) const { return &FData[static_cast<size_t>(id) * Stride()]; }
+
+    uint32_t Find(const uint64_t *cube) const
+    {
+        const uint64_t h = Hash(cube);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
+        for (size_t slot = h & FMask;; slot = (slot + 1) & FMask) {
+            const uint64_t entry = FSlots[slot];
+            if (entry == 0)
+                return NoId;
+            const uint32_t id = static_cast<uint32_t>(entry) - 1;
+            if (static_cast<uint32_t>(entry >> 32) == tag && Equal(Cube(id), cube))
+                return id;
+        }
+    }
+
+    /// The id of the cube, and whether it was added now.
+    std::pair<uint32_t, bool> Insert(const uint64_t *cube)
+    {
+        const uint64_t h = Hash(cube);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
+        size_t slot = h & FMask;
+        for (;; slot = (slot + 1) & FMask) {
+            const uint64_t entry = FSlots[slot];
+            if (entry == 0)
+                break;
+            const uint32_t id = static_cast<uint32_t>(entry) - 1;
+            if (static_cast<uint32_t>(entry >> 32) == tag && Equal(Cube(id), cube))
+                return {id, false};
+        }
+        if (FCount >= NoId - 1)
+            RaiseAssertion("Range check error: more than 4294967294 product terms in a pass.\n\r\n\r", SourceFile,
+                           __LINE__);
+        const uint32_t id = FCount++;
+        FData.insert(FData.end(), cube, cube + Stride());
+        FSlots[slot] = (static_cast<uint64_t>(tag) << 32) | (static_cast<uint64_t>(id) + 1);
+        if (2 * static_cast<size_t>(FCount) > FMask)
+            Rehash(2 * (FMask + 1));
+        return {id, true};
+    }
+
+private:
+    uint64_t Hash(const uint64_t *cube) const
+    {
+        uint64_t h = 0x243f6a8885a308d3ULL;
+        for (size_t s = 0; s < Stride(); ++s)
+            h = Mix(h ^ cube[s]);
+        return h;
+    }
+
+    bool Equal(const uint64_t *a, const uint64_t *b) const
+    {
+        for (size_t s = 0; s < Stride(); ++s)
+            if (a[s] != b[s])
+                return false;
+        return true;
+    }
+
+    void Rehash(size_t capacity)
+    {
+        FSlots.assign(capacity, 0);
+        FMask = capacity - 1;
+        for (uint32_t id = 0; id < FCount; ++id) {
+            const uint64_t h = Hash(Cube(id));
+            size_t slot = h & FMask;
+            while (FSlots[slot] != 0)
+                slot = (slot + 1) & FMask;
+            FSlots[slot] = ((h >> 32) << 32) | (static_cast<uint64_t>(id) + 1);
+        }
+    }
+
+    size_t FWords;
+    std::vector<uint64_t> FData;
+    std::vector<uint64_t> FSlots; // tag in the high half, id + 1 in the low half; 0 = empty
+    size_t FMask = 0;
+    uint32_t FCount = 0;
+};
+
+/// A working term of a pass: a cube of the pass's set (ordinary products),
+/// or a term that takes no part in merging (negated products,
+/// contradictions), kept as it is.
+struct Item {
+    uint32_t Cube = NoId;
+    uint32_t Passive = NoId;
+    int16_t Spare = 0;
+};
+
+/// What one pass over the working terms found.
+struct PassFindings {
+    std::vector<uint32_t> Produced;      // merged terms in the order of their first pair (ids in the next set)
+    std::vector<int16_t> ProducedSpare;  // the partner's Spare of that first pair
+    std::vector<bool> CubeMerged;        // per cube of the current set: took part in a merge
+    bool AnyMerge = false;
+    bool AllTrue = false;                // a single literal met its complement
+};
+
+template <size_t FixedW>
+class Merger {
+public:
+    using Set = CubeSet<FixedW>;
+
+    explicit Merger(size_t places) : FPlaces(places), FWords(std::max<size_t>(1, (places + 63) / 64)) {}
+
+    size_t Words() const { return FixedW ? FixedW : FWords; }
+
+    /// Items for the terms [from, end) of a table; their cubes go into \p set.
+    void Load(const OrTable &table, size_t from, Set &set, std::vector<Item> &items,
+              std::vector<AndArray> &passive) const
+    {
+        std::vector<uint64_t> cube(2 * Words());
+        for (size_t i = from; i < table.Terms.size(); ++i) {
+            const AndArray &term = table.Terms[i];
+            Item item;
+            item.Spare = term.Spare;
+            if (term.Kind == KindOrdinary && ToCube(term, cube.data())) {
+                item.Cube = set.Insert(cube.data()).first;
+            } else {
+                item.Passive = static_cast<uint32_t>(passive.size());
+                passive.emplace_back();
+                CopyTerm(term, passive.back());
+            }
+            items.push_back(item);
+        }
+    }
+
+    /// Compares every pair of ordinary working terms that differ in at most
+    /// one place, pivot by pivot and partner by partner, without visiting
+    /// the pairs that differ in more: the partners of a cube are the cubes
+    /// one flip, one removal or one addition away, found by hashing. The
+    /// merged terms go into \p next in the order of their first pair.
+    PassFindings FindMerges(const Set &current, const std::vector<Item> &items, Set &next) const
+    {
+        const size_t words = Words();
+        const uint32_t cubes = current.Size();
+        PassFindings found;
+        found.CubeMerged.assign(cubes, false);
+
+        /* the items of each cube, in ascending order */
+        std::vector<uint32_t> start(static_cast<size_t>(cubes) + 1, 0);
+        for (const Item &item : items)
+            if (item.Cube != NoId)
+                ++start[item.Cube + 1];
+        for (uint32_t c = 0; c < cubes; ++c)
+            start[c + 1] += start[c];
+        std::vector<uint32_t> members(start[cubes]);
+        {
+            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+            for (uint32_t i = 0; i < items.size(); ++i)
+                if (items[i].Cube != NoId)
+                    members[fill[items[i].Cube]++] = i;
+        }
+        auto present = [&](uint32_t id) { return id != NoId && start[id + 1] > start[id]; };
+        auto firstAbove = [&](uint32_t id, uint32_t i) -> uint32_t {
+            const auto begin = members.begin() + start[id];
+            const auto end = members.begin() + start[id + 1];
+            const auto it = std::upper_bound(begin, end, i);
+            return it == end ? NoId : *it;
+        };
+
+        /* literal counts present in this pass: a cube can only meet cubes
+           with one literal fewer or more when such cubes exist */
+        std::vector<uint32_t> histogram(FPlaces + 2, 0);
+        for (uint32_t c = 0; c < cubes; ++c)
+            if (present(c))
+                ++histogram[static_cast<size_t>(Popcount(current.Cube(c), words))];
+
+        std::vector<uint64_t> probe(2 * words);
+        std::vector<uint64_t> mergedCubes; // cubes of the candidates below
+        struct Candidate {
+            uint32_t Partner;
+            size_t Offset;
+        };
+        std::vector<Candidate> candidates;
+
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            const uint32_t u = items[i].Cube;
+            /* a repeated cube meets nothing that its first item did not */
+            if (u == NoId || members[start[u]] != i)
+                continue;
+            const uint64_t *t = current.Cube(u);
+            const int literals = Popcount(t, words);
+            candidates.clear();
+            mergedCubes.clear();
+
+            auto propose = [&](uint32_t partnerCube, uint32_t j, const uint64_t *merged) {
+                found.CubeMerged[u] = true;
+                found.CubeMerged[partnerCube] = true;
+                if (j == NoId)
+                    return;
+                candidates.push_back({j, mergedCubes.size()});
+                mergedCubes.insert(mergedCubes.end(), merged, merged + 2 * words);
+            };
+
+            /* an equal term: the partner's copy unchanged */
+            if (start[u + 1] - start[u] >= 2)
+                propose(u, members[start[u] + 1], t);
+
+            /* each present place: the opposite literal, or the term without it */
+            const bool fewerExist = literals >= 1 && histogram[static_cast<size_t>(literals - 1)] > 0;
+            for (size_t w = 0; w < words; ++w) {
+                for (uint64_t bits = t[w]; bits != 0; bits &= bits - 1) {
+                    const uint64_t bit = bits & (~bits + 1);
+                    std::copy(t, t + 2 * words, probe.begin());
+                    probe[words + w] ^= bit;
+                    const uint32_t flip = current.Find(probe.data());
+                    if (present(flip)) {
+                        if (literals == 1)
+                            found.AllTrue = true;
+                        probe[w] &= ~bit;
+                        probe[words + w] &= ~bit;
+                        propose(flip, firstAbove(flip, i), probe.data());
+                    }
+                    if (fewerExist) {
+                        std::copy(t, t + 2 * words, probe.begin());
+                        probe[w] &= ~bit;
+                        probe[words + w] &= ~bit;
+                        const uint32_t fewer = current.Find(probe.data());
+                        if (present(fewer))
+                            propose(fewer, firstAbove(fewer, i), probe.data());
+                    }
+                }
+            }
+
+            /* each absent place: the terms with one literal more */
+            if (histogram[static_cast<size_t>(literals) + 1] > 0) {
+                for (size_t w = 0; w < words; ++w) {
+                    const size_t low = w * 64;
+                    const uint64_t valid = FPlaces - low >= 64 ? ~0ULL : ((1ULL << (FPlaces - low)) - 1);
+                    for (uint64_t bits = ~t[w] & valid; bits != 0; bits &= bits - 1) {
+                        const uint64_t bit = bits & (~bits + 1);
+                        for (int plain = 0; plain < 2; ++plain) {
+                            std::copy(t, t + 2 * words, probe.begin());
+                            probe[w] |= bit;
+                            if (plain)
+                                probe[words + w] |= bit;
+                            const uint32_t more = current.Find(probe.data());
+                            if (present(more))
+                                propose(more, firstAbove(more, i), t);
+                        }
+                    }
+                }
+            }
+
+            if (candidates.empty())
+                continue;
+            found.AnyMerge = true;
+            std::sort(candidates.begin(), candidates.end(),
+                      [](const Candidate &a, const Candidate &b) { return a.Partner < b.Partner; });
+            for (const Candidate &c : candidates) {
+                const auto [id, added] = next.Insert(&mergedCubes[c.Offset]);
+                if (added) {
+                    found.Produced.push_back(id);
+                    found.ProducedSpare.push_back(items[c.Partner].Spare);
+                }
+            }
+        }
+        return found;
+    }
+
+    /// The merging passes until one merges nothing.
+    uint32_t Run(const OrTable &input, OrTable &result) const
+    {
+        auto current = std::make_unique<Set>(Words());
+        std::vector<Item> items;
+        std::vector<AndArray> passive;
+        Load(input, 0, *current, items, passive);
+        uint8_t state = result.State;
+
+        uint32_t passes = 0;
+        for (;;) {
+            ++passes;
+            auto next = std::make_unique<Set>(Words());
+            const PassFindings found = FindMerges(*current, items, *next);
+            if (found.AllTrue)
+                state = StateAllTrue;
+
+            /* the next generation: merged terms, then the unmerged working
+               terms, each once, without the terms that hold no literal */
+            std::vector<Item> generation;
+            generation.reserve(found.Produced.size() + items.size());
+            for (size_t p = 0; p < found.Produced.size(); ++p)
+                if (Popcount(next->Cube(found.Produced[p]), Words()) != 0)
+                    generation.push_back({found.Produced[p], NoId, found.ProducedSpare[p]});
+            std::set<std::pair<bool, TInputArray>> passiveSeen;
+            for (const Item &item : items) {
+                if (item.Cube != NoId) {
+                    if (found.CubeMerged[item.Cube])
+                        continue;
+                    const uint64_t *cube = current->Cube(item.Cube);
+                    const auto [id, added] = next->Insert(cube);
+                    if (added && Popcount(cube, Words()) != 0)
+                        generation.push_back({id, NoId, item.Spare});
+                } else {
+                    const AndArray &term = passive[item.Passive];
+                    int32_t unused = -1;
+                    if (!passiveSeen.insert({term.Kind == KindNegated, term.Inputs}).second ||
+                        CountLiterals(term, unused) == 0)
+                        continue;
+                    generation.push_back(item);
+                }
+            }
+            items = std::move(generation);
+            current = std::move(next);
+            if (!found.AnyMerge)
+                break;
+        }
+
+        ClearOrTable(result);
+        result.State = state;
+        result.Terms.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].Cube != NoId) {
+                FromCube(current->Cube(items[i].Cube), result.Terms[i]);
+                result.Terms[i].Spare = items[i].Spare;
+            } else {
+                CopyTerm(passive[items[i].Passive], result.Terms[i]);
+            }
+        }
+        result.TermFlags.assign(items.size(), false);
+        return passes;
+    }
+
+    /// One pass from a pivot on, appending to a result that may hold terms.
+    bool RunOnePass(const OrTable &input, size_t pivot, OrTable &result, std::vector<bool> &flags) const
+    {
+        Set current(Words());
+        Set next(Words());
+        std::vector<Item> items;
+        std::vector<AndArray> passive;
+        Load(input, pivot, current, items, passive);
+        const PassFindings found = FindMerges(current, items, next);
+        if (found.AllTrue)
+            result.State = StateAllTrue;
+        for (uint32_t i = 0; i < items.size(); ++i)
+            if (items[i].Cube != NoId && found.CubeMerged[items[i].Cube])
+                flags.at(pivot + i) = true;
+
+        std::set<TInputArray> held;
+        for (const AndArray &term : result.Terms)
+            held.insert(term.Inputs);
+        for (size_t p = 0; p < found.Produced.size(); ++p) {
+            AndArray merged;
+            FromCube(next.Cube(found.Produced[p]), merged);
+            merged.Spare = found.ProducedSpare[p];
+            if (held.insert(merged.Inputs).second)
+                result.Terms.push_back(std::move(merged));
+        }
+        return found.AnyMerge;
+    }
+
+private:
+    /// False for states a cube cannot hold (both literals of a variable).
+    bool ToCube(const AndArray &term, uint64_t *cube) const
+    {
+        const size_t words = Words();
+        std::fill(cube, cube + 2 * words, 0);
+        if (term.Inputs.size() != FPlaces)
+            RaiseAssertion("Range check error: a product term does not hold one state per variable.\n\r\n\r",
+                           SourceFile, __LINE__);
+        for (size_t k = 0; k < FPlaces; ++k) {
+            const BoolValue s = term.Inputs[k];
+            const uint64_t bit = 1ULL << (k % 64);
+            if (s == StatePlain) {
+                cube[k / 64] |= bit;
+                cube[words + k / 64] |= bit;
+            } else if (s == StateComplemented) {
+                cube[k / 64] |= bit;
+            } else if (s != StateAbsent) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void FromCube(const uint64_t *cube, AndArray &term) const
+    {
+        const size_t words = Words();
+        ClearTerm(term);
+        term.Inputs.assign(FPlaces, StateAbsent);
+        for (size_t k = 0; k < FPlaces; ++k) {
+            const uint64_t bit = 1ULL << (k % 64);
+            if (cube[k / 64] & bit)
+                term.Inputs[k] = (cube[words + k / 64] & bit) ? StatePlain : StateComplemented;
+        }
+    }
+
+    size_t FPlaces;
+    size_t FWords;
+};
+
+template <class Body>
+auto WithMerger(size_t places, Body &&body)
+{
+    if (places <= 64)
+        return body(Merger<1>(places));
+    if (places <= 128)
+        return body(Merger<2>(places));
+    return body(Merger<0>(places));
+}
+
+} // namespace
+
+uint32_t RunMergingPasses(const OrTable &input, size_t places, OrTable &result)
+{
+    return WithMerger(places, [&](const auto &merger) { return merger.Run(input, result); });
+}
+
+bool MergeOnePass(const OrTable &input, size_t pivot, size_t places, OrTable &result, std::vector<bool> &flags)
+{
+    return WithMerger(places, [&](const auto &merger) { return merger.RunOnePass(input, pivot, result, flags); });
+}
+
+// ---------------------------------------------------------------------------
+// Final reduction
+
+namespace {
+
+/// Lists of the terms that hold each place, in ascending term order, with
+/// lazy deletion: an entry whose term no longer holds the place is skipped,
+/// and skipped runs are jumped over next time.
+class PlaceLists {
+public:
+    PlaceLists(const OrTable &table, size_t places) : FStart(places + 1, 0)
+    {
+        for (const AndArray &term : table.Terms)
+            if (term.Kind == KindOrdinary)
+                for (size_t k = 0; k < places; ++k)
+                    if (term.Inputs[k] != StateAbsent)
+                        ++FStart[k + 1];
+        for (size_t k = 0; k < places; ++k)
+            FStart[k + 1] += FStart[k];
+        FTerm.resize(FStart[places]);
+        std::vector<size_t> fill(FStart.begin(), FStart.end() - 1);
+        for (size_t j = 0; j < table.Terms.size(); ++j)
+            if (table.Terms[j].Kind == KindOrdinary)
+                for (size_t k = 0; k < places; ++k)
+                    if (table.Terms[j].Inputs[k] != StateAbsent)
+                        FTerm[fill[k]++] = j;
+        FRight.resize(FTerm.size());
+        FLeft.resize(FTerm.size());
+        for (size_t e = 0; e < FTerm.size(); ++e) {
+            FRight[e] = e + 1;
+            FLeft[e] = e; // FLeft[e] - 1 is the candidate left of e
+        }
+    }
+
+    size_t Begin(size_t place) const { return FStart[place]; }
+    size_t End(size_t place) const { return FStart[place + 1]; }
+    size_t TermAt(size_t entry) const { return FTerm[entry]; }
+
+    /// The entry of term j in the list of \p place.
+    size_t EntryOf(size_t place, size_t j) const
+    {
+        const auto begin = FTerm.begin() + static_cast<std::ptrdiff_t>(Begin(place));
+        const auto end = FTerm.begin() + static_cast<std::ptrdiff_t>(End(place));
+        const auto it = std::lower_bound(begin, end, j);
+        assert(it != end && *it == j);
+        return static_cast<size_t>(it - FTerm.begin());
+    }
+
+    /// The first live entry at or after \p e (End when none).
+    template <class Live>
+    size_t NextLive(size_t place, size_t e, Live &&live)
+    {
+        const size_t end = End(place);
+        size_t x = e;
+        while (x < end && !live(FTerm[x]))
+            x = FRight[x];
+        for (size_t y = e; y < end && y != x;) { // path compression
+            const size_t after = FRight[y];
+            FRight[y] = x;
+            y = after;
+        }
+        return x;
+    }
+
+    /// The last live entry before \p e (Begin - 1 as "none", given as Begin when
+    /// Begin is 0: callers compare with Begin first).
+    template <class Live>
+    size_t PrevLive(size_t place, size_t e, Live &&live)
+    {
+        // FLeft[x] is an exclusive bound: the entries in [FLeft[x], x) that
+        // were found dead are skipped by jumping to FLeft[x].
+        const size_t begin = Begin(place);
+        size_t x = e; // exclusive
+        while (x > begin && !live(FTerm[x - 1]))
+            x = FLeft[x - 1];
+        for (size_t y = e; y > begin && y != x;) {
+            const size_t before = FLeft[y - 1];
+            FLeft[y - 1] = x;
+            y = before;
+        }
+        return x; // the live entry is x - 1 when x > begin
+    }
+
+private:
+    std::vector<size_t> FStart;
+    std::vector<size_t> FTerm;
+    std::vector<size_t> FRight;
+    std::vector<size_t> FLeft;
+};
+
+} // namespace
+
+void ReduceBySingleLiterals(OrTable &table)
+{
+    const size_t n = table.Terms.size();
+    if (n == 0)
+        return;
+    const size_t places = table.Terms[0].Inputs.size();
+    for (const AndArray &term : table.Terms)
+        if (term.Inputs.size() != places)
+            RaiseAssertion("Range check error: a product term does not hold one state per variable.\n\r\n\r",
+                           SourceFile, __LINE__);
+
+    std::vector<size_t> literals(n, 0);
+    for (size_t j = 0; j < n; ++j) {
+        int32_t unused = -1;
+        literals[j] = CountLiterals(table.Terms[j], unused);
+    }
+    PlaceLists lists(table, places);
+
+    for (size_t i = 0; i < n; ++i) {
+        AndArray &reference = table.Terms[i];
+        if (reference.Kind != KindOrdinary || literals[i] != 1)
+            continue;
+        const size_t p = static_cast<size_t>(
+            std::find_if(reference.Inputs.begin(), reference.Inputs.end(),
+                         [](BoolValue s) { return s != StateAbsent; }) -
+            reference.Inputs.begin());
+        auto live = [&](size_t j) { return table.Terms[j].Inputs[p] != StateAbsent; };
+
+        /* returns false when the scan ends */
+        auto visit = [&](size_t j) {
+            AndArray &other = table.Terms[j];
+            const bool single = literals[j] == 1;
+            const bool same = other.Inputs[p] == reference.Inputs[p];
+            if (single && !same) {
+                if (reference.Inputs[p] != StateAbsent) {
+                    reference.Inputs[p] = StateAbsent;
+                    --literals[i];
+                }
+                other.Inputs[p] = StateAbsent;
+                --literals[j];
+                table.State = StateAllTrue;
+                return false;
+            }
+            if (single || !same) {
+                other.Inputs[p] = StateAbsent;
+                --literals[j];
+            } else {
+                other.Inputs.assign(other.Inputs.size(), StateAbsent);
+                literals[j] = 0;
+            }
+            return true;
+        };
+
+        const size_t self = lists.EntryOf(p, i);
+        /* backward scan */
+        for (size_t e = self;;) {
+            e = lists.PrevLive(p, e, live);
+            if (e == lists.Begin(p))
+                break;
+            --e;
+            if (!visit(lists.TermAt(e)))
+                break;
+        }
+        /* forward scan */
+        for (size_t e = self + 1;;) {
+            e = lists.NextLive(p, e, live);
+            if (e == lists.End(p))
+                break;
+            if (!visit(lists.TermAt(e)))
+                break;
+            ++e;
+        }
+    }
+}
+
+} // namespace detail
+} // namespace BoolOperate
