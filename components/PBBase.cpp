@@ -165,16 +165,24 @@ QColor TPBBase::BackgroundColor()
 
 void TPBBase::paintEvent(QPaintEvent *)
 {
-    if (FPicture.size() != size())
-        TopLevel::Guard([&] { Paint(); });
-    QPainter painter(this);
-    painter.drawImage(0, 0, FPicture);
+    // The picture is rendered ahead; this only copies it to the screen.
+    TopLevel::Guard([&] {
+        if (FPicture.size() != size())
+            Paint();
+    });
+    TopLevel::Guard([&] {
+        QPainter painter(this);
+        painter.drawImage(0, 0, FPicture);
+    });
 }
 
 void TPBBase::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    TopLevel::Guard([&] { Paint(); });
+    // The view keeps its centre and scale; the picture is rendered at the new size.
+    TopLevel::Guard([&] {
+        QWidget::resizeEvent(event);
+        Paint();
+    });
 }
 
 void TPBBase::mousePressEvent(QMouseEvent *event)

@@ -127,8 +127,10 @@ QLabel *TStatusBarProgress::StaticText() const
 
 void TStatusBarProgress::resizeEvent(QResizeEvent *event)
 {
-    QStatusBar::resizeEvent(event);
-    TopLevel::Guard([&] { LayoutProgress(); });
+    TopLevel::Guard([&] {
+        QStatusBar::resizeEvent(event);
+        LayoutProgress();
+    });
 }
 
 bool TStatusBarProgress::eventFilter(QObject *watched, QEvent *event)

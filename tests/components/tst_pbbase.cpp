@@ -84,6 +84,7 @@ private slots:
     void rubberBandIsOneXorOutline();
     void dragNeverRendersAndErasesItsBand();
     void rightButtonDrawsAndZoomsNothing();
+    void hoverRaisesOnMouseMoveOnly();
     void doubleClickGoesHome();
     void resizeKeepsViewAndRenders();
 
@@ -421,6 +422,24 @@ void TestPBBase::rightButtonDrawsAndZoomsNothing()
     QCOMPARE(box->Paints, 0);
     QCOMPARE(box->Picture(), before);
     QVERIFY(SameView(ViewState, viewBefore));
+}
+
+void TestPBBase::hoverRaisesOnMouseMoveOnly()
+{
+    auto box = MakeBox();
+    const QImage before = box->Picture().copy();
+    QList<QPoint> seen;
+    connect(box.get(), &TPBBase::OnMouseMove, this,
+            [&](QMouseEvent *event) { seen.append(TPBBase::EventPixel(event)); });
+
+    for (const QPointF &p : {QPointF(275, 168), QPointF(0.75, 0.25)}) {
+        QMouseEvent hover(QEvent::MouseMove, p, box->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(box.get(), &hover);
+    }
+    QCOMPARE(seen, (QList<QPoint>{{275, 168}, {0, 0}}));
+    QCOMPARE(box->Picture(), before);
+    QCOMPARE(box->Paints, 0);
 }
 
 void TestPBBase::doubleClickGoesHome()
