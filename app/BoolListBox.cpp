@@ -96,3 +96,13 @@ void TBoolListBox::mouseMoveEvent(QMouseEvent *event)
     QListWidget::mouseMoveEvent(event);
     emit OnMouseMove(event);
 }
+
+bool TBoolListBox::viewportEvent(QEvent *event)
+{
+    const bool handled = QListWidget::viewportEvent(event);
+    // The scroll ranges follow the viewport also when only a scroll bar
+    // appeared or went away, which resizes the viewport but not the list.
+    if (event->type() == QEvent::Resize)
+        updateGeometries();
+    return handled;
+}

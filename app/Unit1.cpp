@@ -316,7 +316,7 @@ void TForm1::CreateSimplifyPage()
     page->addWidget(Splitter2, 1);
 
     QFrame *Panel7 = MakePanel(Splitter2, "Panel7");
-    MakeLayout<QVBoxLayout>(Panel7, PanelBevel);
+    MakeLayout<QVBoxLayout>(Panel7, 0);
     Splitter2->addWidget(Panel7);
     Splitter2->addWidget(MakePlaceholder(Splitter2, "Panel14", SansFont(13, true)));
     Splitter2->setStretchFactor(0, 0);
@@ -334,7 +334,7 @@ void TForm1::CreateQuestionRows(QWidget *column)
     /* question row */
     Panel2 = MakePanel(column, "Panel2");
     Panel2->setFixedHeight(34);
-    auto *row = MakeLayout<QHBoxLayout>(Panel2, PanelBevel);
+    auto *row = MakeLayout<QHBoxLayout>(Panel2, 0);
     QLabel *StaticText1 = MakeStaticText(Panel2, "StaticText1", QStringLiteral("Q"), MonoFont(20, true), clMaroon, clYellow);
     StaticText1->setFixedWidth(48);
     row->addWidget(StaticText1);
@@ -351,7 +351,7 @@ void TForm1::CreateQuestionRows(QWidget *column)
     /* result row */
     Panel3 = MakePanel(column, "Panel3");
     Panel3->setFixedHeight(34);
-    row = MakeLayout<QHBoxLayout>(Panel3, PanelBevel);
+    row = MakeLayout<QHBoxLayout>(Panel3, 0);
     QLabel *StaticText2 = MakeStaticText(Panel3, "StaticText2", QStringLiteral("A"), MonoFont(20, true), clGreen, clLime);
     StaticText2->setFixedWidth(48);
     row->addWidget(StaticText2);
@@ -370,7 +370,7 @@ void TForm1::CreateQuestionRows(QWidget *column)
     /* answer row */
     QFrame *Panel15 = MakePanel(column, "Panel15");
     Panel15->setFixedHeight(33);
-    row = MakeLayout<QHBoxLayout>(Panel15, PanelBevel);
+    row = MakeLayout<QHBoxLayout>(Panel15, 0);
     QLabel *StaticText6 = MakeStaticText(Panel15, "StaticText6", QStringLiteral("A"), MonoFont(20, true), clMaroon, clLime);
     StaticText6->setFixedWidth(48);
     row->addWidget(StaticText6);
@@ -390,7 +390,7 @@ void TForm1::CreateListArea(QWidget *column)
 {
     QFrame *Panel10 = MakePanel(column, "Panel10");
     static_cast<QVBoxLayout *>(column->layout())->addWidget(Panel10, 1);
-    auto *area = MakeLayout<QVBoxLayout>(Panel10, PanelBevel);
+    auto *area = MakeLayout<QVBoxLayout>(Panel10, 0);
 
     QLabel *StaticText3 = MakeStaticText(Panel10, "StaticText3", QStringLiteral("Bool Algebraic Expression"),
                                          SansFont(13, true), clBlue, clSilver);
@@ -399,7 +399,9 @@ void TForm1::CreateListArea(QWidget *column)
 
     lbxBool = new TBoolListBox(Panel10);
     lbxBool->setObjectName(QStringLiteral("lbxBool"));
-    lbxBool->setFont(MonoFont(11));
+    QFont listFont = MonoFont(11);
+    listFont.setStyleStrategy(QFont::NoAntialias); // each item in its one colour, crisp at this size
+    lbxBool->setFont(listFont);
     SetColors(lbxBool, clBlack, clSilver);
     lbxBool->setFrameStyle(QFrame::Box | QFrame::Plain);
     lbxBool->setLineWidth(1);
@@ -448,7 +450,7 @@ void TForm1::CreateLogicDesignPage()
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({554, 1});
 
-    auto *column = MakeLayout<QVBoxLayout>(Panel1, PanelBevel);
+    auto *column = MakeLayout<QVBoxLayout>(Panel1, 0);
     auto *Splitter3 = new QSplitter(Qt::Vertical, Panel1);
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
     Splitter3->setHandleWidth(3);
@@ -457,7 +459,7 @@ void TForm1::CreateLogicDesignPage()
 
     /* chip diagram */
     QFrame *Panel18 = MakePanel(Splitter3, "Panel18");
-    auto *chipLayout = MakeLayout<QVBoxLayout>(Panel18, PanelBevel);
+    auto *chipLayout = MakeLayout<QVBoxLayout>(Panel18, 0);
     PPaintBoxChip1 = new TPPaintBoxChip(Panel18);
     PPaintBoxChip1->setObjectName(QStringLiteral("PPaintBoxChip1"));
     PPaintBoxChip1->setFont(MonoFont(11));
@@ -476,7 +478,7 @@ void TForm1::CreateLogicDesignPage()
     Splitter3->setSizes({338, 1});
 
     QFrame *Panel12 = MakePanel(Splitter4, "Panel12");
-    auto *inputs = MakeLayout<QVBoxLayout>(Panel12, PanelBevel);
+    auto *inputs = MakeLayout<QVBoxLayout>(Panel12, 0);
     QLabel *StaticText5 = MakeStaticText(Panel12, "StaticText5", QStringLiteral("Input Signals"), SansFont(13, true),
                                          palette().color(QPalette::Window), clRed);
     StaticText5->setFixedHeight(24);
@@ -485,7 +487,7 @@ void TForm1::CreateLogicDesignPage()
     Splitter4->addWidget(Panel12);
 
     QFrame *Panel11 = MakePanel(Splitter4, "Panel11");
-    auto *outputs = MakeLayout<QVBoxLayout>(Panel11, PanelBevel);
+    auto *outputs = MakeLayout<QVBoxLayout>(Panel11, 0);
     QLabel *StaticText4 = MakeStaticText(Panel11, "StaticText4", QStringLiteral("Output Signals"), SansFont(13, true),
                                          palette().color(QPalette::Window), clGreen);
     StaticText4->setFixedHeight(24);
