@@ -10,8 +10,8 @@
 //   --no-simplify=c4,...    questions whose engine simplification is not registered
 //   --reference=c1,c2,...   questions whose reference is registered (default: c1,c2)
 //   --summary=FILE          also write one line per benchmark, tab-separated:
-//                           kind, question, milliseconds (median when repeated),
-//                           runs, terms, result terms, passes
+//                           kind, question, real and CPU milliseconds (medians
+//                           when repeated), repetitions, terms, result terms, passes
 // Modes:
 //   --once=c1,c2,...        one simplification per question, each in its own
 //                           child process; prints tab-separated: question, engine,
@@ -203,12 +203,12 @@ public:
             const bool single = run.run_type == Run::RT_Iteration;
             if (!median && !single)
                 continue;
-            if (single)
-                ++entry.Runs;
             if (median || !entry.HasMedian) {
+                const double toMs = 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 entry.HasMedian = median;
-                entry.Milliseconds =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
+                entry.Repetitions = run.repetitions;
+                entry.RealMs = run.GetAdjustedRealTime() * toMs;
+                entry.CpuMs = run.GetAdjustedCPUTime() * toMs;
                 entry.Counters = run.counters;
             }
         }
@@ -228,7 +228,7 @@ public:
             const size_t slash = name.find('/');
             out << name.substr(0, slash) << '\t' << name.substr(slash + 1) << '\t';
             if (e.Failed) {
-                out << "failed\t0\t\t\t\n";
+                out << "failed\t\t\t\t\t\n";
                 continue;
             }
             auto counter = [&](const char *key) -> std::string {
@@ -239,9 +239,9 @@ public:
                 s << static_cast<int64_t>(it->second.value + 0.5);
                 return s.str();
             };
-            char ms[64];
-            std::snprintf(ms, sizeof ms, "%.6f", e.Milliseconds);
-            out << ms << '\t' << e.Runs << '\t' << counter("terms") << '\t' << counter("result_terms") << '\t'
+            char ms[96];
+            std::snprintf(ms, sizeof ms, "%.6f\t%.6f", e.RealMs, e.CpuMs);
+            out << ms << '\t' << e.Repetitions << '\t' << counter("terms") << '\t' << counter("result_terms") << '\t'
                 << counter("passes") << '\n';
         }
         return static_cast<bool>(out);
@@ -252,8 +252,9 @@ private:
         int Order = 0;
         bool Failed = false;
         bool HasMedian = false;
-        int Runs = 0;
-        double Milliseconds = 0;
+        int64_t Repetitions = 0;
+        double RealMs = 0;
+        double CpuMs = 0;
         benchmark::UserCounters Counters;
     };
     std::map<std::string, Entry> FEntries;

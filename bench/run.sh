@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Builds Release in build/, measures the engine on the questions c1 .. c6 and
+# prints one table with the targets beside the figures.
+#
+#   bench/run.sh [--skip c4,...] [--only c1,c3,...] [--repetitions N]
+#                [--reference-cap SECONDS] [--engine-cap SECONDS]
+#                [--repeat-limit SECONDS] [--no-build]
+#
+# Per question, first one simplification in a child process of its own with
+# each engine (peak memory, a time cap, the result compared by hash); then
+# karnova_bench (Google Benchmark) with repetitions, reporting medians, for
+# parsing and for every simplification whose single run took less than the
+# repeat limit; the others are shown with their single run, marked "(1x)".
+# The reference engine is never run on c4. Last, the whole process
+# "karnova simplify < c3" is timed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+questions=(c1 c2 c3 c4 c5 c6)
+skip=""
+only=""
+repetitions=5
+reference_cap=300
+engine_cap=300
+repeat_limit=10
+build=1
+
+usage() {
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    exit "${1:-0}"
+}
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --skip) skip="${2:?}"; shift 2 ;;
+    --skip=*) skip="${1#*=}"; shift ;;
+    --only) only="${2:?}"; shift 2 ;;
+    --only=*) only="${1#*=}"; shift ;;
+    --repetitions) repetitions="${2:?}"; shift 2 ;;
+    --repetitions=*) repetitions="${1#*=}"; shift ;;
+    --reference-cap) reference_cap="${2:?}"; shift 2 ;;
+    --reference-cap=*) reference_cap="${1#*=}"; shift ;;
+    --engine-cap) engine_cap="${2:?}"; shift 2 ;;
+    --engine-cap=*) engine_cap="${1#*=}"; shift ;;
+    --repeat-limit) repeat_limit="${2:?}"; shift 2 ;;
+    --repeat-limit=*) repeat_limit="${1#*=}"; shift ;;
+    --no-build) build=0; shift ;;
+    -h | --help) usage 0 ;;
+    *) echo "bench/run.sh: unknown argument '$1'" >&2; usage 2 >&2 ;;
+    esac
+done
+
+in_list() { # name, comma-separated list
+    case ",$2," in *",$1,"*) return 0 ;; *) return 1 ;; esac
+}
+
+selected=()
+for q in "${questions[@]}"; do
+    if [ -n "$only" ] && ! in_list "$q" "$only"; then continue; fi
+    if in_list "$q" "$skip"; then continue; fi
+    selected+=("$q")
+done
+if [ ${#selected[@]} -eq 0 ]; then
+    echo "bench/run.sh: no question selected" >&2
+    exit 2
+fi
+join() { local IFS=,; echo "$*"; }
+
+note() { echo "$*" >&2; }
+
+# --- build -------------------------------------------------------------------
+have_karnova=0
+if [ "$build" -eq 1 ]; then
+    ./scripts/setup.sh
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARNOVA_BENCH=ON >/dev/null
+    cmake --build build --target karnova_bench
+    if cmake --build build --target karnova >/dev/null 2>&1; then
+        have_karnova=1
+    else
+        note "bench/run.sh: karnova did not build; the whole-process time is left out"
+    fi
+else
+    have_karnova=1
+fi
+karnova=build/app/karnova
+[ -x build/karnova ] && karnova=build/karnova
+[ -x "$karnova" ] || have_karnova=0
+bench=build/bench/karnova_bench
+[ -x "$bench" ] || { echo "bench/run.sh: $bench is missing" >&2; exit 1; }
+
+out=build/bench-results
+mkdir -p "$out"
+rm -f "$out"/*.tsv "$out"/*.log
+
+# --- one simplification per question and engine, in child processes ----------
+declare -A e_status e_sec e_terms e_passes e_hash e_peak r_status r_sec r_hash
+for q in "${selected[@]}"; do
+    note "engine, $q: one simplification (cap ${engine_cap} s)"
+    IFS=$'\t' read -r _ _ status sec terms passes hash peak < <("$bench" --once="$q" --engine=fast \
+        --time-cap="$engine_cap" | tee -a "$out/once.tsv") || true
+    e_status[$q]=$status e_sec[$q]=$sec e_terms[$q]=$terms e_passes[$q]=$passes e_hash[$q]=$hash e_peak[$q]=$peak
+    if [ "$q" = c4 ]; then
+        r_status[$q]="not run"
+        continue
+    fi
+    note "reference, $q: one simplification (cap ${reference_cap} s)"
+    IFS=$'\t' read -r _ _ status sec _ _ hash _ < <("$bench" --once="$q" --engine=reference \
+        --time-cap="$reference_cap" | tee -a "$out/once.tsv") || true
+    r_status[$q]=$status r_sec[$q]=$sec r_hash[$q]=$hash
+done
+
+# --- Google Benchmark: medians of the repetitions ----------------------------
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 < b + 0) }'; }
+no_simplify=() reference=()
+for q in "${selected[@]}"; do
+    if [ "${e_status[$q]}" != ok ] || ! below "${e_sec[$q]}" "$repeat_limit"; then no_simplify+=("$q"); fi
+    if [ "${r_status[$q]}" = ok ] && below "${r_sec[$q]}" "$repeat_limit"; then reference+=("$q"); fi
+done
+note "karnova_bench: $repetitions repetitions of parse/$(join "${selected[@]}")," \
+    "simplify and reference where their single run took less than ${repeat_limit} s"
+"$bench" --questions="$(join "${selected[@]}")" --no-simplify="$(join "${no_simplify[@]}")" \
+    --reference="$(join "${reference[@]}")" --summary="$out/summary.tsv" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    >"$out/karnova_bench.log" 2>&1 || { cat "$out/karnova_bench.log" >&2; exit 1; }
+
+# --- the whole process: karnova simplify < c3 --------------------------------
+whole=""
+if in_list c3 "$(join "${selected[@]}")" && [ "$have_karnova" -eq 1 ]; then
+    "$bench" --print-question=c3 >"$out/c3.txt"
+    note "karnova simplify < c3 ($(wc -c <"$out/c3.txt") bytes on standard input), $repetitions runs"
+    times=()
+    for _ in $(seq "$repetitions"); do
+        start=$(date +%s%N)
+        if ! timeout "$engine_cap" "$karnova" simplify <"$out/c3.txt" >"$out/c3.out" 2>&1; then
+            times=()
+            whole="failed"
+            break
+        fi
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000)))
+    done
+    if [ ${#times[@]} -gt 0 ]; then
+        whole=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }')
+    fi
+fi
+
+# --- the table ---------------------------------------------------------------
+{
+    for q in "${selected[@]}"; do
+        printf 'once\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$q" "${e_status[$q]}" "${e_sec[$q]}" \
+            "${e_terms[$q]}" "${e_passes[$q]}" "${e_hash[$q]}" "${e_peak[$q]}" "${r_status[$q]}" \
+            "${r_sec[$q]:-}" "${r_hash[$q]:-}"
+    done
+    sed 's/^/bench\t/' "$out/summary.tsv"
+} >"$out/table-input.tsv"
+
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+if ! git diff --quiet HEAD -- engine 2>/dev/null; then commit="$commit + uncommitted changes in engine/"; fi
+
+awk -F'\t' -v commit="$commit" -v reps="$repetitions" -v whole="$whole" -v cores="$(nproc)" '
+function fmt(ms) {
+    if (ms == "") return "-"
+    if (ms >= 100) return sprintf("%.0f", ms)
+    if (ms >= 10) return sprintf("%.1f", ms)
+    if (ms >= 1) return sprintf("%.2f", ms)
+    return sprintf("%.3f", ms)
+}
+function mark(ok) { return ok ? "ok" : "MISSED" }
+$1 == "once" {
+    q = $2; order[++n] = q
+    est[q] = $3; esec[q] = $4; eterms[q] = $5; epasses[q] = $6; ehash[q] = $7; epeak[q] = $8
+    rst[q] = $9; rsec[q] = $10; rhash[q] = $11
+}
+$1 == "bench" && $4 != "failed" {
+    key = $2 SUBSEP $3; real[key] = $4; cpu[key] = $5; terms[$3] = $7
+    sumreal += $4; sumcpu += $5
+}
+$1 == "bench" && $4 == "failed" { failed[$2 SUBSEP $3] = 1 }
+END {
+    split("c1:8 c2:12 c3:16 c4:16 c5:20 c6:32", vv, " ")
+    for (i in vv) { split(vv[i], kv, ":"); vars[kv[1]] = kv[2] }
+    printf "Karnova engine benchmark: engine at %s, %d cores, medians of %d repetitions (1x: a single run)\n\n", commit, cores, reps
+    printf "%-4s %5s %6s %6s %6s %9s %24s %16s %15s %18s %15s %6s\n", "q", "vars", "terms", "result", "passes", "parse ms",
+        "simplify ms", "simplify/parse", "reference ms", "reference/engine", "peak MB", "same"
+    for (i = 1; i <= n; i++) {
+        q = order[i]
+        p = real["parse" SUBSEP q]
+        s = real["simplify" SUBSEP q]; sone = ""
+        if (s == "" && est[q] == "ok") { s = esec[q] * 1000; sone = " (1x)" }
+        r = real["reference" SUBSEP q]; rone = ""
+        if (r == "" && rst[q] == "ok") { r = rsec[q] * 1000; rone = " (1x)" }
+
+        scol = (s == "" ? (est[q] == "timeout" ? ">" esec[q] " s, cap" : est[q]) : fmt(s) sone)
+        if (q == "c3" || q == "c5") scol = scol " <=100 " (s == "" ? "MISSED" : mark(s <= 100))
+        if (q == "c4") scol = scol " <=5000 " (s == "" ? "MISSED" : mark(s <= 5000))
+
+        ratio = (s != "" && p > 0) ? s / p : ""
+        rcol = ratio == "" ? "-" : sprintf("%.1f", ratio)
+        if (q != "c4") rcol = rcol " <=10 " (ratio == "" ? "MISSED" : mark(ratio <= 10))
+
+        refcol = (r == "" ? (rst[q] == "timeout" ? ">" rsec[q] " s, cap" : rst[q]) : fmt(r) rone)
+        speed = (r != "" && s != "" && s > 0) ? r / s : ""
+        spcol = speed == "" ? "-" : sprintf("%.0f", speed)
+        if (q == "c2") spcol = spcol " >=100 " (speed == "" ? "MISSED" : mark(speed >= 100))
+        if (q == "c3") spcol = spcol " >=1000 " (speed == "" ? "MISSED" : mark(speed >= 1000))
+
+        peak = est[q] == "ok" ? sprintf("%.1f", epeak[q]) : "-"
+        if (q == "c4") peak = peak " <=2048 " (est[q] == "ok" ? mark(epeak[q] <= 2048) : "MISSED")
+
+        same = (est[q] == "ok" && rst[q] == "ok") ? (ehash[q] == rhash[q] ? "yes" : "NO") : "-"
+        printf "%-4s %5s %6s %6s %6s %9s %24s %16s %15s %18s %15s %6s\n", q, vars[q], terms[q] != "" ? terms[q] : "-",
+            est[q] == "ok" ? eterms[q] : "-", est[q] == "ok" ? epasses[q] : "-", fmt(p), scol, rcol, refcol, spcol, peak, same
+    }
+    if (whole != "")
+        printf "\nkarnova simplify < c3 (whole process, median): %s ms <=300 %s\n", whole,
+            whole == "failed" ? "MISSED" : mark(whole + 0 <= 300)
+    if (sumcpu > 0 && sumreal / sumcpu > 1.15)
+        printf "\nnote: wall time exceeded CPU time by %.0f%% in the repeated runs: the machine was busy.\n", (sumreal / sumcpu - 1) * 100
+    printf "\nresult: terms of the result; same: the engine and the reference wrote the same result text.\n"
+    printf "Single runs and peak memory: one simplification in a child process of its own (peak resident set).\n"
+}' "$out/table-input.tsv" | tee "$out/table.txt"
