@@ -2,6 +2,7 @@
 
 #include "Minimizer.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -31,13 +32,84 @@ const std::string LineBreak = "\n\r\n\r";
 constexpr size_t MaxTableStates = size_t(1) << 28;
 const char *const Separators = " !()*+@";
 
+struct SeparatorTable {
+    bool Is[256] = {};
+    SeparatorTable()
+    {
+        for (const char *s = Separators; *s; ++s)
+            Is[static_cast<unsigned char>(*s)] = true;
+    }
+};
+const SeparatorTable SeparatorOf;
+
 bool IsSeparator(char c)
 {
-    for (const char *s = Separators; *s; ++s)
-        if (*s == c)
-            return true;
-    return false;
+    return SeparatorOf.Is[static_cast<unsigned char>(c)];
 }
+
+/// Variable names of one text, found by hash: views into the text.
+class NameIndex {
+public:
+    explicit NameIndex(size_t expected)
+    {
+        size_t capacity = 64;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        FSlots.resize(capacity);
+        FMask = capacity - 1;
+    }
+
+    /// The place of \p name, or the next place when it is new.
+    int32_t FindOrAdd(std::string_view name, bool &added)
+    {
+        const uint64_t h = HashOf(name);
+        size_t slot = h & FMask;
+        for (; FSlots[slot].Place >= 0; slot = (slot + 1) & FMask)
+            if (FSlots[slot].Hash == h && FSlots[slot].Name == name) {
+                added = false;
+                return FSlots[slot].Place;
+            }
+        added = true;
+        FSlots[slot] = {h, name, FCount++};
+        if (2 * static_cast<size_t>(FCount) > FMask)
+            Grow();
+        return FCount - 1;
+    }
+
+private:
+    struct Slot {
+        uint64_t Hash = 0;
+        std::string_view Name;
+        int32_t Place = -1;
+    };
+
+    static uint64_t HashOf(std::string_view name)
+    {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (unsigned char c : name)
+            h = (h ^ c) * 0x100000001b3ULL;
+        return h ^ (h >> 29);
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(FSlots);
+        FSlots.resize(2 * old.size());
+        FMask = FSlots.size() - 1;
+        for (const Slot &s : old)
+            if (s.Place >= 0) {
+                size_t slot = s.Hash & FMask;
+                while (FSlots[slot].Place >= 0)
+                    slot = (slot + 1) & FMask;
+                FSlots[slot] = s;
+            }
+    }
+
+    std::vector<Slot> FSlots;
+    size_t FMask = 0;
+    int32_t FCount = 0;
+};
 
 bool IsOneOf(char c, const char *set)
 {
@@ -157,20 +229,17 @@ void ClearSignals(SignalArray &signals)
 
 void RemoveBlanks(std::string &text)
 {
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text)
-        if (c != ' ')
-            kept += c;
-    text.swap(kept);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
 }
 
 // ---------------------------------------------------------------------------
 // Syntax check
 
-bool CheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind)
+namespace {
+
+/// The syntax check of a text that holds no blank.
+bool CheckBlankFree(const std::string &text, int32_t &errorPos, int32_t &errorKind)
 {
-    RemoveBlanks(text);
     errorPos = -1;
     errorKind = 0;
     const int32_t n = CheckedLength(text, __LINE__);
@@ -226,29 +295,35 @@ bool CheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind)
     return true;
 }
 
+} // namespace
+
+bool CheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind)
+{
+    RemoveBlanks(text);
+    return CheckBlankFree(text, errorPos, errorKind);
+}
+
 // ---------------------------------------------------------------------------
 // Parser
 
 void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
 {
-    /* normalise */
+    /* normalise: upper case, no blanks, one blank at the end */
     ClearSignals(signals);
     ClearOrTable(table);
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    RemoveBlanks(text);
+    size_t kept = 0;
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        text[kept++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    text.resize(kept);
     text += ' ';
     const int32_t length = CheckedLength(text, __LINE__);
 
-    /* names are runs of the normalised text, looked up by hash */
-    std::unordered_map<std::string_view, int32_t> places;
-    auto placeOf = [&](std::string_view name) -> int32_t {
-        const auto it = places.find(name);
-        return it == places.end() ? -1 : it->second;
-    };
-
-    /* first pass: the variable list */
+    /* first pass: the variable list, and the place of every name met */
+    NameIndex names(64);
+    std::vector<int32_t> placeMet;
     size_t plusCount = 0;
     size_t nameStart = 0;
     for (size_t pos = 0; pos < text.size(); ++pos) {
@@ -259,10 +334,10 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
             ++plusCount;
         if (pos > nameStart) {
             const std::string_view name(text.data() + nameStart, pos - nameStart);
-            if (placeOf(name) < 0) {
-                places.emplace(name, static_cast<int32_t>(signals.size()));
+            bool added = false;
+            placeMet.push_back(names.FindOrAdd(name, added));
+            if (added)
                 signals.push_back(SignalRec{std::string(name), true});
-            }
         }
         nameStart = pos + 1;
     }
@@ -298,17 +373,18 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     std::vector<bool> termNamed(termCount, false);
     termStart[0] = 1;
     size_t nameBegin = 0;
+    size_t met = 0;
     for (int32_t pos = 1; pos <= length; ++pos) {
         const char c = text[static_cast<size_t>(pos) - 1];
         if (!IsSeparator(c))
             continue;
-        const std::string_view name(text.data() + nameBegin, static_cast<size_t>(pos) - 1 - nameBegin);
+        const bool named = static_cast<size_t>(pos) - 1 > nameBegin;
         nameBegin = static_cast<size_t>(pos);
         if (c == '!')
             complement = true;
         if (c == '(') {
             /* a name ended by "(" keeps its pending "!" */
-            if (name.empty())
+            if (!named)
                 complement = false;
             const char before = pos > 1 ? text[static_cast<size_t>(pos) - 2] : '\0';
             if (before == '!') {
@@ -321,8 +397,8 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
                 raise(pos - 1, 1);
             }
         }
-        if (!name.empty()) {
-            const int32_t place = placeOf(name);
+        if (named) {
+            const int32_t place = placeMet[met++];
             AndArray &t = table.Terms[term];
             BoolValue &state = t.Inputs[static_cast<size_t>(place)];
             const BoolValue wanted = complement ? StateComplemented : StatePlain;
@@ -376,11 +452,11 @@ void SimplifyInto(std::string text, BoolTable &table, SignalArray &signals)
 
     int32_t errorPos = -1;
     int32_t errorKind = 0;
-    if (!CheckExpression(text, errorPos, errorKind))
+    if (!CheckBlankFree(text, errorPos, errorKind))
         RaiseAssertion(ComposeReport(ErrorTexts[static_cast<size_t>(errorKind)], text, errorPos), SourcePath,
                        SyntaxReportLine);
 
-    ParseExpression(table.Input, signals, text);
+    ParseExpression(table.Input, signals, std::move(text));
 
     if (signals.empty()) {
         const size_t count = signals.size();
@@ -401,18 +477,25 @@ std::string GetResultText()
 
 namespace {
 
-std::string LiteralText(const SignalArray &signals, size_t place, BoolValue state)
+/// Appends the text of a literal: "A", "!A", "A*!A", or nothing when absent.
+void AppendLiteral(std::string &out, const SignalArray &signals, size_t place, BoolValue state)
 {
-    const std::string &name = signals[place].Name;
+    const std::string &name = signals.at(place).Name;
     switch (state) {
     case StatePlain:
-        return name;
+        out += name;
+        break;
     case StateComplemented:
-        return "!" + name;
+        out += '!';
+        out += name;
+        break;
     case StateBoth:
-        return name + "*!" + name;
+        out += name;
+        out += "*!";
+        out += name;
+        break;
     default:
-        return std::string();
+        break;
     }
 }
 
@@ -425,18 +508,18 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
     if (signals.empty())
         return;
 
+    std::string termText;
     for (const AndArray &term : table.Terms) {
-        std::string termText;
+        termText.clear();
         size_t literals = 0;
         for (size_t place = 0; place < term.Inputs.size(); ++place) {
             const BoolValue state = term.Inputs[place];
             if (state == StateAbsent)
                 continue;
             ++literals;
-            if (termText.empty())
-                termText = LiteralText(signals, place, state);
-            else
-                termText += "*" + LiteralText(signals, place, state);
+            if (!termText.empty())
+                termText += '*';
+            AppendLiteral(termText, signals, place, state);
         }
         if (term.Kind == KindContradiction) {
             /* a lone contradiction is the whole, always false, answer; in an
@@ -449,12 +532,17 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
         }
         if (termText.empty())
             continue;
-        if (term.Kind == KindNegated)
-            termText = literals > 1 ? "!(" + termText + ")" : "!" + termText;
-        if (output.empty())
-            output = termText;
-        else
-            output += "+" + termText;
+        if (!output.empty())
+            output += '+';
+        if (term.Kind == KindNegated && literals > 1) {
+            output += "!(";
+            output += termText;
+            output += ')';
+        } else {
+            if (term.Kind == KindNegated)
+                output += '!';
+            output += termText;
+        }
     }
 
     switch (table.State) {

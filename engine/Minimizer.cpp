@@ -1,11 +1,14 @@
 #include "Minimizer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cassert>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace BoolOperate {
@@ -142,6 +145,282 @@ struct PassFindings {
     std::vector<bool> CubeMerged;        // per cube of the current set: took part in a merge
     bool AnyMerge = false;
     bool AllTrue = false;                // a single literal met its complement
+};
+
+/// Unmerged terms that take no part in merging join the next generation
+/// once each (a negated product and an ordinary term with the same states
+/// are different terms), and only while they hold a literal.
+class PassiveFilter {
+public:
+    bool operator()(const AndArray &term)
+    {
+        int32_t unused = -1;
+        return FSeen.insert({term.Kind == KindNegated, term.Inputs}).second && CountLiterals(term, unused) != 0;
+    }
+
+private:
+    std::set<std::pair<bool, TInputArray>> FSeen;
+};
+
+/// A working term of a dense pass: the cube inline (one word per mask), or
+/// a term that takes no part in merging.
+struct FlatItem {
+    uint64_t Care = 0;
+    uint64_t Value = 0;
+    uint32_t Passive = NoId;
+    int16_t Spare = 0;
+};
+
+/// The merging pass for working sets that fill most of the cubes over their
+/// care masks (as the merged generations of a truth table do). The cubes of
+/// one care mask C are numbered by their value bits packed to |C| bits, so
+/// that every partner of a cube is found by index arithmetic in a small
+/// array: the opposite literal in the same array, the term without the
+/// literal in the array of C without that place. Each group of terms that
+/// differ in one place is met once; its merged term takes the first pair
+/// of the group in (pivot, partner) order as its key, and the merged terms
+/// are put in key order, which is the order of the pairwise comparison.
+class DenseMerger {
+public:
+    /// Whether the arrays for these care masks (and the masks one place
+    /// smaller) stay within a small multiple of the number of cubes.
+    static bool Fits(const std::vector<uint64_t> &cares)
+    {
+        const size_t limit = 16 * cares.size() + 4096;
+        std::unordered_map<uint64_t, bool> masks; // care -> holds cubes
+        for (uint64_t care : cares)
+            masks.emplace(care, true);
+        size_t total = 0;
+        for (const auto &[care, holds] : masks) {
+            const int bits = __builtin_popcountll(care);
+            if (bits > MaxBits)
+                return false;
+            total += size_t(1) << bits;
+            if (total > limit)
+                return false;
+        }
+        std::vector<uint64_t> present;
+        for (const auto &entry : masks)
+            present.push_back(entry.first);
+        for (uint64_t care : present)
+            for (uint64_t bits = care; bits != 0; bits &= bits - 1) {
+                const uint64_t smaller = care & ~(bits & (~bits + 1));
+                if (masks.emplace(smaller, false).second) {
+                    total += size_t(1) << __builtin_popcountll(smaller);
+                    if (total > limit)
+                        return false;
+                }
+            }
+        return true;
+    }
+
+    /// One pass: \p items becomes the next generation. Returns whether any
+    /// pair merged; \p allTrue is set when a single literal met its complement.
+    static bool Pass(std::vector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue)
+    {
+        const uint32_t n = static_cast<uint32_t>(items.size());
+
+        /* groups: every care mask of a cube, and each of them without one place */
+        std::unordered_map<uint64_t, uint32_t> groupOf;
+        std::vector<Group> groups;
+        auto groupFor = [&](uint64_t care) {
+            const auto [it, added] = groupOf.emplace(care, static_cast<uint32_t>(groups.size()));
+            if (added)
+                groups.push_back({care, __builtin_popcountll(care), 0, 0});
+            return it->second;
+        };
+        std::vector<uint32_t> entryGroup(n, NoId);
+        for (uint32_t i = 0; i < n; ++i)
+            if (items[i].Passive == NoId)
+                entryGroup[i] = groupFor(items[i].Care);
+        const size_t presentGroups = groups.size();
+        std::vector<uint32_t> smaller; // per present group, per place: the group without it
+        for (size_t g = 0; g < presentGroups; ++g) {
+            groups[g].Smaller = smaller.size();
+            const uint64_t care = groups[g].Care;
+            for (uint64_t bits = care; bits != 0; bits &= bits - 1)
+                smaller.push_back(groupFor(care & ~(bits & (~bits + 1))));
+        }
+        size_t total = 0;
+        for (Group &g : groups) {
+            g.Base = total;
+            total += size_t(1) << g.Bits;
+        }
+
+        /* the first and second item of every cube */
+        std::vector<uint32_t> first(total, NoId);
+        std::vector<uint32_t> second(total, NoId);
+        std::vector<size_t> entryOf(n, 0);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (entryGroup[i] == NoId)
+                continue;
+            const Group &g = groups[entryGroup[i]];
+            const size_t e = g.Base + Compress(items[i].Value, g.Care);
+            entryOf[i] = e;
+            if (first[e] == NoId)
+                first[e] = i;
+            else if (second[e] == NoId)
+                second[e] = i;
+        }
+
+        /* every group of terms that differ in one place, met from its
+           members that hold the place */
+        std::vector<uint64_t> key(total, NoKey);
+        std::vector<uint8_t> merged(total, 0);
+        std::vector<size_t> produced;
+        std::vector<uint32_t> producedGroup;
+        bool any = false;
+        auto produce = [&](size_t e, uint32_t group, uint32_t pivot, uint32_t partner) {
+            const uint64_t k = (static_cast<uint64_t>(pivot) << 32) | partner;
+            if (key[e] == NoKey) {
+                produced.push_back(e);
+                producedGroup.push_back(group);
+            }
+            key[e] = std::min(key[e], k);
+            any = true;
+        };
+        for (size_t gi = 0; gi < presentGroups; ++gi) {
+            const Group &g = groups[gi];
+            const size_t size = size_t(1) << g.Bits;
+            for (size_t idx = 0; idx < size; ++idx) {
+                const size_t e = g.Base + idx;
+                if (first[e] == NoId)
+                    continue;
+                /* an equal term: the partner's copy unchanged */
+                if (second[e] != NoId) {
+                    produce(e, static_cast<uint32_t>(gi), first[e], second[e]);
+                    merged[e] = 1;
+                }
+                for (int r = 0; r < g.Bits; ++r) {
+                    const size_t bit = size_t(1) << r;
+                    const size_t e0 = g.Base + (idx & ~bit);
+                    const size_t e1 = g.Base + (idx | bit);
+                    if ((idx & bit) != 0 && first[e0] != NoId)
+                        continue; // met from the complemented literal's side
+                    const uint32_t sgi = smaller[g.Smaller + static_cast<size_t>(r)];
+                    const Group &sg = groups[sgi];
+                    const size_t em = sg.Base + (((idx >> (r + 1)) << r) | (idx & (bit - 1)));
+                    const uint32_t members[3] = {first[e0], first[e1], first[em]};
+                    uint32_t low = NoId, next = NoId;
+                    int count = 0;
+                    for (uint32_t m : members) {
+                        if (m == NoId)
+                            continue;
+                        ++count;
+                        if (m < low) {
+                            next = low;
+                            low = m;
+                        } else if (m < next) {
+                            next = m;
+                        }
+                    }
+                    if (count < 2)
+                        continue;
+                    produce(em, sgi, low, next);
+                    for (size_t m : {e0, e1, em})
+                        if (first[m] != NoId)
+                            merged[m] = 1;
+                    if (g.Bits == 1 && first[e0] != NoId && first[e1] != NoId)
+                        allTrue = true;
+                }
+            }
+        }
+
+        /* merged terms in the order of their first pair: by pivot, then partner */
+        struct Merged {
+            uint64_t Key;
+            size_t Entry;
+            uint32_t Group;
+        };
+        std::vector<Merged> ordered(produced.size());
+        {
+            std::vector<uint32_t> bucket(static_cast<size_t>(n) + 1, 0);
+            std::vector<Merged> found(produced.size());
+            for (size_t p = 0; p < produced.size(); ++p) {
+                found[p] = {key[produced[p]], produced[p], producedGroup[p]};
+                ++bucket[(found[p].Key >> 32) + 1];
+            }
+            for (uint32_t i = 0; i < n; ++i)
+                bucket[i + 1] += bucket[i];
+            for (const Merged &m : found)
+                ordered[bucket[m.Key >> 32]++] = m;
+        }
+        for (size_t from = 0; from < ordered.size();) {
+            size_t to = from + 1;
+            while (to < ordered.size() && (ordered[to].Key >> 32) == (ordered[from].Key >> 32))
+                ++to;
+            if (to - from > 1)
+                std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(from),
+                          ordered.begin() + static_cast<std::ptrdiff_t>(to),
+                          [](const Merged &a, const Merged &b) { return a.Key < b.Key; });
+            from = to;
+        }
+
+        /* the next generation */
+        bool spares = false;
+        for (const FlatItem &item : items)
+            spares = spares || item.Spare != 0;
+        std::vector<FlatItem> generation;
+        generation.reserve(produced.size() + items.size());
+        for (const Merged &m : ordered) {
+            const Group &g = groups[m.Group];
+            if (g.Care == 0)
+                continue; // no literal left
+            FlatItem item;
+            item.Care = g.Care;
+            item.Value = Deposit(m.Entry - g.Base, g.Care);
+            if (spares)
+                item.Spare = items[static_cast<uint32_t>(m.Key)].Spare;
+            generation.push_back(item);
+        }
+        PassiveFilter keep;
+        for (uint32_t i = 0; i < n; ++i) {
+            const FlatItem &item = items[i];
+            if (item.Passive == NoId) {
+                const size_t e = entryOf[i];
+                if (merged[e] || key[e] != NoKey || first[e] != i || item.Care == 0)
+                    continue;
+                generation.push_back(item);
+            } else if (keep(passive[item.Passive])) {
+                generation.push_back(item);
+            }
+        }
+        items = std::move(generation);
+        return any;
+    }
+
+private:
+    static constexpr int MaxBits = 24;
+    static constexpr uint64_t NoKey = std::numeric_limits<uint64_t>::max();
+
+    struct Group {
+        uint64_t Care;
+        int Bits;
+        size_t Base;
+        size_t Smaller;
+    };
+
+    /// The value bits under the care mask, packed to the low bits.
+    static size_t Compress(uint64_t value, uint64_t care)
+    {
+        size_t out = 0;
+        int r = 0;
+        for (uint64_t bits = care; bits != 0; bits &= bits - 1, ++r)
+            if (value & bits & (~bits + 1))
+                out |= size_t(1) << r;
+        return out;
+    }
+
+    /// The inverse of Compress.
+    static uint64_t Deposit(size_t packed, uint64_t care)
+    {
+        uint64_t out = 0;
+        int r = 0;
+        for (uint64_t bits = care; bits != 0; bits &= bits - 1, ++r)
+            if (packed & (size_t(1) << r))
+                out |= bits & (~bits + 1);
+        return out;
+    }
 };
 
 template <size_t FixedW>
@@ -307,6 +586,60 @@ public:
         return found;
     }
 
+    /// The next generation: the merged terms, then the unmerged working
+    /// terms, each once, without the terms that hold no literal.
+    std::vector<Item> NextGeneration(const PassFindings &found, const Set &current, const std::vector<Item> &items,
+                                     const std::vector<AndArray> &passive, Set &next) const
+    {
+        std::vector<Item> generation;
+        generation.reserve(found.Produced.size() + items.size());
+        for (size_t p = 0; p < found.Produced.size(); ++p)
+            if (Popcount(next.Cube(found.Produced[p]), Words()) != 0)
+                generation.push_back({found.Produced[p], NoId, found.ProducedSpare[p]});
+        PassiveFilter keep;
+        for (const Item &item : items) {
+            if (item.Cube != NoId) {
+                if (found.CubeMerged[item.Cube])
+                    continue;
+                const uint64_t *cube = current.Cube(item.Cube);
+                const auto [id, added] = next.Insert(cube);
+                if (added && Popcount(cube, Words()) != 0)
+                    generation.push_back({id, NoId, item.Spare});
+            } else if (keep(passive[item.Passive])) {
+                generation.push_back(item);
+            }
+        }
+        return generation;
+    }
+
+    std::vector<FlatItem> ToFlat(const Set &set, const std::vector<Item> &items) const
+    {
+        std::vector<FlatItem> flat(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            flat[i].Spare = items[i].Spare;
+            flat[i].Passive = items[i].Passive;
+            if (items[i].Cube != NoId) {
+                flat[i].Care = set.Cube(items[i].Cube)[0];
+                flat[i].Value = set.Cube(items[i].Cube)[Words()];
+            }
+        }
+        return flat;
+    }
+
+    void FromFlat(const std::vector<FlatItem> &flat, std::unique_ptr<Set> &set, std::vector<Item> &items) const
+    {
+        set = std::make_unique<Set>(Words());
+        items.assign(flat.size(), Item{});
+        for (size_t i = 0; i < flat.size(); ++i) {
+            items[i].Spare = flat[i].Spare;
+            items[i].Passive = flat[i].Passive;
+            if (flat[i].Passive == NoId) {
+                const uint64_t cube[2] = {flat[i].Care, flat[i].Value};
+                items[i].Cube = set->Insert(cube).first;
+            }
+        }
+    }
+
     /// The merging passes until one merges nothing.
     uint32_t Run(const OrTable &input, OrTable &result) const
     {
@@ -316,43 +649,51 @@ public:
         Load(input, 0, *current, items, passive);
         uint8_t state = result.State;
 
+        std::vector<FlatItem> flat; // the working terms while dense passes run
+        bool dense = false;
         uint32_t passes = 0;
-        for (;;) {
+        for (bool merging = true; merging;) {
             ++passes;
+            if constexpr (FixedW == 1) {
+                if (!dense) {
+                    std::vector<uint64_t> cares;
+                    for (const Item &item : items)
+                        if (item.Cube != NoId)
+                            cares.push_back(current->Cube(item.Cube)[0]);
+                    if (DenseMerger::Fits(cares)) {
+                        flat = ToFlat(*current, items);
+                        dense = true;
+                    }
+                } else {
+                    std::vector<uint64_t> cares;
+                    for (const FlatItem &item : flat)
+                        if (item.Passive == NoId)
+                            cares.push_back(item.Care);
+                    if (!DenseMerger::Fits(cares)) {
+                        FromFlat(flat, current, items);
+                        dense = false;
+                    }
+                }
+                if (getenv("KDBG")) fprintf(stderr, "pass %u dense %d items %zu\n", passes, (int)dense, dense ? flat.size() : items.size());
+                if (dense) {
+                    bool allTrue = false;
+                    merging = DenseMerger::Pass(flat, passive, allTrue);
+                    if (allTrue)
+                        state = StateAllTrue;
+                    continue;
+                }
+            }
             auto next = std::make_unique<Set>(Words());
             const PassFindings found = FindMerges(*current, items, *next);
             if (found.AllTrue)
                 state = StateAllTrue;
-
-            /* the next generation: merged terms, then the unmerged working
-               terms, each once, without the terms that hold no literal */
-            std::vector<Item> generation;
-            generation.reserve(found.Produced.size() + items.size());
-            for (size_t p = 0; p < found.Produced.size(); ++p)
-                if (Popcount(next->Cube(found.Produced[p]), Words()) != 0)
-                    generation.push_back({found.Produced[p], NoId, found.ProducedSpare[p]});
-            std::set<std::pair<bool, TInputArray>> passiveSeen;
-            for (const Item &item : items) {
-                if (item.Cube != NoId) {
-                    if (found.CubeMerged[item.Cube])
-                        continue;
-                    const uint64_t *cube = current->Cube(item.Cube);
-                    const auto [id, added] = next->Insert(cube);
-                    if (added && Popcount(cube, Words()) != 0)
-                        generation.push_back({id, NoId, item.Spare});
-                } else {
-                    const AndArray &term = passive[item.Passive];
-                    int32_t unused = -1;
-                    if (!passiveSeen.insert({term.Kind == KindNegated, term.Inputs}).second ||
-                        CountLiterals(term, unused) == 0)
-                        continue;
-                    generation.push_back(item);
-                }
-            }
-            items = std::move(generation);
+            items = NextGeneration(found, *current, items, passive, *next);
             current = std::move(next);
-            if (!found.AnyMerge)
-                break;
+            merging = found.AnyMerge;
+        }
+        if constexpr (FixedW == 1) {
+            if (dense)
+                FromFlat(flat, current, items);
         }
 
         ClearOrTable(result);
