@@ -14,6 +14,6 @@ inline constexpr char ContactEmail[] = "feedback@karnova.example";
 inline constexpr char SignerName[] = "The Karnova developers";
 
 /// The one-line legal notice of the about box.
-inline constexpr char LegalNotice[] = "Copyright (C) 2026 The Karnova developers. All rights reserved.";
+inline constexpr char LegalNotice[] = "Copyright (C) 2026 The Karnova developers.";
 
 } // namespace AppInfo

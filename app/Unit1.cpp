@@ -179,7 +179,7 @@ QLabel *MakePlaceholder(QWidget *parent, const char *name, const QFont &font)
     label->setObjectName(Text(name));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setMargin(2);
     label->setMinimumWidth(1); // the splitter may narrow it below its caption's width
@@ -192,7 +192,11 @@ QTableWidget *MakeGrid(QWidget *parent, const char *name, const QColor &color)
     auto *grid = new QTableWidget(4, 4, parent);
     grid->setObjectName(Text(name));
     grid->setFont(SansFont(11));
-    SetColors(grid, clBlack, color);
+    // The cells are black with coloured text; the fixed row and column keep the button face.
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, clBlack);
+    palette.setColor(QPalette::Text, color);
+    grid->setPalette(palette);
     grid->setShowGrid(true);
     grid->horizontalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setMinimumSectionSize(1);
