@@ -153,12 +153,6 @@ bool IsSingleLiteral(const AndArray &term, int32_t &place)
     return term.Kind == KindOrdinary && CountLiterals(term, place) == 1;
 }
 
-void AppendTerm(OrTable &table, const AndArray &term)
-{
-    table.Terms.emplace_back();
-    CopyTerm(term, table.Terms.back());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -652,14 +646,23 @@ bool ContainsTerm(const AndArray &term, const OrTable &table)
 
 void DropEmptyTerms(OrTable &table)
 {
+    /* the usual case: every term holds a literal and stays where it is */
+    int32_t unused = -1;
+    const auto firstEmpty = std::find_if(table.Terms.begin(), table.Terms.end(),
+                                         [&](const AndArray &term) { return CountLiterals(term, unused) == 0; });
+    if (firstEmpty == table.Terms.end()) {
+        table.TermFlags.assign(table.Terms.size(), false);
+        return;
+    }
+
     OrTable kept;
-    kept.Text = table.Text;
+    kept.Text = std::move(table.Text);
     kept.State = table.State;
     kept.TermCount = table.TermCount;
-    int32_t unused = -1;
-    for (const AndArray &term : table.Terms)
+    kept.Terms.reserve(table.Terms.size());
+    for (AndArray &term : table.Terms)
         if (CountLiterals(term, unused) != 0)
-            AppendTerm(kept, term);
+            kept.Terms.push_back(std::move(term));
     kept.TermFlags.assign(kept.Terms.size(), false);
     ClearOrTable(table);
     table = std::move(kept);

@@ -454,12 +454,15 @@ public:
 
     /// Compares every pair of ordinary working terms that differ in at most
     /// one place, pivot by pivot and partner by partner, without visiting
-    /// the pairs that differ in more: the partners of a cube are the cubes
-    /// one flip, one removal or one addition away, found by hashing. The
-    /// merged terms go into \p next in the order of their first pair.
+    /// the pairs that differ in more. Two cubes meet when one is the other
+    /// with one literal flipped, removed or added; these meetings are found
+    /// by hashing, each from the side where that takes fewer probes, and
+    /// then taken pivot by pivot. The merged terms go into \p next in the
+    /// order of their first pair.
     PassFindings FindMerges(const Set &current, const std::vector<Item> &items, Set &next) const
     {
         const size_t words = Words();
+        const size_t stride = 2 * words;
         const uint32_t cubes = current.Size();
         PassFindings found;
         found.CubeMerged.assign(cubes, false);
@@ -486,97 +489,132 @@ public:
             return it == end ? NoId : *it;
         };
 
-        /* literal counts present in this pass: a cube can only meet cubes
-           with one literal fewer or more when such cubes exist */
-        std::vector<uint32_t> histogram(FPlaces + 2, 0);
+        /* literal counts, and for each pair of neighbouring counts the side
+           that finds their meetings with fewer probes: the larger cubes
+           probe their subsets, or the smaller ones their supersets */
+        std::vector<uint32_t> literalsOf(cubes, 0);
+        std::vector<size_t> histogram(FPlaces + 2, 0);
         for (uint32_t c = 0; c < cubes; ++c)
-            if (present(c))
-                ++histogram[static_cast<size_t>(Popcount(current.Cube(c), words))];
+            if (present(c)) {
+                literalsOf[c] = static_cast<uint32_t>(Popcount(current.Cube(c), words));
+                ++histogram[literalsOf[c]];
+            }
+        std::vector<bool> fromLarger(FPlaces + 2, false); // index: the larger count
+        for (size_t c = 0; c + 1 <= FPlaces; ++c)
+            fromLarger[c + 1] = histogram[c + 1] * (c + 1) <= histogram[c] * 2 * (FPlaces - c);
 
-        std::vector<uint64_t> probe(2 * words);
-        std::vector<uint64_t> mergedCubes; // cubes of the candidates below
-        struct Candidate {
-            uint32_t Partner;
-            size_t Offset;
+        /* every meeting: the two cubes and the merged cube */
+        std::vector<uint32_t> edgeA, edgeB;
+        std::vector<uint64_t> edgeMerged;
+        auto meet = [&](uint32_t a, uint32_t b, const uint64_t *merged) {
+            edgeA.push_back(a);
+            edgeB.push_back(b);
+            edgeMerged.insert(edgeMerged.end(), merged, merged + stride);
+            found.CubeMerged[a] = true;
+            found.CubeMerged[b] = true;
         };
-        std::vector<Candidate> candidates;
-
-        for (uint32_t i = 0; i < items.size(); ++i) {
-            const uint32_t u = items[i].Cube;
-            /* a repeated cube meets nothing that its first item did not */
-            if (u == NoId || members[start[u]] != i)
+        std::vector<uint64_t> probe(stride);
+        for (uint32_t u = 0; u < cubes; ++u) {
+            if (!present(u))
                 continue;
             const uint64_t *t = current.Cube(u);
-            const int literals = Popcount(t, words);
-            candidates.clear();
-            mergedCubes.clear();
-
-            auto propose = [&](uint32_t partnerCube, uint32_t j, const uint64_t *merged) {
-                found.CubeMerged[u] = true;
-                found.CubeMerged[partnerCube] = true;
-                if (j == NoId)
-                    return;
-                candidates.push_back({j, mergedCubes.size()});
-                mergedCubes.insert(mergedCubes.end(), merged, merged + 2 * words);
-            };
-
-            /* an equal term: the partner's copy unchanged */
-            if (start[u + 1] - start[u] >= 2)
-                propose(u, members[start[u] + 1], t);
-
-            /* each present place: the opposite literal, or the term without it */
-            const bool fewerExist = literals >= 1 && histogram[static_cast<size_t>(literals - 1)] > 0;
+            const size_t literals = literalsOf[u];
+            const bool probeFewer = literals >= 1 && histogram[literals - 1] > 0 && fromLarger[literals];
+            const bool probeMore = histogram[literals + 1] > 0 && !fromLarger[literals + 1];
             for (size_t w = 0; w < words; ++w) {
                 for (uint64_t bits = t[w]; bits != 0; bits &= bits - 1) {
                     const uint64_t bit = bits & (~bits + 1);
-                    std::copy(t, t + 2 * words, probe.begin());
-                    probe[words + w] ^= bit;
-                    const uint32_t flip = current.Find(probe.data());
-                    if (present(flip)) {
-                        if (literals == 1)
-                            found.AllTrue = true;
-                        probe[w] &= ~bit;
-                        probe[words + w] &= ~bit;
-                        propose(flip, firstAbove(flip, i), probe.data());
+                    /* the opposite literal, probed from the complemented side */
+                    if ((t[words + w] & bit) == 0) {
+                        std::copy(t, t + stride, probe.begin());
+                        probe[words + w] |= bit;
+                        const uint32_t flip = current.Find(probe.data());
+                        if (present(flip)) {
+                            if (literals == 1)
+                                found.AllTrue = true;
+                            probe[w] &= ~bit;
+                            probe[words + w] &= ~bit;
+                            meet(u, flip, probe.data());
+                        }
                     }
-                    if (fewerExist) {
-                        std::copy(t, t + 2 * words, probe.begin());
+                    /* the term without this literal */
+                    if (probeFewer) {
+                        std::copy(t, t + stride, probe.begin());
                         probe[w] &= ~bit;
                         probe[words + w] &= ~bit;
                         const uint32_t fewer = current.Find(probe.data());
                         if (present(fewer))
-                            propose(fewer, firstAbove(fewer, i), probe.data());
+                            meet(u, fewer, probe.data());
                     }
                 }
             }
-
-            /* each absent place: the terms with one literal more */
-            if (histogram[static_cast<size_t>(literals) + 1] > 0) {
+            /* the terms with one literal more */
+            if (probeMore) {
                 for (size_t w = 0; w < words; ++w) {
                     const size_t low = w * 64;
                     const uint64_t valid = FPlaces - low >= 64 ? ~0ULL : ((1ULL << (FPlaces - low)) - 1);
                     for (uint64_t bits = ~t[w] & valid; bits != 0; bits &= bits - 1) {
                         const uint64_t bit = bits & (~bits + 1);
                         for (int plain = 0; plain < 2; ++plain) {
-                            std::copy(t, t + 2 * words, probe.begin());
+                            std::copy(t, t + stride, probe.begin());
                             probe[w] |= bit;
                             if (plain)
                                 probe[words + w] |= bit;
                             const uint32_t more = current.Find(probe.data());
                             if (present(more))
-                                propose(more, firstAbove(more, i), t);
+                                meet(u, more, t);
                         }
                     }
                 }
             }
+        }
 
+        /* the meetings of each cube */
+        std::vector<uint32_t> adjStart(static_cast<size_t>(cubes) + 1, 0);
+        for (size_t e = 0; e < edgeA.size(); ++e) {
+            ++adjStart[edgeA[e] + 1];
+            ++adjStart[edgeB[e] + 1];
+        }
+        for (uint32_t c = 0; c < cubes; ++c)
+            adjStart[c + 1] += adjStart[c];
+        std::vector<std::pair<uint32_t, uint32_t>> adjacent(adjStart[cubes]); // (other cube, meeting)
+        {
+            std::vector<uint32_t> fill(adjStart.begin(), adjStart.end() - 1);
+            for (uint32_t e = 0; e < edgeA.size(); ++e) {
+                adjacent[fill[edgeA[e]]++] = {edgeB[e], e};
+                adjacent[fill[edgeB[e]]++] = {edgeA[e], e};
+            }
+        }
+
+        /* pivot by pivot: the partners after the pivot, in ascending order */
+        struct Candidate {
+            uint32_t Partner;
+            const uint64_t *Merged;
+        };
+        std::vector<Candidate> candidates;
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            const uint32_t u = items[i].Cube;
+            /* a repeated cube meets nothing that its first item did not */
+            if (u == NoId || members[start[u]] != i)
+                continue;
+            candidates.clear();
+            /* an equal term: the partner's copy unchanged */
+            if (start[u + 1] - start[u] >= 2) {
+                candidates.push_back({members[start[u] + 1], current.Cube(u)});
+                found.CubeMerged[u] = true;
+            }
+            for (uint32_t a = adjStart[u]; a < adjStart[u + 1]; ++a) {
+                const uint32_t j = firstAbove(adjacent[a].first, i);
+                if (j != NoId)
+                    candidates.push_back({j, &edgeMerged[static_cast<size_t>(adjacent[a].second) * stride]});
+            }
             if (candidates.empty())
                 continue;
             found.AnyMerge = true;
             std::sort(candidates.begin(), candidates.end(),
                       [](const Candidate &a, const Candidate &b) { return a.Partner < b.Partner; });
             for (const Candidate &c : candidates) {
-                const auto [id, added] = next.Insert(&mergedCubes[c.Offset]);
+                const auto [id, added] = next.Insert(c.Merged);
                 if (added) {
                     found.Produced.push_back(id);
                     found.ProducedSpare.push_back(items[c.Partner].Spare);
@@ -905,10 +943,16 @@ void ReduceBySingleLiterals(OrTable &table)
                            SourceFile, __LINE__);
 
     std::vector<size_t> literals(n, 0);
+    bool anyReference = false;
     for (size_t j = 0; j < n; ++j) {
         int32_t unused = -1;
         literals[j] = CountLiterals(table.Terms[j], unused);
+        anyReference = anyReference || (table.Terms[j].Kind == KindOrdinary && literals[j] == 1);
     }
+    /* the sweep only ever removes literals: without a single-literal term
+       nothing can start it */
+    if (!anyReference)
+        return;
     PlaceLists lists(table, places);
 
     for (size_t i = 0; i < n; ++i) {
