@@ -15,9 +15,9 @@
 // Modes:
 //   --once=c1,c2,...        one simplification per question, each in its own
 //                           child process; prints tab-separated: question, engine,
-//                           status (ok, timeout, failed), seconds, result terms,
-//                           passes, a hash of the result text (or the failure),
-//                           peak resident memory of the child in MB
+//                           status (ok, timeout, failed), wall and CPU seconds,
+//                           result terms, passes, a hash of the result text (or
+//                           the failure), peak resident memory of the child in MB
 //   --engine=fast|reference the engine of --once (default: fast)
 //   --time-cap=SECONDS      --once: a child still running after this is stopped
 //                           (default: 300)
@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -304,7 +305,7 @@ uint64_t Fnv1a(const std::string &text)
 }
 
 /// In the child: generates the question, simplifies it once, writes
-/// "seconds result-terms passes hash" to \p fd.
+/// "wall-seconds cpu-seconds result-terms passes hash" to \p fd.
 [[noreturn]] void SimplifyOnceInChild(const QuestionSpec &spec, bool reference, int fd, unsigned timeCap)
 {
     if (timeCap > 0)
@@ -314,16 +315,19 @@ uint64_t Fnv1a(const std::string &text)
     char line[160];
     try {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         if (reference)
             Reference::RefSimplifyExpression(text);
         else
             BoolOperate::SimplifyExpression(text);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const BoolOperate::OrTable &result =
             reference ? Reference::RefCurrentTable.Result : BoolOperate::CurrentTable.Result;
         const uint32_t passes =
             reference ? Reference::RefLastMinimizeStats.Passes : BoolOperate::LastMinimizeStats.Passes;
-        std::snprintf(line, sizeof line, "%.6f\t%zu\t%u\t%016llx", elapsed.count(), result.Terms.size(), passes,
+        std::snprintf(line, sizeof line, "%.6f\t%.6f\t%zu\t%u\t%016llx", elapsed.count(), cpu, result.Terms.size(),
+                      passes,
                       static_cast<unsigned long long>(Fnv1a(result.Text)));
     } catch (const std::exception &e) {
         std::snprintf(line, sizeof line, "%s", e.what());
@@ -377,13 +381,13 @@ int RunOnce(const Options &options)
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             outcome = "ok\t" + reply;
         } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-            outcome = "timeout\t" + std::to_string(options.TimeCap) + "\t\t\t";
+            outcome = "timeout\t" + std::to_string(options.TimeCap) + "\t\t\t\t";
             ++failures;
         } else {
             for (char &c : reply)
                 if (c == '\t' || c == '\n' || c == '\r')
                     c = ' ';
-            outcome = "failed\t\t\t\t" + reply.substr(0, 120);
+            outcome = "failed\t\t\t\t\t" + reply.substr(0, 120);
             ++failures;
         }
         std::printf("%s\t%s\t%s\t%.1f\n", spec.Name.c_str(), options.Engine.c_str(), outcome.c_str(), peakMb);

@@ -93,18 +93,19 @@ mkdir -p "$out"
 rm -f "$out"/*.tsv "$out"/*.log
 
 # --- one simplification per question and engine, in child processes ----------
-declare -A e_status e_sec e_terms e_passes e_hash e_peak r_status r_sec r_hash
+declare -A e_status e_sec e_cpu e_terms e_passes e_hash e_peak r_status r_sec r_hash
 for q in "${selected[@]}"; do
     note "engine, $q: one simplification (cap ${engine_cap} s)"
-    IFS=$'\t' read -r _ _ status sec terms passes hash peak < <("$bench" --once="$q" --engine=fast \
+    IFS=$'\t' read -r _ _ status sec cpu terms passes hash peak < <("$bench" --once="$q" --engine=fast \
         --time-cap="$engine_cap" | tee -a "$out/once.tsv") || true
-    e_status[$q]=$status e_sec[$q]=$sec e_terms[$q]=$terms e_passes[$q]=$passes e_hash[$q]=$hash e_peak[$q]=$peak
+    e_status[$q]=$status e_sec[$q]=$sec e_cpu[$q]=$cpu e_terms[$q]=$terms e_passes[$q]=$passes e_hash[$q]=$hash
+    e_peak[$q]=$peak
     if [ "$q" = c4 ]; then
         r_status[$q]="not run"
         continue
     fi
     note "reference, $q: one simplification (cap ${reference_cap} s)"
-    IFS=$'\t' read -r _ _ status sec _ _ hash _ < <("$bench" --once="$q" --engine=reference \
+    IFS=$'\t' read -r _ _ status sec _ _ _ hash _ < <("$bench" --once="$q" --engine=reference \
         --time-cap="$reference_cap" | tee -a "$out/once.tsv") || true
     r_status[$q]=$status r_sec[$q]=$sec r_hash[$q]=$hash
 done
@@ -148,8 +149,8 @@ fi
 # --- the table ---------------------------------------------------------------
 {
     for q in "${selected[@]}"; do
-        printf 'once\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$q" "${e_status[$q]}" "${e_sec[$q]}" \
-            "${e_terms[$q]}" "${e_passes[$q]}" "${e_hash[$q]}" "${e_peak[$q]}" "${r_status[$q]}" \
+        printf 'once\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$q" "${e_status[$q]}" "${e_sec[$q]}" \
+            "${e_cpu[$q]}" "${e_terms[$q]}" "${e_passes[$q]}" "${e_hash[$q]}" "${e_peak[$q]}" "${r_status[$q]}" \
             "${r_sec[$q]:-}" "${r_hash[$q]:-}"
     done
     sed 's/^/bench\t/' "$out/summary.tsv"
@@ -169,8 +170,8 @@ function fmt(ms) {
 function mark(ok) { return ok ? "ok" : "MISSED" }
 $1 == "once" {
     q = $2; order[++n] = q
-    est[q] = $3; esec[q] = $4; eterms[q] = $5; epasses[q] = $6; ehash[q] = $7; epeak[q] = $8
-    rst[q] = $9; rsec[q] = $10; rhash[q] = $11
+    est[q] = $3; esec[q] = $4; ecpu[q] = $5; eterms[q] = $6; epasses[q] = $7; ehash[q] = $8; epeak[q] = $9
+    rst[q] = $10; rsec[q] = $11; rhash[q] = $12
 }
 $1 == "bench" && $4 != "failed" {
     key = $2 SUBSEP $3; real[key] = $4; cpu[key] = $5; terms[$3] = $7
@@ -181,13 +182,13 @@ END {
     split("c1:8 c2:12 c3:16 c4:16 c5:20 c6:32", vv, " ")
     for (i in vv) { split(vv[i], kv, ":"); vars[kv[1]] = kv[2] }
     printf "Karnova engine benchmark: engine at %s, %d cores, medians of %d repetitions (1x: a single run)\n\n", commit, cores, reps
-    printf "%-4s %5s %6s %6s %6s %9s %24s %16s %15s %18s %15s %6s\n", "q", "vars", "terms", "result", "passes", "parse ms",
-        "simplify ms", "simplify/parse", "reference ms", "reference/engine", "peak MB", "same"
+    printf "%-4s %5s %6s %6s %6s %9s %26s %9s %16s %15s %18s %15s %6s\n", "q", "vars", "terms", "result", "passes",
+        "parse ms", "simplify ms", "(cpu ms)", "simplify/parse", "reference ms", "reference/engine", "peak MB", "same"
     for (i = 1; i <= n; i++) {
         q = order[i]
         p = real["parse" SUBSEP q]
-        s = real["simplify" SUBSEP q]; sone = ""
-        if (s == "" && est[q] == "ok") { s = esec[q] * 1000; sone = " (1x)" }
+        s = real["simplify" SUBSEP q]; sc = cpu["simplify" SUBSEP q]; sone = ""
+        if (s == "" && est[q] == "ok") { s = esec[q] * 1000; sc = ecpu[q] * 1000; sone = " (1x)" }
         r = real["reference" SUBSEP q]; rone = ""
         if (r == "" && rst[q] == "ok") { r = rsec[q] * 1000; rone = " (1x)" }
 
@@ -209,14 +210,16 @@ END {
         if (q == "c4") peak = peak " <=2048 " (est[q] == "ok" ? mark(epeak[q] <= 2048) : "MISSED")
 
         same = (est[q] == "ok" && rst[q] == "ok") ? (ehash[q] == rhash[q] ? "yes" : "NO") : "-"
-        printf "%-4s %5s %6s %6s %6s %9s %24s %16s %15s %18s %15s %6s\n", q, vars[q], terms[q] != "" ? terms[q] : "-",
-            est[q] == "ok" ? eterms[q] : "-", est[q] == "ok" ? epasses[q] : "-", fmt(p), scol, rcol, refcol, spcol, peak, same
+        printf "%-4s %5s %6s %6s %6s %9s %26s %9s %16s %15s %18s %15s %6s\n", q, vars[q], terms[q] != "" ? terms[q] : "-",
+            est[q] == "ok" ? eterms[q] : "-", est[q] == "ok" ? epasses[q] : "-", fmt(p), scol, "(" fmt(sc) ")", rcol, refcol,
+            spcol, peak, same
     }
     if (whole != "")
         printf "\nkarnova simplify < c3 (whole process, median): %s ms <=300 %s\n", whole,
             whole == "failed" ? "MISSED" : mark(whole + 0 <= 300)
     if (sumcpu > 0 && sumreal / sumcpu > 1.15)
         printf "\nnote: wall time exceeded CPU time by %.0f%% in the repeated runs: the machine was busy.\n", (sumreal / sumcpu - 1) * 100
-    printf "\nresult: terms of the result; same: the engine and the reference wrote the same result text.\n"
+    printf "\nresult: terms of the result; same: the engine and the reference wrote the same result text;\n"
+    printf "(cpu ms): the CPU time of the simplification, beside its wall time.\n"
     printf "Single runs and peak memory: one simplification in a child process of its own (peak resident set).\n"
 }' "$out/table-input.tsv" | tee "$out/table.txt"
