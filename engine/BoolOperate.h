@@ -144,7 +144,7 @@ void ClearOrTable(OrTable &table);
 /// \brief ClearOrTable on Input, then on Result.
 void ClearBoolTable(BoolTable &table);
 /// \brief Removes every variable.
-void ClearSignals(SignalArray &signals);
+void ClearSignals(SignalArray &variables);
 /// \brief Removes every blank (character 32 only).
 void RemoveBlanks(std::string &text);
 
@@ -158,7 +158,7 @@ bool CheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind);
 
 /// \brief Reads a checked text into a variable list and a term table.
 /// Raises the parser's report (line 666) for texts that are not sums of products.
-void ParseExpression(OrTable &table, SignalArray &signals, std::string text);
+void ParseExpression(OrTable &table, SignalArray &variables, std::string text);
 
 // ---------------------------------------------------------------------------
 // Simplification
@@ -166,15 +166,15 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text);
 /// \brief SimplifyInto on CurrentTable and CurrentSignals.
 void SimplifyExpression(std::string text);
 /// \brief The whole pipeline: blanks, clearing, check, parse, variable test, minimise.
-void SimplifyInto(std::string text, BoolTable &table, SignalArray &signals);
+void SimplifyInto(std::string text, BoolTable &table, SignalArray &variables);
 /// \brief A copy of CurrentTable.Result.Text.
 std::string GetResultText();
 
 /// \brief Writes a table back as expression text over the variable list.
-void FormatTable(const OrTable &table, const SignalArray &signals, std::string &output);
+void FormatTable(const OrTable &table, const SignalArray &variables, std::string &output);
 
 /// \brief The minimiser: merging passes, final reduction, formatting into Result.
-void MinimizeTable(BoolTable &table, const SignalArray &signals);
+void MinimizeTable(BoolTable &table, const SignalArray &variables);
 /// \brief One merging pass over the working terms from pivot index \p pivot on.
 bool MergePass(BoolTable &table, int32_t pivot);
 

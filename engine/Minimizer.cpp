@@ -1,6 +1,9 @@
 #include "Minimizer.h"
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <cassert>
@@ -162,6 +165,87 @@ private:
     std::set<std::pair<bool, TInputArray>> FSeen;
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("bmi2"))) uint64_t PextBmi2(uint64_t value, uint64_t mask)
+{
+    return _pext_u64(value, mask);
+}
+__attribute__((target("bmi2"))) uint64_t PdepBmi2(uint64_t value, uint64_t mask)
+{
+    return _pdep_u64(value, mask);
+}
+const bool HasBmi2 = __builtin_cpu_supports("bmi2");
+#else
+uint64_t PextBmi2(uint64_t, uint64_t) { return 0; }
+uint64_t PdepBmi2(uint64_t, uint64_t) { return 0; }
+const bool HasBmi2 = false;
+#endif
+
+/// The bits of \p value under \p mask, packed to the low bits.
+uint64_t Compress(uint64_t value, uint64_t mask)
+{
+    if (HasBmi2)
+        return PextBmi2(value, mask);
+    uint64_t out = 0;
+    int r = 0;
+    for (uint64_t bits = mask; bits != 0; bits &= bits - 1, ++r)
+        if (value & bits & (~bits + 1))
+            out |= uint64_t(1) << r;
+    return out;
+}
+
+/// The inverse of Compress: the low bits of \p packed spread over \p mask.
+uint64_t Deposit(uint64_t packed, uint64_t mask)
+{
+    if (HasBmi2)
+        return PdepBmi2(packed, mask);
+    uint64_t out = 0;
+    int r = 0;
+    for (uint64_t bits = mask; bits != 0; bits &= bits - 1, ++r)
+        if (packed & (uint64_t(1) << r))
+            out |= bits & (~bits + 1);
+    return out;
+}
+
+/// Care masks numbered in the order of first insertion (open addressing).
+class CareIndex {
+public:
+    CareIndex() : FSlots(64, Empty) {}
+
+    uint32_t Size() const { return static_cast<uint32_t>(FCares.size()); }
+    uint64_t Care(uint32_t id) const { return FCares[id]; }
+
+    /// The number of the mask, and whether it is new.
+    std::pair<uint32_t, bool> Insert(uint64_t care)
+    {
+        size_t mask = FSlots.size() - 1;
+        size_t slot = Mix(care) & mask;
+        for (; FSlots[slot] != Empty; slot = (slot + 1) & mask)
+            if (FCares[FSlots[slot]] == care)
+                return {FSlots[slot], false};
+        const uint32_t id = Size();
+        FCares.push_back(care);
+        FSlots[slot] = id;
+        if (2 * FCares.size() > mask) {
+            std::vector<uint32_t> grown(2 * FSlots.size(), Empty);
+            mask = grown.size() - 1;
+            for (uint32_t g = 0; g < FCares.size(); ++g) {
+                size_t at = Mix(FCares[g]) & mask;
+                while (grown[at] != Empty)
+                    at = (at + 1) & mask;
+                grown[at] = g;
+            }
+            FSlots.swap(grown);
+        }
+        return {id, true};
+    }
+
+private:
+    static constexpr uint32_t Empty = NoId;
+    std::vector<uint32_t> FSlots;
+    std::vector<uint64_t> FCares;
+};
+
 /// A working term of a dense pass: the cube inline (one word per mask), or
 /// a term that takes no part in merging.
 struct FlatItem {
@@ -187,11 +271,11 @@ public:
     static bool Fits(const std::vector<uint64_t> &cares)
     {
         const size_t limit = 16 * cares.size() + 4096;
-        std::unordered_map<uint64_t, bool> masks; // care -> holds cubes
-        for (uint64_t care : cares)
-            masks.emplace(care, true);
+        CareIndex masks;
         size_t total = 0;
-        for (const auto &[care, holds] : masks) {
+        for (uint64_t care : cares) {
+            if (!masks.Insert(care).second)
+                continue;
             const int bits = __builtin_popcountll(care);
             if (bits > MaxBits)
                 return false;
@@ -199,18 +283,16 @@ public:
             if (total > limit)
                 return false;
         }
-        std::vector<uint64_t> present;
-        for (const auto &entry : masks)
-            present.push_back(entry.first);
-        for (uint64_t care : present)
-            for (uint64_t bits = care; bits != 0; bits &= bits - 1) {
-                const uint64_t smaller = care & ~(bits & (~bits + 1));
-                if (masks.emplace(smaller, false).second) {
-                    total += size_t(1) << __builtin_popcountll(smaller);
+        const uint32_t present = masks.Size();
+        for (uint32_t g = 0; g < present; ++g) {
+            const uint64_t care = masks.Care(g);
+            for (uint64_t bits = care; bits != 0; bits &= bits - 1)
+                if (masks.Insert(care & ~(bits & (~bits + 1))).second) {
+                    total += size_t(1) << (__builtin_popcountll(care) - 1);
                     if (total > limit)
                         return false;
                 }
-            }
+        }
         return true;
     }
 
@@ -221,13 +303,13 @@ public:
         const uint32_t n = static_cast<uint32_t>(items.size());
 
         /* groups: every care mask of a cube, and each of them without one place */
-        std::unordered_map<uint64_t, uint32_t> groupOf;
+        CareIndex groupOf;
         std::vector<Group> groups;
         auto groupFor = [&](uint64_t care) {
-            const auto [it, added] = groupOf.emplace(care, static_cast<uint32_t>(groups.size()));
+            const auto [id, added] = groupOf.Insert(care);
             if (added)
                 groups.push_back({care, __builtin_popcountll(care), 0, 0});
-            return it->second;
+            return id;
         };
         std::vector<uint32_t> entryGroup(n, NoId);
         for (uint32_t i = 0; i < n; ++i)
@@ -249,7 +331,13 @@ public:
 
         /* the first and second item of every cube */
         std::vector<uint32_t> first(total, NoId);
-        std::vector<uint32_t> second(total, NoId);
+        std::vector<uint8_t> marks(total, 0); // MarkMerged, MarkRepeated
+        struct Repeat {
+            size_t Entry;
+            uint32_t Group;
+            uint32_t Second;
+        };
+        std::vector<Repeat> repeats; // the second item of each repeated cube
         std::vector<size_t> entryOf(n, 0);
         for (uint32_t i = 0; i < n; ++i) {
             if (entryGroup[i] == NoId)
@@ -257,16 +345,17 @@ public:
             const Group &g = groups[entryGroup[i]];
             const size_t e = g.Base + Compress(items[i].Value, g.Care);
             entryOf[i] = e;
-            if (first[e] == NoId)
+            if (first[e] == NoId) {
                 first[e] = i;
-            else if (second[e] == NoId)
-                second[e] = i;
+            } else if (!(marks[e] & MarkRepeated)) {
+                marks[e] |= MarkRepeated;
+                repeats.push_back({e, entryGroup[i], i});
+            }
         }
 
         /* every group of terms that differ in one place, met from its
            members that hold the place */
         std::vector<uint64_t> key(total, NoKey);
-        std::vector<uint8_t> merged(total, 0);
         std::vector<size_t> produced;
         std::vector<uint32_t> producedGroup;
         bool any = false;
@@ -279,6 +368,11 @@ public:
             key[e] = std::min(key[e], k);
             any = true;
         };
+        /* an equal term: the partner's copy unchanged */
+        for (const Repeat &r : repeats) {
+            produce(r.Entry, r.Group, first[r.Entry], r.Second);
+            marks[r.Entry] |= MarkMerged;
+        }
         for (size_t gi = 0; gi < presentGroups; ++gi) {
             const Group &g = groups[gi];
             const size_t size = size_t(1) << g.Bits;
@@ -286,11 +380,6 @@ public:
                 const size_t e = g.Base + idx;
                 if (first[e] == NoId)
                     continue;
-                /* an equal term: the partner's copy unchanged */
-                if (second[e] != NoId) {
-                    produce(e, static_cast<uint32_t>(gi), first[e], second[e]);
-                    merged[e] = 1;
-                }
                 for (int r = 0; r < g.Bits; ++r) {
                     const size_t bit = size_t(1) << r;
                     const size_t e0 = g.Base + (idx & ~bit);
@@ -319,7 +408,7 @@ public:
                     produce(em, sgi, low, next);
                     for (size_t m : {e0, e1, em})
                         if (first[m] != NoId)
-                            merged[m] = 1;
+                            marks[m] |= MarkMerged;
                     if (g.Bits == 1 && first[e0] != NoId && first[e1] != NoId)
                         allTrue = true;
                 }
@@ -378,7 +467,7 @@ public:
             const FlatItem &item = items[i];
             if (item.Passive == NoId) {
                 const size_t e = entryOf[i];
-                if (merged[e] || key[e] != NoKey || first[e] != i || item.Care == 0)
+                if ((marks[e] & MarkMerged) || key[e] != NoKey || first[e] != i || item.Care == 0)
                     continue;
                 generation.push_back(item);
             } else if (keep(passive[item.Passive])) {
@@ -391,6 +480,8 @@ public:
 
 private:
     static constexpr int MaxBits = 24;
+    static constexpr uint8_t MarkMerged = 1;
+    static constexpr uint8_t MarkRepeated = 2;
     static constexpr uint64_t NoKey = std::numeric_limits<uint64_t>::max();
 
     struct Group {
@@ -399,28 +490,6 @@ private:
         size_t Base;
         size_t Smaller;
     };
-
-    /// The value bits under the care mask, packed to the low bits.
-    static size_t Compress(uint64_t value, uint64_t care)
-    {
-        size_t out = 0;
-        int r = 0;
-        for (uint64_t bits = care; bits != 0; bits &= bits - 1, ++r)
-            if (value & bits & (~bits + 1))
-                out |= size_t(1) << r;
-        return out;
-    }
-
-    /// The inverse of Compress.
-    static uint64_t Deposit(size_t packed, uint64_t care)
-    {
-        uint64_t out = 0;
-        int r = 0;
-        for (uint64_t bits = care; bits != 0; bits &= bits - 1, ++r)
-            if (packed & (size_t(1) << r))
-                out |= bits & (~bits + 1);
-        return out;
-    }
 };
 
 template <size_t FixedW>
