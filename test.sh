@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Set-up, Release build in build/, then every test through ctest.
+# Set-up, Release build in build/, then every test through ctest; then every
+# test again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), then each fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+# The sanitizer build: unit and widget tests alike, benchmarks left out. Any
+# report, a leak at exit included, fails the test that caused it.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOVA_SANITIZE=ON -DKARNOVA_BENCH=OFF
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure
+
+# libFuzzer targets (clang 14), 20 seconds each; a finding fails the run.
+./fuzz/run.sh 20
