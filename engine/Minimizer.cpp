@@ -1,6 +1,11 @@
 #include "Minimizer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -246,6 +251,52 @@ private:
     std::vector<uint64_t> FCares;
 };
 
+/// An allocator for the large buffers of the dense passes: blocks of 2 MiB
+/// and more are asked to be backed by huge pages, which spares the kernel
+/// hundreds of thousands of page faults on a large truth table.
+template <class T>
+struct BigAllocator {
+    using value_type = T;
+    static constexpr size_t Huge = size_t(1) << 21;
+
+    BigAllocator() = default;
+    template <class U>
+    BigAllocator(const BigAllocator<U> &) {}
+
+    T *allocate(size_t n)
+    {
+        if (n > std::numeric_limits<size_t>::max() / sizeof(T))
+            throw std::bad_alloc();
+        const size_t bytes = n * sizeof(T);
+        if (bytes < Huge)
+            return static_cast<T *>(::operator new(bytes));
+        const size_t rounded = (bytes + Huge - 1) & ~(Huge - 1);
+        void *block = std::aligned_alloc(Huge, rounded);
+        if (block == nullptr)
+            throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T *>(block);
+    }
+
+    void deallocate(T *block, size_t n)
+    {
+        if (n * sizeof(T) < Huge)
+            ::operator delete(block);
+        else
+            std::free(block);
+    }
+
+    template <class U>
+    bool operator==(const BigAllocator<U> &) const { return true; }
+    template <class U>
+    bool operator!=(const BigAllocator<U> &) const { return false; }
+};
+
+template <class T>
+using BigVector = std::vector<T, BigAllocator<T>>;
+
 /// A working term of a dense pass: the cube inline (one word per mask), or
 /// a term that takes no part in merging.
 struct FlatItem {
@@ -298,25 +349,28 @@ public:
 
     /// One pass: \p items becomes the next generation. Returns whether any
     /// pair merged; \p allTrue is set when a single literal met its complement.
-    static bool Pass(std::vector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue)
+    bool Pass(BigVector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue)
     {
         const uint32_t n = static_cast<uint32_t>(items.size());
 
         /* groups: every care mask of a cube, and each of them without one place */
         CareIndex groupOf;
-        std::vector<Group> groups;
+        std::vector<Group> &groups = FGroups;
+        groups.clear();
         auto groupFor = [&](uint64_t care) {
             const auto [id, added] = groupOf.Insert(care);
             if (added)
                 groups.push_back({care, __builtin_popcountll(care), 0, 0});
             return id;
         };
-        std::vector<uint32_t> entryGroup(n, NoId);
+        BigVector<uint32_t> &entryGroup = FEntryGroup;
+        entryGroup.assign(n, NoId);
         for (uint32_t i = 0; i < n; ++i)
             if (items[i].Passive == NoId)
                 entryGroup[i] = groupFor(items[i].Care);
         const size_t presentGroups = groups.size();
-        std::vector<uint32_t> smaller; // per present group, per place: the group without it
+        BigVector<uint32_t> &smaller = FSmaller; // per present group, per place: the group without it
+        smaller.clear();
         for (size_t g = 0; g < presentGroups; ++g) {
             groups[g].Smaller = smaller.size();
             const uint64_t care = groups[g].Care;
@@ -330,15 +384,18 @@ public:
         }
 
         /* the first and second item of every cube */
-        std::vector<uint32_t> first(total, NoId);
-        std::vector<uint8_t> marks(total, 0); // MarkMerged, MarkRepeated
+        BigVector<uint32_t> &first = FFirst;
+        first.assign(total, NoId);
+        BigVector<uint8_t> &marks = FMarks; // MarkMerged, MarkRepeated
+        marks.assign(total, 0);
         struct Repeat {
             size_t Entry;
             uint32_t Group;
             uint32_t Second;
         };
         std::vector<Repeat> repeats; // the second item of each repeated cube
-        std::vector<size_t> entryOf(n, 0);
+        BigVector<size_t> &entryOf = FEntryOf;
+        entryOf.assign(n, 0);
         for (uint32_t i = 0; i < n; ++i) {
             if (entryGroup[i] == NoId)
                 continue;
@@ -355,9 +412,12 @@ public:
 
         /* every group of terms that differ in one place, met from its
            members that hold the place */
-        std::vector<uint64_t> key(total, NoKey);
-        std::vector<size_t> produced;
-        std::vector<uint32_t> producedGroup;
+        BigVector<uint64_t> &key = FKey;
+        key.assign(total, NoKey);
+        BigVector<size_t> &produced = FProduced;
+        produced.clear();
+        BigVector<uint32_t> &producedGroup = FProducedGroup;
+        producedGroup.clear();
         bool any = false;
         auto produce = [&](size_t e, uint32_t group, uint32_t pivot, uint32_t partner) {
             const uint64_t k = (static_cast<uint64_t>(pivot) << 32) | partner;
@@ -416,15 +476,13 @@ public:
         }
 
         /* merged terms in the order of their first pair: by pivot, then partner */
-        struct Merged {
-            uint64_t Key;
-            size_t Entry;
-            uint32_t Group;
-        };
-        std::vector<Merged> ordered(produced.size());
+        BigVector<Merged> &ordered = FOrdered;
+        ordered.resize(produced.size());
         {
-            std::vector<uint32_t> bucket(static_cast<size_t>(n) + 1, 0);
-            std::vector<Merged> found(produced.size());
+            BigVector<uint32_t> &bucket = FBucket;
+            bucket.assign(static_cast<size_t>(n) + 1, 0);
+            BigVector<Merged> &found = FFound;
+            found.resize(produced.size());
             for (size_t p = 0; p < produced.size(); ++p) {
                 found[p] = {key[produced[p]], produced[p], producedGroup[p]};
                 ++bucket[(found[p].Key >> 32) + 1];
@@ -449,7 +507,8 @@ public:
         bool spares = false;
         for (const FlatItem &item : items)
             spares = spares || item.Spare != 0;
-        std::vector<FlatItem> generation;
+        BigVector<FlatItem> &generation = FGeneration;
+        generation.clear();
         generation.reserve(produced.size() + items.size());
         for (const Merged &m : ordered) {
             const Group &g = groups[m.Group];
@@ -474,7 +533,7 @@ public:
                 generation.push_back(item);
             }
         }
-        items = std::move(generation);
+        items.swap(generation);
         return any;
     }
 
@@ -490,6 +549,26 @@ private:
         size_t Base;
         size_t Smaller;
     };
+    struct Merged {
+        uint64_t Key;
+        size_t Entry;
+        uint32_t Group;
+    };
+
+    /* buffers kept from pass to pass */
+    std::vector<Group> FGroups;
+    BigVector<uint32_t> FEntryGroup;
+    BigVector<uint32_t> FSmaller;
+    BigVector<uint32_t> FFirst;
+    BigVector<uint8_t> FMarks;
+    BigVector<size_t> FEntryOf;
+    BigVector<uint64_t> FKey;
+    BigVector<size_t> FProduced;
+    BigVector<uint32_t> FProducedGroup;
+    BigVector<Merged> FOrdered;
+    BigVector<Merged> FFound;
+    BigVector<uint32_t> FBucket;
+    BigVector<FlatItem> FGeneration;
 };
 
 template <size_t FixedW>
@@ -719,9 +798,9 @@ public:
         return generation;
     }
 
-    std::vector<FlatItem> ToFlat(const Set &set, const std::vector<Item> &items) const
+    BigVector<FlatItem> ToFlat(const Set &set, const std::vector<Item> &items) const
     {
-        std::vector<FlatItem> flat(items.size());
+        BigVector<FlatItem> flat(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             flat[i].Spare = items[i].Spare;
             flat[i].Passive = items[i].Passive;
@@ -733,7 +812,7 @@ public:
         return flat;
     }
 
-    void FromFlat(const std::vector<FlatItem> &flat, std::unique_ptr<Set> &set, std::vector<Item> &items) const
+    void FromFlat(const BigVector<FlatItem> &flat, std::unique_ptr<Set> &set, std::vector<Item> &items) const
     {
         set = std::make_unique<Set>(Words());
         items.assign(flat.size(), Item{});
@@ -756,14 +835,16 @@ public:
         Load(input, 0, *current, items, passive);
         uint8_t state = result.State;
 
-        std::vector<FlatItem> flat; // the working terms while dense passes run
+        BigVector<FlatItem> flat; // the working terms while dense passes run
+        DenseMerger denseMerger;
+        std::vector<uint64_t> cares;
         bool dense = false;
         uint32_t passes = 0;
         for (bool merging = true; merging;) {
             ++passes;
             if constexpr (FixedW == 1) {
+                cares.clear();
                 if (!dense) {
-                    std::vector<uint64_t> cares;
                     for (const Item &item : items)
                         if (item.Cube != NoId)
                             cares.push_back(current->Cube(item.Cube)[0]);
@@ -772,7 +853,6 @@ public:
                         dense = true;
                     }
                 } else {
-                    std::vector<uint64_t> cares;
                     for (const FlatItem &item : flat)
                         if (item.Passive == NoId)
                             cares.push_back(item.Care);
@@ -784,7 +864,7 @@ public:
                 if (getenv("KDBG")) fprintf(stderr, "pass %u dense %d items %zu\n", passes, (int)dense, dense ? flat.size() : items.size());
                 if (dense) {
                     bool allTrue = false;
-                    merging = DenseMerger::Pass(flat, passive, allTrue);
+                    merging = denseMerger.Pass(flat, passive, allTrue);
                     if (allTrue)
                         state = StateAllTrue;
                     continue;
