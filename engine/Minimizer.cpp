@@ -263,14 +263,16 @@ struct BigAllocator {
     template <class U>
     BigAllocator(const BigAllocator<U> &) {}
 
+    static size_t Rounded(size_t bytes) { return (bytes + Huge - 1) & ~(Huge - 1); }
+
     T *allocate(size_t n)
     {
-        if (n > std::numeric_limits<size_t>::max() / sizeof(T))
+        if (n > std::numeric_limits<size_t>::max() / sizeof(T) - Huge)
             throw std::bad_alloc();
         const size_t bytes = n * sizeof(T);
         if (bytes < Huge)
             return static_cast<T *>(::operator new(bytes));
-        const size_t rounded = (bytes + Huge - 1) & ~(Huge - 1);
+        const size_t rounded = Rounded(bytes);
         void *block = std::aligned_alloc(Huge, rounded);
         if (block == nullptr)
             throw std::bad_alloc();
@@ -282,7 +284,8 @@ struct BigAllocator {
 
     void deallocate(T *block, size_t n)
     {
-        if (n * sizeof(T) < Huge)
+        const size_t bytes = n * sizeof(T);
+        if (bytes < Huge)
             ::operator delete(block);
         else
             std::free(block);
@@ -300,8 +303,8 @@ using BigVector = std::vector<T, BigAllocator<T>>;
 /// A working term of a dense pass: the cube inline (one word per mask), or
 /// a term that takes no part in merging.
 struct FlatItem {
-    uint64_t Care = 0;
-    uint64_t Value = 0;
+    uint32_t Care = 0;
+    uint32_t Value = 0;
     uint32_t Passive = NoId;
     int16_t Spare = 0;
 };
@@ -394,14 +397,14 @@ public:
             uint32_t Second;
         };
         std::vector<Repeat> repeats; // the second item of each repeated cube
-        BigVector<size_t> &entryOf = FEntryOf;
+        BigVector<uint32_t> &entryOf = FEntryOf;
         entryOf.assign(n, 0);
         for (uint32_t i = 0; i < n; ++i) {
             if (entryGroup[i] == NoId)
                 continue;
             const Group &g = groups[entryGroup[i]];
             const size_t e = g.Base + Compress(items[i].Value, g.Care);
-            entryOf[i] = e;
+            entryOf[i] = static_cast<uint32_t>(e);
             if (first[e] == NoId) {
                 first[e] = i;
             } else if (!(marks[e] & MarkRepeated)) {
@@ -414,7 +417,7 @@ public:
            members that hold the place */
         BigVector<uint64_t> &key = FKey;
         key.assign(total, NoKey);
-        BigVector<size_t> &produced = FProduced;
+        BigVector<uint32_t> &produced = FProduced;
         produced.clear();
         BigVector<uint32_t> &producedGroup = FProducedGroup;
         producedGroup.clear();
@@ -422,7 +425,7 @@ public:
         auto produce = [&](size_t e, uint32_t group, uint32_t pivot, uint32_t partner) {
             const uint64_t k = (static_cast<uint64_t>(pivot) << 32) | partner;
             if (key[e] == NoKey) {
-                produced.push_back(e);
+                produced.push_back(static_cast<uint32_t>(e));
                 producedGroup.push_back(group);
             }
             key[e] = std::min(key[e], k);
@@ -436,41 +439,43 @@ public:
         for (size_t gi = 0; gi < presentGroups; ++gi) {
             const Group &g = groups[gi];
             const size_t size = size_t(1) << g.Bits;
-            for (size_t idx = 0; idx < size; ++idx) {
-                const size_t e = g.Base + idx;
-                if (first[e] == NoId)
-                    continue;
-                for (int r = 0; r < g.Bits; ++r) {
-                    const size_t bit = size_t(1) << r;
-                    const size_t e0 = g.Base + (idx & ~bit);
-                    const size_t e1 = g.Base + (idx | bit);
-                    if ((idx & bit) != 0 && first[e0] != NoId)
-                        continue; // met from the complemented literal's side
-                    const uint32_t sgi = smaller[g.Smaller + static_cast<size_t>(r)];
-                    const Group &sg = groups[sgi];
-                    const size_t em = sg.Base + (((idx >> (r + 1)) << r) | (idx & (bit - 1)));
-                    const uint32_t members[3] = {first[e0], first[e1], first[em]};
-                    uint32_t low = NoId, next = NoId;
-                    int count = 0;
-                    for (uint32_t m : members) {
-                        if (m == NoId)
+            for (int r = 0; r < g.Bits; ++r) {
+                /* the pairs of entries that differ in place r, and the entry of
+                   the term without it, all visited in ascending order */
+                const size_t bit = size_t(1) << r;
+                const uint32_t sgi = smaller[g.Smaller + static_cast<size_t>(r)];
+                const size_t smallerBase = groups[sgi].Base;
+                const bool smallerHolds = sgi < presentGroups;
+                for (size_t high = 0; high < size; high += 2 * bit) {
+                    for (size_t low = 0; low < bit; ++low) {
+                        const size_t e0 = g.Base + high + low;
+                        const size_t e1 = e0 + bit;
+                        const size_t em = smallerBase + (high >> 1) + low;
+                        const uint32_t a = first[e0];
+                        const uint32_t b = first[e1];
+                        const uint32_t m = smallerHolds ? first[em] : NoId;
+                        const int count = (a != NoId) + (b != NoId) + (m != NoId);
+                        if (count < 2)
                             continue;
-                        ++count;
-                        if (m < low) {
-                            next = low;
-                            low = m;
-                        } else if (m < next) {
-                            next = m;
+                        /* the first pair of the group: its two earliest items */
+                        uint32_t lowest = std::min(a, b);
+                        uint32_t second = std::max(a, b);
+                        if (m < lowest) {
+                            second = lowest;
+                            lowest = m;
+                        } else if (m < second) {
+                            second = m;
                         }
+                        produce(em, sgi, lowest, second);
+                        if (a != NoId)
+                            marks[e0] |= MarkMerged;
+                        if (b != NoId)
+                            marks[e1] |= MarkMerged;
+                        if (m != NoId)
+                            marks[em] |= MarkMerged;
+                        if (g.Bits == 1 && a != NoId && b != NoId)
+                            allTrue = true;
                     }
-                    if (count < 2)
-                        continue;
-                    produce(em, sgi, low, next);
-                    for (size_t m : {e0, e1, em})
-                        if (first[m] != NoId)
-                            marks[m] |= MarkMerged;
-                    if (g.Bits == 1 && first[e0] != NoId && first[e1] != NoId)
-                        allTrue = true;
                 }
             }
         }
@@ -481,16 +486,14 @@ public:
         {
             BigVector<uint32_t> &bucket = FBucket;
             bucket.assign(static_cast<size_t>(n) + 1, 0);
-            BigVector<Merged> &found = FFound;
-            found.resize(produced.size());
-            for (size_t p = 0; p < produced.size(); ++p) {
-                found[p] = {key[produced[p]], produced[p], producedGroup[p]};
-                ++bucket[(found[p].Key >> 32) + 1];
-            }
+            for (size_t p = 0; p < produced.size(); ++p)
+                ++bucket[(key[produced[p]] >> 32) + 1];
             for (uint32_t i = 0; i < n; ++i)
                 bucket[i + 1] += bucket[i];
-            for (const Merged &m : found)
-                ordered[bucket[m.Key >> 32]++] = m;
+            for (size_t p = 0; p < produced.size(); ++p) {
+                const uint64_t k = key[produced[p]];
+                ordered[bucket[k >> 32]++] = {k, static_cast<uint32_t>(produced[p]), producedGroup[p]};
+            }
         }
         for (size_t from = 0; from < ordered.size();) {
             size_t to = from + 1;
@@ -515,8 +518,8 @@ public:
             if (g.Care == 0)
                 continue; // no literal left
             FlatItem item;
-            item.Care = g.Care;
-            item.Value = Deposit(m.Entry - g.Base, g.Care);
+            item.Care = static_cast<uint32_t>(g.Care);
+            item.Value = static_cast<uint32_t>(Deposit(m.Entry - g.Base, g.Care));
             if (spares)
                 item.Spare = items[static_cast<uint32_t>(m.Key)].Spare;
             generation.push_back(item);
@@ -551,7 +554,7 @@ private:
     };
     struct Merged {
         uint64_t Key;
-        size_t Entry;
+        uint32_t Entry;
         uint32_t Group;
     };
 
@@ -561,12 +564,11 @@ private:
     BigVector<uint32_t> FSmaller;
     BigVector<uint32_t> FFirst;
     BigVector<uint8_t> FMarks;
-    BigVector<size_t> FEntryOf;
+    BigVector<uint32_t> FEntryOf;
     BigVector<uint64_t> FKey;
-    BigVector<size_t> FProduced;
+    BigVector<uint32_t> FProduced;
     BigVector<uint32_t> FProducedGroup;
     BigVector<Merged> FOrdered;
-    BigVector<Merged> FFound;
     BigVector<uint32_t> FBucket;
     BigVector<FlatItem> FGeneration;
 };
@@ -805,8 +807,8 @@ public:
             flat[i].Spare = items[i].Spare;
             flat[i].Passive = items[i].Passive;
             if (items[i].Cube != NoId) {
-                flat[i].Care = set.Cube(items[i].Cube)[0];
-                flat[i].Value = set.Cube(items[i].Cube)[Words()];
+                flat[i].Care = static_cast<uint32_t>(set.Cube(items[i].Cube)[0]);
+                flat[i].Value = static_cast<uint32_t>(set.Cube(items[i].Cube)[Words()]);
             }
         }
         return flat;
@@ -843,12 +845,13 @@ public:
         for (bool merging = true; merging;) {
             ++passes;
             if constexpr (FixedW == 1) {
+                /* dense passes hold cubes of up to 32 places */
                 cares.clear();
                 if (!dense) {
                     for (const Item &item : items)
                         if (item.Cube != NoId)
                             cares.push_back(current->Cube(item.Cube)[0]);
-                    if (DenseMerger::Fits(cares)) {
+                    if (FPlaces <= 32 && DenseMerger::Fits(cares)) {
                         flat = ToFlat(*current, items);
                         dense = true;
                     }
