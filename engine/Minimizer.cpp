@@ -512,7 +512,12 @@ public:
             spares = spares || item.Spare != 0;
         BigVector<FlatItem> &generation = FGeneration;
         generation.clear();
-        generation.reserve(produced.size() + items.size());
+        {
+            size_t unmerged = 0;
+            for (uint32_t i = 0; i < n; ++i)
+                unmerged += items[i].Passive != NoId || !(marks[entryOf[i]] & MarkMerged);
+            generation.reserve(produced.size() + unmerged);
+        }
         for (const Merged &m : ordered) {
             const Group &g = groups[m.Group];
             if (g.Care == 0)
