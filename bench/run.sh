@@ -156,8 +156,11 @@ fi
     sed 's/^/bench\t/' "$out/summary.tsv"
 } >"$out/table-input.tsv"
 
-commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-if ! git diff --quiet HEAD -- engine 2>/dev/null; then commit="$commit + uncommitted changes in engine/"; fi
+if commit=$(git rev-parse --short HEAD 2>/dev/null); then
+    git diff --quiet HEAD -- engine || commit="$commit + uncommitted changes in engine/"
+else
+    commit="(not a git checkout)"
+fi
 
 awk -F'\t' -v commit="$commit" -v reps="$repetitions" -v whole="$whole" -v cores="$(nproc)" '
 function fmt(ms) {
