@@ -82,8 +82,7 @@ if [ "$build" -eq 1 ]; then
 else
     have_karnova=1
 fi
-karnova=build/app/karnova
-[ -x build/karnova ] && karnova=build/karnova
+karnova=build/karnova
 [ -x "$karnova" ] || have_karnova=0
 bench=build/bench/karnova_bench
 [ -x "$bench" ] || { echo "bench/run.sh: $bench is missing" >&2; exit 1; }
