@@ -144,6 +144,7 @@ struct Item {
     uint32_t Cube = NoId;
     uint32_t Passive = NoId;
     int16_t Spare = 0;
+    bool Fresh = true; // merged in the last pass, or loaded: not yet compared with the others
 };
 
 /// What one pass over the working terms found.
@@ -668,23 +669,42 @@ public:
             found.CubeMerged[a] = true;
             found.CubeMerged[b] = true;
         };
+        /* two terms carried over unmerged from the last pass did not meet
+           there and do not meet now: only fresh cubes need to probe */
+        std::vector<bool> fresh(cubes, false);
+        for (const Item &item : items)
+            if (item.Cube != NoId && item.Fresh)
+                fresh[item.Cube] = true;
+        bool allFresh = true;
+        for (uint32_t c = 0; c < cubes && allFresh; ++c)
+            allFresh = !present(c) || fresh[c];
+
         std::vector<uint64_t> probe(stride);
         for (uint32_t u = 0; u < cubes; ++u) {
-            if (!present(u))
+            if (!present(u) || !fresh[u])
                 continue;
             const uint64_t *t = current.Cube(u);
             const size_t literals = literalsOf[u];
-            const bool probeFewer = literals >= 1 && histogram[literals - 1] > 0 && fromLarger[literals];
-            const bool probeMore = histogram[literals + 1] > 0 && !fromLarger[literals + 1];
+            /* among fresh cubes every meeting is found from both sides: keep one */
+            auto accept = [&](uint32_t other) { return present(other) && (!fresh[other] || u < other); };
+            bool probeFlip1 = !allFresh;
+            bool probeFewer = literals >= 1 && histogram[literals - 1] > 0;
+            bool probeMore = histogram[literals + 1] > 0;
+            if (allFresh) {
+                /* everything is found once: flips from the complemented side,
+                   the other meetings from the side with fewer probes */
+                probeFewer = probeFewer && fromLarger[literals];
+                probeMore = probeMore && !fromLarger[literals + 1];
+            }
             for (size_t w = 0; w < words; ++w) {
                 for (uint64_t bits = t[w]; bits != 0; bits &= bits - 1) {
                     const uint64_t bit = bits & (~bits + 1);
-                    /* the opposite literal, probed from the complemented side */
-                    if ((t[words + w] & bit) == 0) {
+                    /* the opposite literal */
+                    if ((t[words + w] & bit) == 0 || probeFlip1) {
                         std::copy(t, t + stride, probe.begin());
-                        probe[words + w] |= bit;
+                        probe[words + w] ^= bit;
                         const uint32_t flip = current.Find(probe.data());
-                        if (present(flip)) {
+                        if (allFresh ? present(flip) : accept(flip)) {
                             if (literals == 1)
                                 found.AllTrue = true;
                             probe[w] &= ~bit;
@@ -698,7 +718,7 @@ public:
                         probe[w] &= ~bit;
                         probe[words + w] &= ~bit;
                         const uint32_t fewer = current.Find(probe.data());
-                        if (present(fewer))
+                        if (allFresh ? present(fewer) : accept(fewer))
                             meet(u, fewer, probe.data());
                     }
                 }
@@ -716,7 +736,7 @@ public:
                             if (plain)
                                 probe[words + w] |= bit;
                             const uint32_t more = current.Find(probe.data());
-                            if (present(more))
+                            if (allFresh ? present(more) : accept(more))
                                 meet(u, more, t);
                         }
                     }
@@ -788,7 +808,7 @@ public:
         generation.reserve(found.Produced.size() + items.size());
         for (size_t p = 0; p < found.Produced.size(); ++p)
             if (Popcount(next.Cube(found.Produced[p]), Words()) != 0)
-                generation.push_back({found.Produced[p], NoId, found.ProducedSpare[p]});
+                generation.push_back({found.Produced[p], NoId, found.ProducedSpare[p], true});
         PassiveFilter keep;
         for (const Item &item : items) {
             if (item.Cube != NoId) {
@@ -797,7 +817,7 @@ public:
                 const uint64_t *cube = current.Cube(item.Cube);
                 const auto [id, added] = next.Insert(cube);
                 if (added && Popcount(cube, Words()) != 0)
-                    generation.push_back({id, NoId, item.Spare});
+                    generation.push_back({id, NoId, item.Spare, false});
             } else if (keep(passive[item.Passive])) {
                 generation.push_back(item);
             }
