@@ -260,6 +260,8 @@ bool CheckBlankFree(const std::string &text, int32_t &errorPos, int32_t &errorKi
     int openings = 0;
     for (int32_t j = 2; j <= n - 1; ++j) {
         const char c = at(j);
+        if (!IsSeparator(c))
+            continue; // part of a name
         const char before = at(j - 1);
         const char after = at(j + 1);
         switch (c) {
