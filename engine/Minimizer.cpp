@@ -9,7 +9,6 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-#include <cstdio>
 #include <cstdlib>
 #include <cassert>
 #include <limits>
@@ -321,11 +320,14 @@ struct FlatItem {
 /// are put in key order, which is the order of the pairwise comparison.
 class DenseMerger {
 public:
+    /// The largest arrays a pass may take for this many cubes.
+    static size_t Limit(size_t cubes) { return 16 * cubes + 4096; }
+
     /// Whether the arrays for these care masks (and the masks one place
-    /// smaller) stay within a small multiple of the number of cubes.
+    /// smaller) stay within the limit.
     static bool Fits(const std::vector<uint64_t> &cares)
     {
-        const size_t limit = 16 * cares.size() + 4096;
+        const size_t limit = Limit(cares.size());
         CareIndex masks;
         size_t total = 0;
         for (uint64_t care : cares) {
@@ -353,7 +355,9 @@ public:
 
     /// One pass: \p items becomes the next generation. Returns whether any
     /// pair merged; \p allTrue is set when a single literal met its complement.
-    bool Pass(BigVector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue)
+    /// One pass, unless \p fits comes back false: then the arrays for
+    /// these cubes would be too large, and \p items is left as it was.
+    bool Pass(BigVector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue, bool &fits)
     {
         const uint32_t n = static_cast<uint32_t>(items.size());
 
@@ -383,8 +387,16 @@ public:
         }
         size_t total = 0;
         for (Group &g : groups) {
+            if (g.Bits > MaxBits) {
+                fits = false;
+                return false;
+            }
             g.Base = total;
             total += size_t(1) << g.Bits;
+        }
+        if (total > Limit(n)) {
+            fits = false;
+            return false;
         }
 
         /* the first and second item of every cube */
@@ -880,22 +892,19 @@ public:
                         flat = ToFlat(*current, items);
                         dense = true;
                     }
-                } else {
-                    for (const FlatItem &item : flat)
-                        if (item.Passive == NoId)
-                            cares.push_back(item.Care);
-                    if (!DenseMerger::Fits(cares)) {
-                        FromFlat(flat, current, items);
-                        dense = false;
-                    }
                 }
-                if (getenv("KDBG")) fprintf(stderr, "pass %u dense %d items %zu\n", passes, (int)dense, dense ? flat.size() : items.size());
                 if (dense) {
                     bool allTrue = false;
-                    merging = denseMerger.Pass(flat, passive, allTrue);
-                    if (allTrue)
-                        state = StateAllTrue;
-                    continue;
+                    bool fits = true;
+                    merging = denseMerger.Pass(flat, passive, allTrue, fits);
+                    if (fits) {
+                        if (allTrue)
+                            state = StateAllTrue;
+                        continue;
+                    }
+                    /* the working terms no longer fill their care masks */
+                    FromFlat(flat, current, items);
+                    dense = false;
                 }
             }
             auto next = std::make_unique<Set>(Words());
