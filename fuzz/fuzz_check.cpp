@@ -12,7 +12,8 @@
 //   with ")", "*" or "+", does not end with "!", "(", "*" or "+", holds at
 //   most one "(" after its first character and a ")" only as its last, and
 //   the only operators side by side are a "!" after "(", "*" or "+", a "("
-//   after "!", "*" or "+", "((" at the start and "()" or "!)" at the end.
+//   after "!", "*" or "+", "((" at the start, "()" at the end, and "!)" as
+//   the whole text.
 #include "BoolOperate.h"
 #include "FuzzSupport.h"
 
