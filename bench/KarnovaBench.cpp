@@ -48,7 +48,7 @@
 
 namespace {
 
-using QuestionGenerator::QuestionSpec;
+using QuestionGenerator::QuestionShape;
 
 struct Options {
     std::vector<std::string> Questions;
@@ -264,21 +264,21 @@ private:
 
 int RunBenchmarks(const Options &options)
 {
-    for (const QuestionSpec &spec : QuestionGenerator::StandardQuestions()) {
-        if (!Contains(options.Questions, spec.Name))
+    for (const QuestionShape &shape : QuestionGenerator::StandardQuestions()) {
+        if (!Contains(options.Questions, shape.Name))
             continue;
         /* each registered benchmark keeps its own copy of the text */
-        const std::string text = QuestionGenerator::GenerateQuestion(spec);
-        const int64_t terms = spec.Cubes;
-        benchmark::RegisterBenchmark(("parse/" + spec.Name).c_str(), BenchParse, text, terms)
+        const std::string text = QuestionGenerator::GenerateQuestion(shape);
+        const int64_t terms = shape.Cubes;
+        benchmark::RegisterBenchmark(("parse/" + shape.Name).c_str(), BenchParse, text, terms)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        if (!Contains(options.NoSimplify, spec.Name))
-            benchmark::RegisterBenchmark(("simplify/" + spec.Name).c_str(), BenchSimplify, text, terms)
+        if (!Contains(options.NoSimplify, shape.Name))
+            benchmark::RegisterBenchmark(("simplify/" + shape.Name).c_str(), BenchSimplify, text, terms)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-        if (Contains(options.Reference, spec.Name))
-            benchmark::RegisterBenchmark(("reference/" + spec.Name).c_str(), BenchReference, text, terms)
+        if (Contains(options.Reference, shape.Name))
+            benchmark::RegisterBenchmark(("reference/" + shape.Name).c_str(), BenchReference, text, terms)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     }
@@ -306,11 +306,11 @@ uint64_t Fnv1a(const std::string &text)
 
 /// In the child: generates the question, simplifies it once, writes
 /// "wall-seconds cpu-seconds result-terms passes hash" to \p fd.
-[[noreturn]] void SimplifyOnceInChild(const QuestionSpec &spec, bool reference, int fd, unsigned timeCap)
+[[noreturn]] void SimplifyOnceInChild(const QuestionShape &shape, bool reference, int fd, unsigned timeCap)
 {
     if (timeCap > 0)
         alarm(timeCap);
-    const std::string text = QuestionGenerator::GenerateQuestion(spec);
+    const std::string text = QuestionGenerator::GenerateQuestion(shape);
     int status = 0;
     char line[160];
     try {
@@ -344,8 +344,8 @@ int RunOnce(const Options &options)
 {
     const bool reference = options.Engine == "reference";
     int failures = 0;
-    for (const QuestionSpec &spec : QuestionGenerator::StandardQuestions()) {
-        if (!Contains(options.Once, spec.Name))
+    for (const QuestionShape &shape : QuestionGenerator::StandardQuestions()) {
+        if (!Contains(options.Once, shape.Name))
             continue;
         int fds[2];
         if (pipe(fds) != 0) {
@@ -360,7 +360,7 @@ int RunOnce(const Options &options)
         }
         if (child == 0) {
             close(fds[0]);
-            SimplifyOnceInChild(spec, reference, fds[1], options.TimeCap);
+            SimplifyOnceInChild(shape, reference, fds[1], options.TimeCap);
         }
         close(fds[1]);
 
@@ -390,7 +390,7 @@ int RunOnce(const Options &options)
             outcome = "failed\t\t\t\t\t" + reply.substr(0, 120);
             ++failures;
         }
-        std::printf("%s\t%s\t%s\t%.1f\n", spec.Name.c_str(), options.Engine.c_str(), outcome.c_str(), peakMb);
+        std::printf("%s\t%s\t%s\t%.1f\n", shape.Name.c_str(), options.Engine.c_str(), outcome.c_str(), peakMb);
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;
@@ -405,8 +405,8 @@ int main(int argc, char **argv)
         return 2;
 
     if (!options.PrintQuestion.empty()) {
-        const QuestionSpec *spec = QuestionGenerator::FindQuestion(options.PrintQuestion);
-        const std::string text = QuestionGenerator::GenerateQuestion(*spec);
+        const QuestionShape *shape = QuestionGenerator::FindQuestion(options.PrintQuestion);
+        const std::string text = QuestionGenerator::GenerateQuestion(*shape);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

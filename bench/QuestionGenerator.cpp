@@ -56,31 +56,31 @@ uint64_t AllOnes(int variables)
     return variables >= 64 ? ~0ULL : (1ULL << variables) - 1;
 }
 
-std::vector<Cube> Minterms(const QuestionSpec &spec, Random &random)
+std::vector<Cube> Minterms(const QuestionShape &shape, Random &random)
 {
     /* every minterm, shuffled; the last one after shuffling is left out */
-    const uint64_t count = 1ULL << spec.Variables;
+    const uint64_t count = 1ULL << shape.Variables;
     std::vector<Cube> all(count);
     for (uint64_t m = 0; m < count; ++m)
-        all[m] = Cube{AllOnes(spec.Variables), m};
+        all[m] = Cube{AllOnes(shape.Variables), m};
     for (uint64_t i = count - 1; i > 0; --i)
         std::swap(all[i], all[random.Below(i + 1)]);
-    all.resize(static_cast<size_t>(spec.Cubes));
+    all.resize(static_cast<size_t>(shape.Cubes));
     return all;
 }
 
-Cube RandomCube(const QuestionSpec &spec, Random &random)
+Cube RandomCube(const QuestionShape &shape, Random &random)
 {
-    const int span = spec.MaxLiterals - spec.MinLiterals + 1;
-    const int literals = spec.MinLiterals + static_cast<int>(random.Below(static_cast<uint64_t>(span)));
+    const int span = shape.MaxLiterals - shape.MinLiterals + 1;
+    const int literals = shape.MinLiterals + static_cast<int>(random.Below(static_cast<uint64_t>(span)));
 
     /* a uniform subset of the variables: the first picks of a partial shuffle */
-    std::vector<int> order(static_cast<size_t>(spec.Variables));
-    for (int k = 0; k < spec.Variables; ++k)
+    std::vector<int> order(static_cast<size_t>(shape.Variables));
+    for (int k = 0; k < shape.Variables; ++k)
         order[static_cast<size_t>(k)] = k;
     Cube cube;
     for (int i = 0; i < literals; ++i) {
-        const size_t j = static_cast<size_t>(i) + random.Below(static_cast<uint64_t>(spec.Variables - i));
+        const size_t j = static_cast<size_t>(i) + random.Below(static_cast<uint64_t>(shape.Variables - i));
         std::swap(order[static_cast<size_t>(i)], order[j]);
         const uint64_t bit = 1ULL << order[static_cast<size_t>(i)];
         cube.Care |= bit;
@@ -92,9 +92,9 @@ Cube RandomCube(const QuestionSpec &spec, Random &random)
 
 } // namespace
 
-const std::vector<QuestionSpec> &StandardQuestions()
+const std::vector<QuestionShape> &StandardQuestions()
 {
-    static const std::vector<QuestionSpec> questions = {
+    static const std::vector<QuestionShape> questions = {
         {"c1", 8, 200, 6, 8, false, 0x6b61726e6f766101ULL},
         {"c2", 12, 2000, 10, 12, false, 0x6b61726e6f766102ULL},
         {"c3", 16, 20000, 14, 16, false, 0x6b61726e6f766103ULL},
@@ -105,37 +105,37 @@ const std::vector<QuestionSpec> &StandardQuestions()
     return questions;
 }
 
-const QuestionSpec *FindQuestion(const std::string &name)
+const QuestionShape *FindQuestion(const std::string &name)
 {
-    for (const QuestionSpec &spec : StandardQuestions())
-        if (spec.Name == name)
-            return &spec;
+    for (const QuestionShape &shape : StandardQuestions())
+        if (shape.Name == name)
+            return &shape;
     return nullptr;
 }
 
-std::vector<Cube> GenerateCubes(const QuestionSpec &spec)
+std::vector<Cube> GenerateCubes(const QuestionShape &shape)
 {
-    if (spec.Variables < 1 || spec.Variables > 64 || spec.MinLiterals < 1 ||
-        spec.MinLiterals > spec.MaxLiterals || spec.MaxLiterals > spec.Variables || spec.Cubes < 1)
-        throw std::invalid_argument("question " + spec.Name + ": impossible shape");
+    if (shape.Variables < 1 || shape.Variables > 64 || shape.MinLiterals < 1 ||
+        shape.MinLiterals > shape.MaxLiterals || shape.MaxLiterals > shape.Variables || shape.Cubes < 1)
+        throw std::invalid_argument("question " + shape.Name + ": impossible shape");
 
-    Random random(spec.Seed);
-    if (spec.AllMintermsButOne) {
-        if (spec.Variables > 24 || static_cast<uint64_t>(spec.Cubes) != (1ULL << spec.Variables) - 1)
-            throw std::invalid_argument("question " + spec.Name + ": every minterm but one is 2^n - 1 cubes");
-        return Minterms(spec, random);
+    Random random(shape.Seed);
+    if (shape.AllMintermsButOne) {
+        if (shape.Variables > 24 || static_cast<uint64_t>(shape.Cubes) != (1ULL << shape.Variables) - 1)
+            throw std::invalid_argument("question " + shape.Name + ": every minterm but one is 2^n - 1 cubes");
+        return Minterms(shape, random);
     }
 
     std::vector<Cube> cubes;
-    cubes.reserve(static_cast<size_t>(spec.Cubes));
+    cubes.reserve(static_cast<size_t>(shape.Cubes));
     std::unordered_set<Cube, CubeHash, CubeEqual> seen;
-    seen.reserve(static_cast<size_t>(spec.Cubes) * 2);
-    /* a cap on draws, so that a spec with too few possible cubes ends */
-    const uint64_t maxDraws = static_cast<uint64_t>(spec.Cubes) * 1000;
-    for (uint64_t draws = 0; cubes.size() < static_cast<size_t>(spec.Cubes); ++draws) {
+    seen.reserve(static_cast<size_t>(shape.Cubes) * 2);
+    /* a cap on draws, so that a shape with too few possible cubes ends */
+    const uint64_t maxDraws = static_cast<uint64_t>(shape.Cubes) * 1000;
+    for (uint64_t draws = 0; cubes.size() < static_cast<size_t>(shape.Cubes); ++draws) {
         if (draws == maxDraws)
-            throw std::invalid_argument("question " + spec.Name + ": not enough distinct cubes");
-        const Cube cube = RandomCube(spec, random);
+            throw std::invalid_argument("question " + shape.Name + ": not enough distinct cubes");
+        const Cube cube = RandomCube(shape, random);
         if (seen.insert(cube).second)
             cubes.push_back(cube);
     }
@@ -169,9 +169,9 @@ std::string QuestionText(const std::vector<Cube> &cubes, int variables)
     return text;
 }
 
-std::string GenerateQuestion(const QuestionSpec &spec)
+std::string GenerateQuestion(const QuestionShape &shape)
 {
-    return QuestionText(GenerateCubes(spec), spec.Variables);
+    return QuestionText(GenerateCubes(shape), shape.Variables);
 }
 
 } // namespace QuestionGenerator

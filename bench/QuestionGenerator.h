@@ -10,7 +10,7 @@
 namespace QuestionGenerator {
 
 /// \brief What one question is made of.
-struct QuestionSpec {
+struct QuestionShape {
     std::string Name;
     int Variables = 0;               // X0 .. X(Variables-1), at most 64
     int Cubes = 0;                   // number of product terms, all distinct
@@ -28,19 +28,19 @@ struct Cube {
 };
 
 /// \brief The questions c1 .. c6 of the benchmark, in this order.
-const std::vector<QuestionSpec> &StandardQuestions();
+const std::vector<QuestionShape> &StandardQuestions();
 
 /// \brief The standard question named \p name, or nullptr.
-const QuestionSpec *FindQuestion(const std::string &name);
+const QuestionShape *FindQuestion(const std::string &name);
 
 /// \brief The cubes of a question, in the order in which they are written.
-std::vector<Cube> GenerateCubes(const QuestionSpec &spec);
+std::vector<Cube> GenerateCubes(const QuestionShape &shape);
 
 /// \brief Writes cubes as a sum of products: terms joined with "+",
 /// literals with "*" in ascending variable order, "!" for a complemented one.
 std::string QuestionText(const std::vector<Cube> &cubes, int variables);
 
 /// \brief QuestionText of GenerateCubes.
-std::string GenerateQuestion(const QuestionSpec &spec);
+std::string GenerateQuestion(const QuestionShape &shape);
 
 } // namespace QuestionGenerator

@@ -76,15 +76,15 @@ class QuestionShapes : public ::testing::TestWithParam<Shape> {};
 TEST_P(QuestionShapes, MatchTheirDescription)
 {
     const Shape &shape = GetParam();
-    const QuestionSpec *spec = FindQuestion(shape.name);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->Variables, shape.variables);
-    EXPECT_EQ(spec->Cubes, shape.cubes);
-    EXPECT_EQ(spec->MinLiterals, shape.minLiterals);
-    EXPECT_EQ(spec->MaxLiterals, shape.maxLiterals);
-    EXPECT_EQ(spec->AllMintermsButOne, shape.everyMintermButOne);
+    const QuestionShape *shape = FindQuestion(shape.name);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Variables, shape.variables);
+    EXPECT_EQ(shape->Cubes, shape.cubes);
+    EXPECT_EQ(shape->MinLiterals, shape.minLiterals);
+    EXPECT_EQ(shape->MaxLiterals, shape.maxLiterals);
+    EXPECT_EQ(shape->AllMintermsButOne, shape.everyMintermButOne);
 
-    const std::vector<Cube> cubes = GenerateCubes(*spec);
+    const std::vector<Cube> cubes = GenerateCubes(*shape);
     ASSERT_EQ(cubes.size(), static_cast<size_t>(shape.cubes));
 
     const uint64_t all = shape.variables == 64 ? ~0ULL : (1ULL << shape.variables) - 1;
@@ -112,7 +112,7 @@ TEST_P(QuestionShapes, MatchTheirDescription)
     EXPECT_NEAR(static_cast<double>(plain) / static_cast<double>(literals), 0.5, 0.05);
 
     /* the text reads back into the same cubes, in the same order */
-    const std::string text = GenerateQuestion(*spec);
+    const std::string text = GenerateQuestion(*shape);
     std::string problem;
     const std::vector<Cube> read = ReadCubes(text, shape.variables, problem);
     ASSERT_TRUE(problem.empty()) << problem;
@@ -160,10 +160,10 @@ TEST(Questions, SeedsAreFixed)
 
 TEST(Questions, ImpossibleShapesAreRefused)
 {
-    QuestionSpec tooMany{"x", 3, 100, 3, 3, false, 1}; // only 8 cubes of 3 literals over 3 variables
+    QuestionShape tooMany{"x", 3, 100, 3, 3, false, 1}; // only 8 cubes of 3 literals over 3 variables
     EXPECT_THROW(GenerateCubes(tooMany), std::invalid_argument);
-    QuestionSpec wrongCount{"y", 4, 10, 4, 4, true, 1};
+    QuestionShape wrongCount{"y", 4, 10, 4, 4, true, 1};
     EXPECT_THROW(GenerateCubes(wrongCount), std::invalid_argument);
-    QuestionSpec literalsBeyondVariables{"z", 4, 1, 2, 5, false, 1};
+    QuestionShape literalsBeyondVariables{"z", 4, 1, 2, 5, false, 1};
     EXPECT_THROW(GenerateCubes(literalsBeyondVariables), std::invalid_argument);
 }
