@@ -76,15 +76,15 @@ class QuestionShapes : public ::testing::TestWithParam<Shape> {};
 TEST_P(QuestionShapes, MatchTheirDescription)
 {
     const Shape &shape = GetParam();
-    const QuestionShape *shape = FindQuestion(shape.name);
-    ASSERT_NE(shape, nullptr);
-    EXPECT_EQ(shape->Variables, shape.variables);
-    EXPECT_EQ(shape->Cubes, shape.cubes);
-    EXPECT_EQ(shape->MinLiterals, shape.minLiterals);
-    EXPECT_EQ(shape->MaxLiterals, shape.maxLiterals);
-    EXPECT_EQ(shape->AllMintermsButOne, shape.everyMintermButOne);
+    const QuestionShape *described = FindQuestion(shape.name);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->Variables, shape.variables);
+    EXPECT_EQ(described->Cubes, shape.cubes);
+    EXPECT_EQ(described->MinLiterals, shape.minLiterals);
+    EXPECT_EQ(described->MaxLiterals, shape.maxLiterals);
+    EXPECT_EQ(described->AllMintermsButOne, shape.everyMintermButOne);
 
-    const std::vector<Cube> cubes = GenerateCubes(*shape);
+    const std::vector<Cube> cubes = GenerateCubes(*described);
     ASSERT_EQ(cubes.size(), static_cast<size_t>(shape.cubes));
 
     const uint64_t all = shape.variables == 64 ? ~0ULL : (1ULL << shape.variables) - 1;
@@ -112,7 +112,7 @@ TEST_P(QuestionShapes, MatchTheirDescription)
     EXPECT_NEAR(static_cast<double>(plain) / static_cast<double>(literals), 0.5, 0.05);
 
     /* the text reads back into the same cubes, in the same order */
-    const std::string text = GenerateQuestion(*shape);
+    const std::string text = GenerateQuestion(*described);
     std::string problem;
     const std::vector<Cube> read = ReadCubes(text, shape.variables, problem);
     ASSERT_TRUE(problem.empty()) << problem;
