@@ -111,10 +111,11 @@ private:
     int32_t FCount = 0;
 };
 
-bool IsOneOf(char c, const char *set)
+/// Whether \p c is one of the characters of \p set (a literal of a few operators).
+constexpr bool IsOneOf(char c, const char *set)
 {
-    for (const char *s = set; *s; ++s)
-        if (*s == c)
+    for (; *set; ++set)
+        if (*set == c)
             return true;
     return false;
 }

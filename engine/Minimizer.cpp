@@ -36,11 +36,20 @@ uint64_t Mix(uint64_t h)
     return h;
 }
 
+/// The number of set bits (without relying on a popcount instruction).
+inline int BitCount(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 int Popcount(const uint64_t *words, size_t count)
 {
     int n = 0;
     for (size_t w = 0; w < count; ++w)
-        n += __builtin_popcountll(words[w]);
+        n += BitCount(words[w]);
     return n;
 }
 
@@ -53,7 +62,14 @@ int Popcount(const uint64_t *words, size_t count)
 template <size_t FixedW>
 class CubeSet {
 public:
-    explicit CubeSet(size_t words) : FWords(FixedW ? FixedW : words) { Rehash(64); }
+    explicit CubeSet(size_t words, size_t expected = 0) : FWords(FixedW ? FixedW : words)
+    {
+        size_t capacity = 64;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        FData.reserve(expected * Stride());
+        Rehash(capacity);
+    }
 
     size_t Words() const { return FixedW ? FixedW : FWords; }
     size_t Stride() const { return 2 * Words(); }
@@ -102,6 +118,11 @@ public:
 private:
     uint64_t Hash(const uint64_t *cube) const
     {
+        if constexpr (FixedW == 1) {
+            /* two independent products: short latency for the many probes */
+            const uint64_t h = cube[0] * 0x9e3779b97f4a7c15ULL + cube[1] * 0xc2b2ae3d27d4eb4fULL;
+            return h ^ (h >> 29);
+        }
         uint64_t h = 0x243f6a8885a308d3ULL;
         for (size_t s = 0; s < Stride(); ++s)
             h = Mix(h ^ cube[s]);
@@ -333,7 +354,7 @@ public:
         for (uint64_t care : cares) {
             if (!masks.Insert(care).second)
                 continue;
-            const int bits = __builtin_popcountll(care);
+            const int bits = BitCount(care);
             if (bits > MaxBits)
                 return false;
             total += size_t(1) << bits;
@@ -345,7 +366,7 @@ public:
             const uint64_t care = masks.Care(g);
             for (uint64_t bits = care; bits != 0; bits &= bits - 1)
                 if (masks.Insert(care & ~(bits & (~bits + 1))).second) {
-                    total += size_t(1) << (__builtin_popcountll(care) - 1);
+                    total += size_t(1) << (BitCount(care) - 1);
                     if (total > limit)
                         return false;
                 }
@@ -368,7 +389,7 @@ public:
         auto groupFor = [&](uint64_t care) {
             const auto [id, added] = groupOf.Insert(care);
             if (added)
-                groups.push_back({care, __builtin_popcountll(care), 0, 0});
+                groups.push_back({care, BitCount(care), 0, 0});
             return id;
         };
         BigVector<uint32_t> &entryGroup = FEntryGroup;
@@ -868,7 +889,7 @@ public:
     /// The merging passes until one merges nothing.
     uint32_t Run(const OrTable &input, OrTable &result) const
     {
-        auto current = std::make_unique<Set>(Words());
+        auto current = std::make_unique<Set>(Words(), input.Terms.size());
         std::vector<Item> items;
         std::vector<AndArray> passive;
         Load(input, 0, *current, items, passive);
@@ -907,7 +928,7 @@ public:
                     dense = false;
                 }
             }
-            auto next = std::make_unique<Set>(Words());
+            auto next = std::make_unique<Set>(Words(), items.size());
             const PassFindings found = FindMerges(*current, items, *next);
             if (found.AllTrue)
                 state = StateAllTrue;
