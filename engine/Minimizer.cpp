@@ -433,12 +433,19 @@ public:
         std::vector<Repeat> repeats; // the second item of each repeated cube
         BigVector<uint32_t> &entryOf = FEntryOf;
         entryOf.assign(n, 0);
+        for (uint32_t i = 0; i < n; ++i)
+            if (entryGroup[i] != NoId) {
+                const Group &g = groups[entryGroup[i]];
+                entryOf[i] = static_cast<uint32_t>(g.Base + Compress(items[i].Value, g.Care));
+            }
+        /* the entries are met in no particular order: ask for them early */
+        constexpr uint32_t Ahead = 16;
         for (uint32_t i = 0; i < n; ++i) {
+            if (i + Ahead < n)
+                __builtin_prefetch(&first[entryOf[i + Ahead]], 1);
             if (entryGroup[i] == NoId)
                 continue;
-            const Group &g = groups[entryGroup[i]];
-            const size_t e = g.Base + Compress(items[i].Value, g.Care);
-            entryOf[i] = static_cast<uint32_t>(e);
+            const size_t e = entryOf[i];
             if (first[e] == NoId) {
                 first[e] = i;
             } else if (!(marks[e] & MarkRepeated)) {
@@ -525,6 +532,8 @@ public:
             for (uint32_t i = 0; i < n; ++i)
                 bucket[i + 1] += bucket[i];
             for (size_t p = 0; p < produced.size(); ++p) {
+                if (p + Ahead < produced.size())
+                    __builtin_prefetch(&bucket[key[produced[p + Ahead]] >> 32], 1);
                 const uint64_t k = key[produced[p]];
                 ordered[bucket[k >> 32]++] = {k, static_cast<uint32_t>(produced[p]), producedGroup[p]};
             }
@@ -565,6 +574,10 @@ public:
         }
         PassiveFilter keep;
         for (uint32_t i = 0; i < n; ++i) {
+            if (i + Ahead < n) {
+                __builtin_prefetch(&marks[entryOf[i + Ahead]]);
+                __builtin_prefetch(&key[entryOf[i + Ahead]]);
+            }
             const FlatItem &item = items[i];
             if (item.Passive == NoId) {
                 const size_t e = entryOf[i];
