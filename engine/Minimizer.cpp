@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -9,12 +10,12 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-#include <cstdlib>
 #include <cassert>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace BoolOperate {
@@ -206,6 +207,115 @@ uint64_t PdepBmi2(uint64_t, uint64_t) { return 0; }
 const bool HasBmi2 = false;
 #endif
 
+/// The meetings of one group of a dense pass, eight entries at a time, for
+/// processors with AVX2 and BMI2: the same results as DenseMerger's
+/// scalar loop (see there). Bits is at least 4.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+const bool HasWideMeetings = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+
+__attribute__((target("avx2,bmi2"))) inline void OrMarks8(uint8_t *marks, unsigned bits)
+{
+    uint64_t word;
+    std::memcpy(&word, marks, 8);
+    word |= _pdep_u64(bits, 0x0101010101010101ULL);
+    std::memcpy(marks, &word, 8);
+}
+
+/// The lanes that hold an item.
+__attribute__((target("avx2,bmi2"))) inline unsigned HeldLanes(__m256i v)
+{
+    const __m256i none = _mm256_set1_epi32(-1);
+    return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, none)))) & 0xffu;
+}
+
+/// Eight meetings: pairs (x, y) with the terms without the place at z.
+/// Lowers the keys at key[0..7] and returns the masks of the lanes whose
+/// x, y and z took part.
+__attribute__((target("avx2,bmi2"))) inline void MeetEight(__m256i x, __m256i y, const uint32_t *z, uint64_t *key,
+                                                           unsigned &xMet, unsigned &yMet, unsigned &zMet)
+{
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i zz = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(z));
+    const __m256i low = _mm256_min_epu32(x, y);
+    const __m256i high = _mm256_max_epu32(x, y);
+    const __m256i lowest = _mm256_min_epu32(low, zz);
+    const __m256i second = _mm256_min_epu32(high, _mm256_max_epu32(low, zz));
+    const __m256i unmet = _mm256_cmpeq_epi32(second, none);
+    /* a lane that did not meet gives the key NoKey: all bits set */
+    const __m256i pivot = _mm256_or_si256(lowest, unmet);
+    const __m256i k01 = _mm256_unpacklo_epi32(second, pivot); // keys 0 1 | 4 5
+    const __m256i k23 = _mm256_unpackhi_epi32(second, pivot); // keys 2 3 | 6 7
+    const __m256i sign = _mm256_set1_epi64x(std::numeric_limits<int64_t>::min());
+    __m256i *const at = reinterpret_cast<__m256i *>(key);
+    for (int half = 0; half < 2; ++half) {
+        const __m256i k = half == 0 ? _mm256_permute2x128_si256(k01, k23, 0x20) : _mm256_permute2x128_si256(k01, k23, 0x31);
+        const __m256i old = _mm256_loadu_si256(at + half);
+        const __m256i greater = _mm256_cmpgt_epi64(_mm256_xor_si256(old, sign), _mm256_xor_si256(k, sign));
+        _mm256_storeu_si256(at + half, _mm256_blendv_epi8(old, k, greater));
+    }
+    const unsigned met = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(unmet))) & 0xffu;
+    xMet = met & HeldLanes(x);
+    yMet = met & HeldLanes(y);
+    zMet = met & HeldLanes(zz);
+}
+
+__attribute__((target("avx2,bmi2"))) void MeetGroupWide(uint32_t *first, uint8_t *marks, uint64_t *key, size_t base,
+                                                       int bits, const size_t *smallerBases)
+{
+    const size_t size = size_t(1) << bits;
+    const uint32_t *const g = first + base;
+    uint8_t *const mg = marks + base;
+    for (int r = 0; r < bits; ++r) {
+        const size_t bit = size_t(1) << r;
+        const uint32_t *const s = first + smallerBases[r];
+        uint8_t *const ms = marks + smallerBases[r];
+        uint64_t *const ks = key + smallerBases[r];
+        unsigned xMet, yMet, zMet;
+        if (r < 3) {
+            /* the pairs lie within blocks of sixteen entries: x takes the
+               entries without bit r, y those with it */
+            static const uint32_t Order[3][8] = {{0, 2, 4, 6, 1, 3, 5, 7}, {0, 1, 4, 5, 2, 3, 6, 7},
+                                                 {0, 1, 2, 3, 4, 5, 6, 7}};
+            static const unsigned XPlaces[3] = {0x5555u, 0x3333u, 0x0f0fu};
+            const __m256i order = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(Order[r]));
+            for (size_t q = 0; q < size / 16; ++q) {
+                const __m256i g0 = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(g + 16 * q)), order);
+                const __m256i g1 = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i *>(g + 16 * q + 8)), order);
+                MeetEight(_mm256_permute2x128_si256(g0, g1, 0x20), _mm256_permute2x128_si256(g0, g1, 0x31),
+                          s + 8 * q, ks + 8 * q, xMet, yMet, zMet);
+                const unsigned block = _pdep_u32(xMet, XPlaces[r]) | _pdep_u32(yMet, ~XPlaces[r] & 0xffffu);
+                OrMarks8(mg + 16 * q, block & 0xffu);
+                OrMarks8(mg + 16 * q + 8, block >> 8);
+                OrMarks8(ms + 8 * q, zMet);
+            }
+            continue;
+        }
+        for (size_t high = 0; high < size; high += 2 * bit)
+            for (size_t low = 0; low < bit; low += 8) {
+                const size_t e0 = high + low;
+                const size_t j = (high >> 1) + low;
+                MeetEight(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(g + e0)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i *>(g + e0 + bit)), s + j, ks + j, xMet,
+                          yMet, zMet);
+                OrMarks8(mg + e0, xMet);
+                OrMarks8(mg + e0 + bit, yMet);
+                OrMarks8(ms + j, zMet);
+            }
+    }
+}
+#else
+const bool HasWideMeetings = false;
+void MeetGroupWide(uint32_t *, uint8_t *, uint64_t *, size_t, int, const size_t *) {}
+#endif
+
+} // namespace
+
+bool UseWideMeetings = HasWideMeetings;
+
+namespace {
+
 /// The bits of \p value under \p mask, packed to the low bits.
 uint64_t Compress(uint64_t value, uint64_t mask)
 {
@@ -271,62 +381,172 @@ private:
     std::vector<uint64_t> FCares;
 };
 
-/// An allocator for the large buffers of the dense passes: blocks of 2 MiB
-/// and more are asked to be backed by huge pages, which spares the kernel
-/// hundreds of thousands of page faults on a large truth table.
+/// A growable array of plain elements for the large buffers of the dense
+/// passes. Large blocks come straight from the kernel, asked to be backed by
+/// huge pages, and grow in place (mremap): memory once touched is neither
+/// copied nor handed back while the passes run. On a large truth table the
+/// page faults of fresh memory would otherwise cost more than the passes.
+/// Growing leaves the new elements uninitialised.
 template <class T>
-struct BigAllocator {
-    using value_type = T;
-    static constexpr size_t Huge = size_t(1) << 21;
+class BigBuffer {
+    static_assert(std::is_trivially_copyable_v<T>, "BigBuffer holds plain elements");
 
-    BigAllocator() = default;
-    template <class U>
-    BigAllocator(const BigAllocator<U> &) {}
+public:
+    BigBuffer() = default;
+    BigBuffer(const BigBuffer &) = delete;
+    BigBuffer &operator=(const BigBuffer &) = delete;
+    ~BigBuffer() { Release(); }
 
-    static size_t Rounded(size_t bytes) { return (bytes + Huge - 1) & ~(Huge - 1); }
-
-    T *allocate(size_t n)
+    void swap(BigBuffer &other) noexcept
     {
-        if (n > std::numeric_limits<size_t>::max() / sizeof(T) - Huge)
+        std::swap(FData, other.FData);
+        std::swap(FSize, other.FSize);
+        std::swap(FCapacity, other.FCapacity);
+        std::swap(FMapped, other.FMapped);
+    }
+
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    T *data() { return FData; }
+    const T *data() const { return FData; }
+    T &operator[](size_t i) { return FData[i]; }
+    const T &operator[](size_t i) const { return FData[i]; }
+    T *begin() { return FData; }
+    T *end() { return FData + FSize; }
+    const T *begin() const { return FData; }
+    const T *end() const { return FData + FSize; }
+
+    void clear() { FSize = 0; }
+    void resize(size_t n)
+    {
+        reserve(n);
+        FSize = n;
+    }
+    void assign(size_t n, const T &value)
+    {
+        resize(n);
+        std::fill_n(FData, n, value);
+    }
+    void push_back(const T &value)
+    {
+        if (FSize == FCapacity)
+            reserve(std::max<size_t>(16, FCapacity + FCapacity / 2));
+        FData[FSize++] = value;
+    }
+    void reserve(size_t n)
+    {
+        if (n <= FCapacity)
+            return;
+        n = std::max(n, FCapacity + FCapacity / 4);
+        if (n > (std::numeric_limits<size_t>::max() - Huge) / sizeof(T))
             throw std::bad_alloc();
         const size_t bytes = n * sizeof(T);
-        if (bytes < Huge)
-            return static_cast<T *>(::operator new(bytes));
-        const size_t rounded = Rounded(bytes);
-        void *block = std::aligned_alloc(Huge, rounded);
+#if defined(__linux__)
+        if (bytes >= Huge) {
+            const size_t rounded = (bytes + Huge - 1) & ~(Huge - 1);
+            void *block;
+            if (FMapped) {
+                block = mremap(FData, FCapacity * sizeof(T), rounded, MREMAP_MAYMOVE);
+            } else {
+                block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (block != MAP_FAILED && FSize != 0)
+                    std::memcpy(block, FData, FSize * sizeof(T));
+            }
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+            madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+            if (!FMapped)
+                std::free(FData);
+            FData = static_cast<T *>(block);
+            FCapacity = rounded / sizeof(T);
+            FMapped = true;
+            return;
+        }
+#endif
+        void *block = std::realloc(FData, bytes);
         if (block == nullptr)
             throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(block, rounded, MADV_HUGEPAGE);
-#endif
-        return static_cast<T *>(block);
+        FData = static_cast<T *>(block);
+        FCapacity = n;
     }
 
-    void deallocate(T *block, size_t n)
+private:
+    static constexpr size_t Huge = size_t(1) << 21;
+
+    void Release()
     {
-        const size_t bytes = n * sizeof(T);
-        if (bytes < Huge)
-            ::operator delete(block);
-        else
-            std::free(block);
+#if defined(__linux__)
+        if (FMapped) {
+            munmap(FData, FCapacity * sizeof(T));
+            return;
+        }
+#endif
+        std::free(FData);
     }
 
-    template <class U>
-    bool operator==(const BigAllocator<U> &) const { return true; }
-    template <class U>
-    bool operator!=(const BigAllocator<U> &) const { return false; }
+    T *FData = nullptr;
+    size_t FSize = 0;
+    size_t FCapacity = 0;
+    bool FMapped = false;
 };
 
-template <class T>
-using BigVector = std::vector<T, BigAllocator<T>>;
-
-/// A working term of a dense pass: the cube inline (one word per mask), or
-/// a term that takes no part in merging.
+/// A working term of a dense pass: a cube of up to 32 places (care mask and
+/// value bits), or a term that takes no part in merging, kept aside and
+/// marked by an empty care mask with a value (its number + 1).
 struct FlatItem {
     uint32_t Care = 0;
     uint32_t Value = 0;
-    uint32_t Passive = NoId;
-    int16_t Spare = 0;
+
+    bool Passive() const { return Care == 0 && Value != 0; }
+    uint32_t PassiveIndex() const { return Value - 1; }
+    static FlatItem ForPassive(uint32_t index) { return {0, index + 1}; }
+};
+
+/// The working terms while dense passes run; Spare is kept per term only
+/// when a term holds one.
+struct FlatTerms {
+    BigBuffer<FlatItem> Items;
+    BigBuffer<int16_t> Spares;
+    bool HasSpares = false;
+};
+
+/// The numbers of care masks within a pass: a direct table for few places,
+/// a hash index otherwise.
+class GroupNumbers {
+public:
+    void Start(size_t places)
+    {
+        for (uint32_t care : FUsed)
+            FDirect[care] = NoId;
+        FUsed.clear();
+        FIndex = CareIndex();
+        FUseDirect = places <= DirectPlaces;
+        if (FUseDirect && FDirect.size() != (size_t(1) << places))
+            FDirect.assign(size_t(1) << places, NoId);
+    }
+
+    /// The number of the mask (numbered from 0 in the order of first
+    /// insertion), and whether it is new.
+    std::pair<uint32_t, bool> Insert(uint64_t care)
+    {
+        if (!FUseDirect)
+            return FIndex.Insert(care);
+        uint32_t &slot = FDirect[care];
+        if (slot != NoId)
+            return {slot, false};
+        slot = static_cast<uint32_t>(FUsed.size());
+        FUsed.push_back(static_cast<uint32_t>(care));
+        return {slot, true};
+    }
+
+private:
+    static constexpr size_t DirectPlaces = 20;
+    bool FUseDirect = false;
+    std::vector<uint32_t> FDirect;
+    std::vector<uint32_t> FUsed;
+    CareIndex FIndex;
 };
 
 /// The merging pass for working sets that fill most of the cubes over their
@@ -338,6 +558,8 @@ struct FlatItem {
 /// differ in one place is met once; its merged term takes the first pair
 /// of the group in (pivot, partner) order as its key, and the merged terms
 /// are put in key order, which is the order of the pairwise comparison.
+/// Every phase but one walks its arrays in order; the items' entries are
+/// the one scatter.
 class DenseMerger {
 public:
     /// The largest arrays a pass may take for this many cubes.
@@ -373,31 +595,47 @@ public:
         return true;
     }
 
-    /// One pass: \p items becomes the next generation. Returns whether any
-    /// pair merged; \p allTrue is set when a single literal met its complement.
-    /// One pass, unless \p fits comes back false: then the arrays for
-    /// these cubes would be too large, and \p items is left as it was.
-    bool Pass(BigVector<FlatItem> &items, const std::vector<AndArray> &passive, bool &allTrue, bool &fits)
+    /// One pass: \p terms becomes the next generation. Returns whether any
+    /// pair merged; \p allTrue is set when a single literal met its
+    /// complement. One pass, unless \p fits comes back false: then the arrays
+    /// for these cubes would be too large, and \p terms is left as it was.
+    bool Pass(FlatTerms &terms, size_t places, const std::vector<AndArray> &passive, bool &allTrue, bool &fits)
     {
+        const BigBuffer<FlatItem> &items = terms.Items;
         const uint32_t n = static_cast<uint32_t>(items.size());
 
-        /* groups: every care mask of a cube, and each of them without one place */
-        CareIndex groupOf;
+        /* groups: every care mask of a cube, and each of them without one
+           place; an item's entry holds its group until the bases are known */
+        FGroupNumbers.Start(places);
         std::vector<Group> &groups = FGroups;
         groups.clear();
         auto groupFor = [&](uint64_t care) {
-            const auto [id, added] = groupOf.Insert(care);
+            const auto [id, added] = FGroupNumbers.Insert(care);
             if (added)
                 groups.push_back({care, BitCount(care), 0, 0});
             return id;
         };
-        BigVector<uint32_t> &entryGroup = FEntryGroup;
-        entryGroup.assign(n, NoId);
-        for (uint32_t i = 0; i < n; ++i)
-            if (items[i].Passive == NoId)
-                entryGroup[i] = groupFor(items[i].Care);
+        BigBuffer<uint32_t> &entryOf = FEntryOf;
+        entryOf.resize(n);
+        std::vector<uint32_t> &passives = FPassives;
+        passives.clear();
+        uint64_t lastCare = ~uint64_t(0);
+        uint32_t lastGroup = NoId;
+        for (uint32_t i = 0; i < n; ++i) {
+            const FlatItem item = items[i];
+            if (item.Passive()) {
+                passives.push_back(i);
+                entryOf[i] = NoId;
+                continue;
+            }
+            if (item.Care != lastCare) {
+                lastCare = item.Care;
+                lastGroup = groupFor(item.Care);
+            }
+            entryOf[i] = lastGroup;
+        }
         const size_t presentGroups = groups.size();
-        BigVector<uint32_t> &smaller = FSmaller; // per present group, per place: the group without it
+        std::vector<uint32_t> &smaller = FSmaller; // per present group, per place: the group without it
         smaller.clear();
         for (size_t g = 0; g < presentGroups; ++g) {
             groups[g].Smaller = smaller.size();
@@ -414,180 +652,150 @@ public:
             g.Base = total;
             total += size_t(1) << g.Bits;
         }
-        if (total > Limit(n)) {
+        if (total > Limit(n) || total >= NoId) {
             fits = false;
             return false;
         }
-
-        /* the first and second item of every cube */
-        BigVector<uint32_t> &first = FFirst;
-        first.assign(total, NoId);
-        BigVector<uint8_t> &marks = FMarks; // MarkMerged, MarkRepeated
-        marks.assign(total, 0);
-        struct Repeat {
-            size_t Entry;
-            uint32_t Group;
-            uint32_t Second;
-        };
-        std::vector<Repeat> repeats; // the second item of each repeated cube
-        BigVector<uint32_t> &entryOf = FEntryOf;
-        entryOf.assign(n, 0);
         for (uint32_t i = 0; i < n; ++i)
-            if (entryGroup[i] != NoId) {
-                const Group &g = groups[entryGroup[i]];
+            if (entryOf[i] != NoId) {
+                const Group &g = groups[entryOf[i]];
                 entryOf[i] = static_cast<uint32_t>(g.Base + Compress(items[i].Value, g.Care));
             }
-        /* the entries are met in no particular order: ask for them early */
+
+        /* the first item of every cube; an equal term met later merges with
+           it into the partner's copy unchanged */
+        BigBuffer<uint32_t> &first = FFirst;
+        first.assign(total, NoId);
+        BigBuffer<uint8_t> &marks = FMarks;
+        marks.assign(total, 0);
+        BigBuffer<uint64_t> &key = FKey;
+        key.assign(total, NoKey);
+        uint32_t *const F = first.data();
+        uint8_t *const Mk = marks.data();
+        uint64_t *const K = key.data();
         constexpr uint32_t Ahead = 16;
         for (uint32_t i = 0; i < n; ++i) {
-            if (i + Ahead < n)
-                __builtin_prefetch(&first[entryOf[i + Ahead]], 1);
-            if (entryGroup[i] == NoId)
+            if (i + Ahead < n && entryOf[i + Ahead] != NoId)
+                __builtin_prefetch(F + entryOf[i + Ahead], 1);
+            const uint32_t e = entryOf[i];
+            if (e == NoId)
                 continue;
-            const size_t e = entryOf[i];
-            if (first[e] == NoId) {
-                first[e] = i;
-            } else if (!(marks[e] & MarkRepeated)) {
-                marks[e] |= MarkRepeated;
-                repeats.push_back({e, entryGroup[i], i});
+            if (F[e] == NoId) {
+                F[e] = i;
+            } else if (!(Mk[e] & MarkRepeated)) {
+                Mk[e] |= MarkRepeated | MarkMerged;
+                K[e] = (static_cast<uint64_t>(F[e]) << 32) | i;
             }
         }
 
         /* every group of terms that differ in one place, met from its
-           members that hold the place */
-        BigVector<uint64_t> &key = FKey;
-        key.assign(total, NoKey);
-        BigVector<uint32_t> &produced = FProduced;
-        produced.clear();
-        BigVector<uint32_t> &producedGroup = FProducedGroup;
-        producedGroup.clear();
-        bool any = false;
-        auto produce = [&](size_t e, uint32_t group, uint32_t pivot, uint32_t partner) {
-            const uint64_t k = (static_cast<uint64_t>(pivot) << 32) | partner;
-            if (key[e] == NoKey) {
-                produced.push_back(static_cast<uint32_t>(e));
-                producedGroup.push_back(group);
-            }
-            key[e] = std::min(key[e], k);
-            any = true;
-        };
-        /* an equal term: the partner's copy unchanged */
-        for (const Repeat &r : repeats) {
-            produce(r.Entry, r.Group, first[r.Entry], r.Second);
-            marks[r.Entry] |= MarkMerged;
-        }
+           members that hold the place: the pairs of entries that differ in
+           place r and the entry of the term without it, in ascending order */
         for (size_t gi = 0; gi < presentGroups; ++gi) {
             const Group &g = groups[gi];
             const size_t size = size_t(1) << g.Bits;
+            if (g.Bits == 1 && F[g.Base] != NoId && F[g.Base + 1] != NoId)
+                allTrue = true;
+            if (g.Bits >= 4 && UseWideMeetings && HasWideMeetings) {
+                size_t smallerBases[64];
+                for (int r = 0; r < g.Bits; ++r)
+                    smallerBases[r] = groups[smaller[g.Smaller + static_cast<size_t>(r)]].Base;
+                MeetGroupWide(F, Mk, K, g.Base, g.Bits, smallerBases);
+                continue;
+            }
             for (int r = 0; r < g.Bits; ++r) {
-                /* the pairs of entries that differ in place r, and the entry of
-                   the term without it, all visited in ascending order */
                 const size_t bit = size_t(1) << r;
-                const uint32_t sgi = smaller[g.Smaller + static_cast<size_t>(r)];
-                const size_t smallerBase = groups[sgi].Base;
-                const bool smallerHolds = sgi < presentGroups;
-                for (size_t high = 0; high < size; high += 2 * bit) {
-                    for (size_t low = 0; low < bit; ++low) {
-                        const size_t e0 = g.Base + high + low;
-                        const size_t e1 = e0 + bit;
-                        const size_t em = smallerBase + (high >> 1) + low;
-                        const uint32_t a = first[e0];
-                        const uint32_t b = first[e1];
-                        const uint32_t m = smallerHolds ? first[em] : NoId;
-                        const int count = (a != NoId) + (b != NoId) + (m != NoId);
-                        if (count < 2)
-                            continue;
-                        /* the first pair of the group: its two earliest items */
-                        uint32_t lowest = std::min(a, b);
-                        uint32_t second = std::max(a, b);
-                        if (m < lowest) {
-                            second = lowest;
-                            lowest = m;
-                        } else if (m < second) {
-                            second = m;
-                        }
-                        produce(em, sgi, lowest, second);
-                        if (a != NoId)
-                            marks[e0] |= MarkMerged;
-                        if (b != NoId)
-                            marks[e1] |= MarkMerged;
-                        if (m != NoId)
-                            marks[em] |= MarkMerged;
-                        if (g.Bits == 1 && a != NoId && b != NoId)
-                            allTrue = true;
-                    }
+                const size_t smallerBase = groups[smaller[g.Smaller + static_cast<size_t>(r)]].Base;
+                for (size_t high = 0; high < size; high += 2 * bit)
+                    MeetRun(F + g.Base + high, F + g.Base + high + bit, F + smallerBase + (high >> 1),
+                            Mk + g.Base + high, Mk + g.Base + high + bit, Mk + smallerBase + (high >> 1),
+                            K + smallerBase + (high >> 1), bit);
+            }
+        }
+
+        /* the merged terms, scattered by the high bits of their pivots */
+        const int lowBits = BitWidth(n) / 2;
+        const size_t topBuckets = (static_cast<size_t>(n) >> lowBits) + 1;
+        std::vector<size_t> &start = FStart;
+        start.assign(topBuckets + 1, 0);
+        bool any = false;
+        auto eachMerged = [&](auto &&visit) {
+            for (const Group &g : groups) {
+                const uint64_t *const k = K + g.Base;
+                const size_t size = size_t(1) << g.Bits;
+                for (size_t v = 0; v < size; ++v) {
+                    if (k[v] == NoKey)
+                        continue;
+                    any = true;
+                    if (g.Care == 0)
+                        break; // no literal left: not a term of the next generation
+                    visit(g, v, k[v]);
                 }
             }
+        };
+        eachMerged([&](const Group &, size_t, uint64_t k) { ++start[(k >> 32 >> lowBits) + 1]; });
+        for (size_t t = 0; t < topBuckets; ++t)
+            start[t + 1] += start[t];
+        const size_t produced = start[topBuckets];
+        BigBuffer<Record> &records = FRecords;
+        records.resize(produced);
+        {
+            std::vector<size_t> fill(start.begin(), start.end() - 1);
+            eachMerged([&](const Group &g, size_t v, uint64_t k) {
+                records[fill[k >> 32 >> lowBits]++] = {
+                    k, {static_cast<uint32_t>(g.Care), static_cast<uint32_t>(Deposit(v, g.Care))}};
+            });
         }
 
-        /* merged terms in the order of their first pair: by pivot, then partner */
-        BigVector<Merged> &ordered = FOrdered;
-        ordered.resize(produced.size());
-        {
-            BigVector<uint32_t> &bucket = FBucket;
-            bucket.assign(static_cast<size_t>(n) + 1, 0);
-            for (size_t p = 0; p < produced.size(); ++p)
-                ++bucket[(key[produced[p]] >> 32) + 1];
-            for (uint32_t i = 0; i < n; ++i)
-                bucket[i + 1] += bucket[i];
-            for (size_t p = 0; p < produced.size(); ++p) {
-                if (p + Ahead < produced.size())
-                    __builtin_prefetch(&bucket[key[produced[p + Ahead]] >> 32], 1);
-                const uint64_t k = key[produced[p]];
-                ordered[bucket[k >> 32]++] = {k, static_cast<uint32_t>(produced[p]), producedGroup[p]};
-            }
-        }
-        for (size_t from = 0; from < ordered.size();) {
-            size_t to = from + 1;
-            while (to < ordered.size() && (ordered[to].Key >> 32) == (ordered[from].Key >> 32))
-                ++to;
-            if (to - from > 1)
-                std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(from),
-                          ordered.begin() + static_cast<std::ptrdiff_t>(to),
-                          [](const Merged &a, const Merged &b) { return a.Key < b.Key; });
-            from = to;
-        }
-
-        /* the next generation */
-        bool spares = false;
-        for (const FlatItem &item : items)
-            spares = spares || item.Spare != 0;
-        BigVector<FlatItem> &generation = FGeneration;
-        generation.clear();
-        {
-            size_t unmerged = 0;
-            for (uint32_t i = 0; i < n; ++i)
-                unmerged += items[i].Passive != NoId || !(marks[entryOf[i]] & MarkMerged);
-            generation.reserve(produced.size() + unmerged);
-        }
-        for (const Merged &m : ordered) {
-            const Group &g = groups[m.Group];
+        /* the unmerged terms, each once, and the passive ones, in item order */
+        std::vector<uint32_t> &kept = FKept;
+        kept.clear();
+        for (size_t gi = 0; gi < presentGroups; ++gi) {
+            const Group &g = groups[gi];
             if (g.Care == 0)
-                continue; // no literal left
-            FlatItem item;
-            item.Care = static_cast<uint32_t>(g.Care);
-            item.Value = static_cast<uint32_t>(Deposit(m.Entry - g.Base, g.Care));
-            if (spares)
-                item.Spare = items[static_cast<uint32_t>(m.Key)].Spare;
-            generation.push_back(item);
+                continue;
+            const size_t size = size_t(1) << g.Bits;
+            for (size_t e = g.Base; e < g.Base + size; ++e)
+                if (F[e] != NoId && !(Mk[e] & MarkMerged) && K[e] == NoKey)
+                    kept.push_back(F[e]);
         }
-        PassiveFilter keep;
-        for (uint32_t i = 0; i < n; ++i) {
-            if (i + Ahead < n) {
-                __builtin_prefetch(&marks[entryOf[i + Ahead]]);
-                __builtin_prefetch(&key[entryOf[i + Ahead]]);
+        std::sort(kept.begin(), kept.end());
+        {
+            std::vector<uint32_t> merged(kept.size() + passives.size());
+            PassiveFilter keep;
+            size_t at = 0;
+            auto k = kept.begin();
+            for (uint32_t p : passives) {
+                while (k != kept.end() && *k < p)
+                    merged[at++] = *k++;
+                if (keep(passive[items[p].PassiveIndex()]))
+                    merged[at++] = p;
             }
-            const FlatItem &item = items[i];
-            if (item.Passive == NoId) {
-                const size_t e = entryOf[i];
-                if ((marks[e] & MarkMerged) || key[e] != NoKey || first[e] != i || item.Care == 0)
-                    continue;
-                generation.push_back(item);
-            } else if (keep(passive[item.Passive])) {
-                generation.push_back(item);
-            }
+            while (k != kept.end())
+                merged[at++] = *k++;
+            merged.resize(at);
+            kept.swap(merged);
         }
-        items.swap(generation);
+
+        /* the next generation: the merged terms in the order of their first
+           pair, by pivot and then partner, followed by the kept terms */
+        FlatTerms &generation = FGeneration;
+        generation.HasSpares = terms.HasSpares;
+        generation.Items.resize(produced + kept.size());
+        if (terms.HasSpares)
+            generation.Spares.resize(produced + kept.size());
+        SortBuckets(lowBits, [&](size_t at, const Record &r) {
+            generation.Items[at] = r.Item;
+            if (terms.HasSpares)
+                generation.Spares[at] = terms.Spares[r.Key & 0xffffffffu];
+        });
+        for (size_t j = 0; j < kept.size(); ++j) {
+            generation.Items[produced + j] = items[kept[j]];
+            if (terms.HasSpares)
+                generation.Spares[produced + j] = terms.Spares[kept[j]];
+        }
+        terms.Items.swap(generation.Items);
+        terms.Spares.swap(generation.Spares);
         return any;
     }
 
@@ -603,25 +811,104 @@ private:
         size_t Base;
         size_t Smaller;
     };
-    struct Merged {
-        uint64_t Key;
-        uint32_t Entry;
-        uint32_t Group;
+    struct Record {
+        uint64_t Key; // pivot in the high half, partner in the low half
+        FlatItem Item;
     };
 
+    static int BitWidth(uint64_t x)
+    {
+        int w = 0;
+        while (x != 0) {
+            ++w;
+            x >>= 1;
+        }
+        return w;
+    }
+
+    /// The pairs (a[v], b[v]) with the term without the place m[v]: when
+    /// two of the three are items, the merged term at m[v] keeps the
+    /// smallest first pair and the items that took part are marked.
+    static void MeetRun(const uint32_t *a, const uint32_t *b, const uint32_t *m, uint8_t *ma, uint8_t *mb,
+                        uint8_t *mm, uint64_t *key, size_t count)
+    {
+        for (size_t v = 0; v < count; ++v) {
+            const uint32_t x = a[v];
+            const uint32_t y = b[v];
+            const uint32_t z = m[v];
+            const uint32_t low = std::min(x, y);
+            const uint32_t high = std::max(x, y);
+            const uint32_t lowest = std::min(low, z);
+            const uint32_t second = std::min(high, std::max(low, z));
+            const bool met = second != NoId;
+            const uint64_t k = ((static_cast<uint64_t>(lowest) << 32) | second) | (uint64_t(0) - !met);
+            key[v] = std::min(key[v], k);
+            ma[v] |= static_cast<uint8_t>(met & (x != NoId));
+            mb[v] |= static_cast<uint8_t>(met & (y != NoId));
+            mm[v] |= static_cast<uint8_t>(met & (z != NoId));
+        }
+    }
+
+    /// Sorts each bucket of records (their pivots share the bits above
+    /// \p lowBits) by key and hands each record to \p place with its
+    /// position. A bucket is sorted by the low bits of the pivot in a small
+    /// buffer, then equal pivots by partner.
+    template <class Place>
+    void SortBuckets(int lowBits, Place &&place)
+    {
+        Record *const records = FRecords.data();
+        const std::vector<size_t> &start = FStart;
+        const size_t lowSize = size_t(1) << lowBits;
+        const uint64_t lowMask = lowSize - 1;
+        auto byKey = [](const Record &a, const Record &b) { return a.Key < b.Key; };
+        std::vector<Record> &local = FLocal;
+        std::vector<uint32_t> &count = FCount;
+        for (size_t t = 0; t + 1 < start.size(); ++t) {
+            Record *const begin = records + start[t];
+            const size_t size = start[t + 1] - start[t];
+            if (size <= 64 || size < lowSize / 8) {
+                std::sort(begin, begin + size, byKey);
+                for (size_t j = 0; j < size; ++j)
+                    place(start[t] + j, begin[j]);
+                continue;
+            }
+            count.assign(lowSize + 1, 0);
+            for (size_t j = 0; j < size; ++j)
+                ++count[((begin[j].Key >> 32) & lowMask) + 1];
+            for (size_t l = 0; l < lowSize; ++l)
+                count[l + 1] += count[l];
+            local.resize(size);
+            for (size_t j = 0; j < size; ++j)
+                local[count[(begin[j].Key >> 32) & lowMask]++] = begin[j];
+            for (size_t from = 0; from < size;) {
+                size_t to = from + 1;
+                while (to < size && (local[to].Key >> 32) == (local[from].Key >> 32))
+                    ++to;
+                if (to - from > 1)
+                    std::sort(local.begin() + static_cast<std::ptrdiff_t>(from),
+                              local.begin() + static_cast<std::ptrdiff_t>(to), byKey);
+                for (size_t j = from; j < to; ++j)
+                    place(start[t] + j, local[j]);
+                from = to;
+            }
+        }
+    }
+
     /* buffers kept from pass to pass */
+    GroupNumbers FGroupNumbers;
     std::vector<Group> FGroups;
-    BigVector<uint32_t> FEntryGroup;
-    BigVector<uint32_t> FSmaller;
-    BigVector<uint32_t> FFirst;
-    BigVector<uint8_t> FMarks;
-    BigVector<uint32_t> FEntryOf;
-    BigVector<uint64_t> FKey;
-    BigVector<uint32_t> FProduced;
-    BigVector<uint32_t> FProducedGroup;
-    BigVector<Merged> FOrdered;
-    BigVector<uint32_t> FBucket;
-    BigVector<FlatItem> FGeneration;
+    std::vector<uint32_t> FSmaller;
+    std::vector<uint32_t> FPassives;
+    std::vector<uint32_t> FKept;
+    BigBuffer<uint32_t> FEntryOf;
+    BigBuffer<uint32_t> FFirst;
+    BigBuffer<uint8_t> FMarks;
+    BigBuffer<uint64_t> FKey;
+    std::vector<size_t> FStart;
+    BigBuffer<Record> FRecords;
+    std::vector<Record> FLocal;
+    std::vector<uint32_t> FCount;
+    FlatTerms FGeneration;
 };
 
 template <size_t FixedW>
@@ -870,29 +1157,37 @@ public:
         return generation;
     }
 
-    BigVector<FlatItem> ToFlat(const Set &set, const std::vector<Item> &items) const
+    void ToFlat(const Set &set, const std::vector<Item> &items, FlatTerms &flat) const
     {
-        BigVector<FlatItem> flat(items.size());
+        flat.Items.resize(items.size());
+        flat.HasSpares = false;
+        for (const Item &item : items)
+            flat.HasSpares = flat.HasSpares || item.Spare != 0;
+        if (flat.HasSpares)
+            flat.Spares.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            flat[i].Spare = items[i].Spare;
-            flat[i].Passive = items[i].Passive;
-            if (items[i].Cube != NoId) {
-                flat[i].Care = static_cast<uint32_t>(set.Cube(items[i].Cube)[0]);
-                flat[i].Value = static_cast<uint32_t>(set.Cube(items[i].Cube)[Words()]);
-            }
+            if (flat.HasSpares)
+                flat.Spares[i] = items[i].Spare;
+            if (items[i].Cube != NoId)
+                flat.Items[i] = {static_cast<uint32_t>(set.Cube(items[i].Cube)[0]),
+                                 static_cast<uint32_t>(set.Cube(items[i].Cube)[Words()])};
+            else
+                flat.Items[i] = FlatItem::ForPassive(items[i].Passive);
         }
-        return flat;
     }
 
-    void FromFlat(const BigVector<FlatItem> &flat, std::unique_ptr<Set> &set, std::vector<Item> &items) const
+    void FromFlat(const FlatTerms &flat, std::unique_ptr<Set> &set, std::vector<Item> &items) const
     {
-        set = std::make_unique<Set>(Words());
-        items.assign(flat.size(), Item{});
-        for (size_t i = 0; i < flat.size(); ++i) {
-            items[i].Spare = flat[i].Spare;
-            items[i].Passive = flat[i].Passive;
-            if (flat[i].Passive == NoId) {
-                const uint64_t cube[2] = {flat[i].Care, flat[i].Value};
+        set = std::make_unique<Set>(Words(), flat.Items.size());
+        items.assign(flat.Items.size(), Item{});
+        for (size_t i = 0; i < flat.Items.size(); ++i) {
+            if (flat.HasSpares)
+                items[i].Spare = flat.Spares[i];
+            const FlatItem item = flat.Items[i];
+            if (item.Passive()) {
+                items[i].Passive = item.PassiveIndex();
+            } else {
+                const uint64_t cube[2] = {item.Care, item.Value};
                 items[i].Cube = set->Insert(cube).first;
             }
         }
@@ -907,7 +1202,7 @@ public:
         Load(input, 0, *current, items, passive);
         uint8_t state = result.State;
 
-        BigVector<FlatItem> flat; // the working terms while dense passes run
+        FlatTerms flat; // the working terms while dense passes run
         DenseMerger denseMerger;
         std::vector<uint64_t> cares;
         bool dense = false;
@@ -922,14 +1217,14 @@ public:
                         if (item.Cube != NoId)
                             cares.push_back(current->Cube(item.Cube)[0]);
                     if (FPlaces <= 32 && DenseMerger::Fits(cares)) {
-                        flat = ToFlat(*current, items);
+                        ToFlat(*current, items, flat);
                         dense = true;
                     }
                 }
                 if (dense) {
                     bool allTrue = false;
                     bool fits = true;
-                    merging = denseMerger.Pass(flat, passive, allTrue, fits);
+                    merging = denseMerger.Pass(flat, FPlaces, passive, allTrue, fits);
                     if (fits) {
                         if (allTrue)
                             state = StateAllTrue;

@@ -11,6 +11,11 @@
 namespace BoolOperate {
 namespace detail {
 
+/// \brief Whether the merging passes of a truth table use the processor's
+/// 256-bit instructions (true when it has AVX2 and BMI2). The results are the
+/// same either way; tests turn it off to check the plain path.
+extern bool UseWideMeetings;
+
 /// \brief The merging passes of MinimizeTable on \p input: leaves the terms
 /// of the last pass in \p result (State included) and returns the number of
 /// passes. The order of the terms, the merged terms and the State are those of

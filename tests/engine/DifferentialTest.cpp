@@ -4,6 +4,7 @@
 // texts, and leave the same state behind, also through the NAND and ORs
 // rewritings that follow. Seeds are fixed, so a failure repeats.
 #include "BoolOperate.h"
+#include "Minimizer.h"
 #include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
@@ -577,18 +578,81 @@ TEST(Differential, OddButAcceptedQuestions)
 // ---------------------------------------------------------------------------
 // Structured families: many merges over several passes
 
+/// Turns the 256-bit path of the truth-table passes off while it lives
+/// (the results must not depend on it).
+class PlainMeetings {
+public:
+    explicit PlainMeetings(bool plain) : FSaved(BO::detail::UseWideMeetings)
+    {
+        if (plain)
+            BO::detail::UseWideMeetings = false;
+    }
+    ~PlainMeetings() { BO::detail::UseWideMeetings = FSaved; }
+
+private:
+    bool FSaved;
+};
+
 TEST(Differential, EveryMintermButAFew)
 {
-    std::mt19937 rng(707);
-    uint32_t mostPasses = 0;
-    for (int variables = 1; variables <= 7; ++variables)
-        for (int missing : {0, 1, 2, 5}) {
-            const std::string q = MintermsMinusAFew(rng, variables, missing, Chance(rng, 70));
-            ASSERT_TRUE(SimplifyBoth(q)) << variables << " variables, " << missing << " missing";
-            ASSERT_TRUE(RewriteBoth(rng, q));
-            mostPasses = std::max(mostPasses, Ref::RefLastMinimizeStats.Passes);
+    for (bool plain : {false, true}) {
+        const PlainMeetings meetings(plain);
+        std::mt19937 rng(707);
+        uint32_t mostPasses = 0;
+        for (int variables = 1; variables <= 8; ++variables)
+            for (int missing : {0, 1, 2, 5}) {
+                const std::string q = MintermsMinusAFew(rng, variables, missing, Chance(rng, 70));
+                ASSERT_TRUE(SimplifyBoth(q)) << variables << " variables, " << missing << " missing, plain " << plain;
+                ASSERT_TRUE(RewriteBoth(rng, q));
+                mostPasses = std::max(mostPasses, Ref::RefLastMinimizeStats.Passes);
+            }
+        EXPECT_GE(mostPasses, 8u) << "the family should need several passes";
+    }
+}
+
+/// Tables made by hand (not by the parser) may carry Spare values and terms
+/// that take no part in merging between the minterms of a truth table: each
+/// merged term takes its partner's Spare, the others keep theirs.
+TEST(Differential, HandmadeTruthTables)
+{
+    std::mt19937 rng(909);
+    for (bool plain : {false, true}) {
+        const PlainMeetings meetings(plain);
+        for (int i = 0; i < 24; ++i) {
+            const int variables = Pick(rng, 2, 7);
+            BO::SignalArray signals(static_cast<size_t>(variables));
+            for (int k = 0; k < variables; ++k)
+                signals[static_cast<size_t>(k)] = {"X" + std::to_string(k), true};
+            std::vector<uint32_t> minterms(1u << variables);
+            for (uint32_t m = 0; m < minterms.size(); ++m)
+                minterms[m] = m;
+            std::shuffle(minterms.begin(), minterms.end(), rng);
+            minterms.resize(minterms.size() - static_cast<size_t>(Pick(rng, 0, 3)));
+            BO::BoolTable engine;
+            for (uint32_t m : minterms) {
+                BO::AndArray term;
+                term.Spare = static_cast<int16_t>(Pick(rng, 0, 3) == 0 ? 0 : Pick(rng, -500, 500));
+                for (int k = 0; k < variables; ++k)
+                    term.Inputs.push_back((m >> k & 1u) ? BO::StatePlain : BO::StateComplemented);
+                if (Chance(rng, 20)) {
+                    term.Kind = BO::KindNegated; // passive
+                } else if (Chance(rng, 15)) {
+                    term.Inputs[static_cast<size_t>(Pick(rng, 0, variables - 1))] = BO::StateBoth;
+                }
+                engine.Input.Terms.push_back(term);
+                if (Chance(rng, 20))
+                    engine.Input.Terms.push_back(term); // repeated
+            }
+            engine.Input.TermCount = static_cast<uint16_t>(engine.Input.Terms.size());
+            BO::BoolTable reference = engine;
+            BO::SignalArray referenceSignals = signals;
+            const Outcome e = ::Run([&] { BO::MinimizeTable(engine, signals); });
+            const Outcome r = ::Run([&] { Ref::RefMinimizeTable(reference, referenceSignals); });
+            ASSERT_EQ(OutcomeDifference(e, r), "") << "table " << i << ", plain " << plain;
+            ASSERT_EQ(TableDifference(engine.Result, reference.Result), "") << "table " << i << ", plain " << plain;
+            ASSERT_EQ(BO::LastMinimizeStats.Passes, Ref::RefLastMinimizeStats.Passes) << "table " << i;
         }
-    EXPECT_GE(mostPasses, 7u) << "the family should need several passes";
+    }
 }
 
 TEST(Differential, AdjacentCubes)

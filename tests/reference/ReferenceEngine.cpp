@@ -5,6 +5,7 @@
 // lookup. Do not optimise this file.
 #include "ReferenceEngine.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -516,6 +517,16 @@ void RefMinimizeTable(BoolTable &table, const SignalArray &signals)
     RefFormatTable(table.Result, signals, table.Result.Text);
 }
 
+namespace {
+/// Whether a working term is compared with the others in a merging pass.
+bool TakesPart(const AndArray &term)
+{
+    if (term.Kind == KindContradiction || term.Kind == KindNegated)
+        return false;
+    return std::find(term.Inputs.begin(), term.Inputs.end(), StateBoth) == term.Inputs.end();
+}
+} // namespace
+
 bool RefMergePass(BoolTable &table, int32_t pivot)
 {
     OrTable &input = table.Input;
@@ -525,8 +536,9 @@ bool RefMergePass(BoolTable &table, int32_t pivot)
     /* pivots in ascending order; the last term is never a pivot */
     for (int64_t p = pivot; p >= 0 && p < count - 1; ++p) {
         const AndArray &pivotTerm = input.Terms[static_cast<size_t>(p)];
-        /* contradictions and negated products take no part in merging */
-        if (pivotTerm.Kind == KindContradiction || pivotTerm.Kind == KindNegated)
+        /* contradictions and negated products take no part in merging, nor
+           does a handmade term holding both literals of a variable */
+        if (!TakesPart(pivotTerm))
             continue;
 
         RefScratchTable.Text = input.Text;
@@ -541,7 +553,7 @@ bool RefMergePass(BoolTable &table, int32_t pivot)
         const size_t places = pivotTerm.Inputs.size();
         for (int64_t i = p + 1; i < count; ++i) {
             const AndArray &partner = input.Terms[static_cast<size_t>(i)];
-            if (partner.Kind == KindContradiction || partner.Kind == KindNegated)
+            if (!TakesPart(partner))
                 continue;
 
             /* compare place by place until two differ */
