@@ -3,9 +3,13 @@
 #include "Minimizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace BoolOperate {
 
@@ -46,6 +50,37 @@ bool IsSeparator(char c)
     return SeparatorOf.Is[static_cast<unsigned char>(c)];
 }
 
+/// Calls visit(pos) for every position in [from, to) of \p text that holds
+/// a separator, in ascending order, until visit returns false; returns
+/// false when stopped. Sixteen characters are tested at a time, so the
+/// characters of names cost next to nothing.
+template <class Visit>
+bool ForEachSeparator(const char *text, size_t from, size_t to, Visit &&visit)
+{
+    size_t pos = from;
+#if defined(__SSE2__)
+    /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
+    const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
+    const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
+    const __m128i pair = _mm_set1_epi8(0x20);
+    const __m128i quad = _mm_set1_epi8(0x28);
+    const __m128i at = _mm_set1_epi8(0x40);
+    for (; pos + 16 <= to; pos += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
+                                                      _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
+                                         _mm_cmpeq_epi8(chunk, at));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
+            if (!visit(pos + static_cast<size_t>(__builtin_ctz(mask))))
+                return false;
+    }
+#endif
+    for (; pos < to; ++pos)
+        if (IsSeparator(text[pos]) && !visit(pos))
+            return false;
+    return true;
+}
+
 /// Variable names of one text, found by hash: views into the text.
 class NameIndex {
 public:
@@ -64,7 +99,7 @@ public:
         const uint64_t h = HashOf(name);
         size_t slot = h & FMask;
         for (; FSlots[slot].Place >= 0; slot = (slot + 1) & FMask)
-            if (FSlots[slot].Hash == h && FSlots[slot].Name == name) {
+            if (FSlots[slot].Hash == h && SameName(FSlots[slot].Name, name)) {
                 added = false;
                 return FSlots[slot].Place;
             }
@@ -82,11 +117,31 @@ private:
         int32_t Place = -1;
     };
 
+    static bool SameName(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    /// Eight characters at a time.
     static uint64_t HashOf(std::string_view name)
     {
-        uint64_t h = 0xcbf29ce484222325ULL;
-        for (unsigned char c : name)
-            h = (h ^ c) * 0x100000001b3ULL;
+        uint64_t h = 0x9e3779b97f4a7c15ULL * (name.size() + 1);
+        size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, name.data() + i, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        uint64_t rest = 0;
+        for (unsigned shift = 0; i < name.size(); ++i, shift += 8)
+            rest |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << shift;
+        h = (h ^ rest) * 0xc4ceb9fe1a85ec53ULL;
         return h ^ (h >> 29);
     }
 
@@ -110,14 +165,45 @@ private:
     int32_t FCount = 0;
 };
 
-/// Whether \p c is one of the characters of \p set (a literal of a few operators).
-constexpr bool IsOneOf(char c, const char *set)
+/// The operator characters "!()*+", one bit each, for testing a character
+/// against a set of them at once.
+constexpr unsigned OperatorBit(char c)
 {
-    for (; *set; ++set)
-        if (*set == c)
-            return true;
-    return false;
+    switch (c) {
+    case '!':
+        return 1u;
+    case '(':
+        return 2u;
+    case ')':
+        return 4u;
+    case '*':
+        return 8u;
+    case '+':
+        return 16u;
+    default:
+        return 0u;
+    }
 }
+
+constexpr unsigned OperatorSet(const char *set)
+{
+    unsigned bits = 0;
+    for (; *set; ++set)
+        bits |= OperatorBit(*set);
+    return bits;
+}
+
+/// Whether \p c is one of the operators of \p set (made by OperatorSet).
+constexpr bool IsOneOf(char c, unsigned set)
+{
+    return (OperatorBit(c) & set) != 0;
+}
+
+constexpr unsigned AnyOperator = OperatorSet("!()*+");
+constexpr unsigned CannotStart = OperatorSet(")*+");
+constexpr unsigned CannotEnd = OperatorSet("!(*+");
+constexpr unsigned MayPrecedeNot = OperatorSet("(*+");
+constexpr unsigned CannotFollowNot = OperatorSet("!)*+");
 
 [[noreturn]] void RaiseRangeError(const std::string &what, int line)
 {
@@ -251,31 +337,31 @@ bool CheckBlankFree(const std::string &text, int32_t &errorPos, int32_t &errorKi
     auto at = [&](int32_t pos) { return text[static_cast<size_t>(pos) - 1]; };
 
     if (n == 1)
-        return IsOneOf(at(1), "!()*+") ? fail(1, 0) : true;
-    if (IsOneOf(at(1), ")*+"))
+        return IsOneOf(at(1), AnyOperator) ? fail(1, 0) : true;
+    if (IsOneOf(at(1), CannotStart))
         return fail(1, 0);
-    if (IsOneOf(at(n), "!(*+"))
+    if (IsOneOf(at(n), CannotEnd))
         return fail(n, 0);
 
+    /* positions 2 .. n-1; the characters of names need no check */
     int openings = 0;
-    for (int32_t j = 2; j <= n - 1; ++j) {
+    return ForEachSeparator(text.data(), 1, static_cast<size_t>(n) - 1, [&](size_t index) {
+        const int32_t j = static_cast<int32_t>(index) + 1;
         const char c = at(j);
-        if (!IsSeparator(c))
-            continue; // part of a name
         const char before = at(j - 1);
         const char after = at(j + 1);
         switch (c) {
         case '*':
         case '+':
-            if (IsOneOf(before, "!(*+"))
+            if (IsOneOf(before, CannotEnd))
                 return fail(j - 1, 0);
-            if (IsOneOf(after, ")*+"))
+            if (IsOneOf(after, CannotStart))
                 return fail(j + 1, 0);
             break;
         case '!':
-            if (!IsOneOf(before, "(*+"))
+            if (!IsOneOf(before, MayPrecedeNot))
                 return fail(j - 1, 0);
-            if (IsOneOf(after, "!)*+"))
+            if (IsOneOf(after, CannotFollowNot))
                 return fail(j + 1, 0);
             break;
         case '(':
@@ -287,8 +373,8 @@ bool CheckBlankFree(const std::string &text, int32_t &errorPos, int32_t &errorKi
         default:
             break;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace
@@ -322,11 +408,8 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     std::vector<int32_t> placeMet;
     size_t plusCount = 0;
     size_t nameStart = 0;
-    for (size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (!IsSeparator(c))
-            continue;
-        if (c == '+')
+    ForEachSeparator(text.data(), 0, text.size(), [&](size_t pos) {
+        if (text[pos] == '+')
             ++plusCount;
         if (pos > nameStart) {
             const std::string_view name(text.data() + nameStart, pos - nameStart);
@@ -336,7 +419,8 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
                 signals.push_back(SignalRec{std::string(name), true});
         }
         nameStart = pos + 1;
-    }
+        return true;
+    });
 
     /* table set-up */
     const size_t termCount = plusCount + 1;
@@ -370,10 +454,9 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     termStart[0] = 1;
     size_t nameBegin = 0;
     size_t met = 0;
-    for (int32_t pos = 1; pos <= length; ++pos) {
-        const char c = text[static_cast<size_t>(pos) - 1];
-        if (!IsSeparator(c))
-            continue;
+    ForEachSeparator(text.data(), 0, static_cast<size_t>(length), [&](size_t index) {
+        const int32_t pos = static_cast<int32_t>(index) + 1;
+        const char c = text[index];
         const bool named = static_cast<size_t>(pos) - 1 > nameBegin;
         nameBegin = static_cast<size_t>(pos);
         if (c == '!')
@@ -419,7 +502,8 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
             termStart[term] = pos + 1;
             termHasName = false;
         }
-    }
+        return true;
+    });
 
     /* a product term without any name, beside named ones */
     if (!signals.empty())

@@ -157,6 +157,53 @@ private:
     uint32_t FCount = 0;
 };
 
+/// The cubes of a one-word set, for the many lookups of a pass: each slot
+/// holds the cube itself beside its id, and the table is kept at most a
+/// quarter full, so that a lookup mostly reads one slot.
+class OneWordIndex {
+public:
+    explicit OneWordIndex(const CubeSet<1> &set)
+    {
+        size_t capacity = 64;
+        while (capacity < 4 * static_cast<size_t>(set.Size()))
+            capacity *= 2;
+        FSlots.assign(capacity, Slot{0, 0, NoId});
+        FMask = capacity - 1;
+        for (uint32_t id = 0; id < set.Size(); ++id) {
+            const uint64_t *cube = set.Cube(id);
+            size_t slot = Hash(cube[0], cube[1]) & FMask;
+            while (FSlots[slot].Id != NoId)
+                slot = (slot + 1) & FMask;
+            FSlots[slot] = {cube[0], cube[1], id};
+        }
+    }
+
+    uint32_t Find(uint64_t care, uint64_t value) const
+    {
+        for (size_t slot = Hash(care, value) & FMask;; slot = (slot + 1) & FMask) {
+            const Slot &s = FSlots[slot];
+            if (s.Id == NoId || (s.Care == care && s.Value == value))
+                return s.Id;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t Care;
+        uint64_t Value;
+        uint32_t Id;
+    };
+
+    static uint64_t Hash(uint64_t care, uint64_t value)
+    {
+        const uint64_t h = care * 0x9e3779b97f4a7c15ULL + value * 0xc2b2ae3d27d4eb4fULL;
+        return h ^ (h >> 29);
+    }
+
+    std::vector<Slot> FSlots;
+    size_t FMask = 0;
+};
+
 /// A working term of a pass: a cube of the pass's set (ordinary products),
 /// or a term that takes no part in merging (negated products,
 /// contradictions), kept as it is.
@@ -997,7 +1044,8 @@ public:
         auto meet = [&](uint32_t a, uint32_t b, const uint64_t *merged) {
             edgeA.push_back(a);
             edgeB.push_back(b);
-            edgeMerged.insert(edgeMerged.end(), merged, merged + stride);
+            for (size_t w = 0; w < stride; ++w)
+                edgeMerged.push_back(merged[w]);
             found.CubeMerged[a] = true;
             found.CubeMerged[b] = true;
         };
@@ -1012,6 +1060,15 @@ public:
             allFresh = !present(c) || fresh[c];
 
         std::vector<uint64_t> probe(stride);
+        /* one-word cubes are looked up in a flat index of their own */
+        std::unique_ptr<OneWordIndex> oneWord;
+        if constexpr (FixedW == 1)
+            oneWord = std::make_unique<OneWordIndex>(current);
+        auto find = [&](const uint64_t *cube) {
+            if constexpr (FixedW == 1)
+                return oneWord->Find(cube[0], cube[1]);
+            return current.Find(cube);
+        };
         for (uint32_t u = 0; u < cubes; ++u) {
             if (!present(u) || !fresh[u])
                 continue;
@@ -1035,7 +1092,7 @@ public:
                     if ((t[words + w] & bit) == 0 || probeFlip1) {
                         std::copy(t, t + stride, probe.begin());
                         probe[words + w] ^= bit;
-                        const uint32_t flip = current.Find(probe.data());
+                        const uint32_t flip = find(probe.data());
                         if (allFresh ? present(flip) : accept(flip)) {
                             if (literals == 1)
                                 found.AllTrue = true;
@@ -1049,7 +1106,7 @@ public:
                         std::copy(t, t + stride, probe.begin());
                         probe[w] &= ~bit;
                         probe[words + w] &= ~bit;
-                        const uint32_t fewer = current.Find(probe.data());
+                        const uint32_t fewer = find(probe.data());
                         if (allFresh ? present(fewer) : accept(fewer))
                             meet(u, fewer, probe.data());
                     }
@@ -1067,7 +1124,7 @@ public:
                             probe[w] |= bit;
                             if (plain)
                                 probe[words + w] |= bit;
-                            const uint32_t more = current.Find(probe.data());
+                            const uint32_t more = find(probe.data());
                             if (allFresh ? present(more) : accept(more))
                                 meet(u, more, t);
                         }
