@@ -610,6 +610,53 @@ TEST(Differential, EveryMintermButAFew)
     }
 }
 
+/// A truth table too large for the reference: every minterm of fourteen
+/// variables but one. Its passes fill buffers of many megabytes; the
+/// 256-bit path and the plain one must leave the same result, and the
+/// result is the sum of the fourteen literals the missing minterm lacks.
+TEST(Differential, LargeTruthTableOnBothPaths)
+{
+    constexpr int variables = 14;
+    std::mt19937 rng(1414);
+    const std::string question = MintermsMinusAFew(rng, variables, 1, true);
+    std::vector<std::string> texts;
+    std::vector<uint32_t> passes;
+    for (bool plain : {false, true}) {
+        const PlainMeetings meetings(plain);
+        BO::SimplifyExpression(question);
+        texts.push_back(BO::GetResultText());
+        passes.push_back(BO::LastMinimizeStats.Passes);
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(passes[0], passes[1]);
+    EXPECT_EQ(passes[0], static_cast<uint32_t>(variables));
+
+    /* which minterm is missing: the one whose every literal is absent */
+    std::vector<bool> present(1u << variables, false);
+    for (size_t at = 0; at < question.size();) {
+        const size_t end = std::min(question.find('+', at), question.size());
+        uint32_t m = 0;
+        for (int k = 0; k < variables; ++k)
+            if (question.find("!X" + std::to_string(k) + (k + 1 < variables ? "*" : ""), at) >= end)
+                m |= 1u << k;
+        present[m] = true;
+        at = end + 1;
+    }
+    const auto missing = static_cast<uint32_t>(std::find(present.begin(), present.end(), false) - present.begin());
+    ASSERT_LT(missing, present.size());
+    const BO::OrTable &result = BO::CurrentTable.Result;
+    ASSERT_EQ(result.Terms.size(), static_cast<size_t>(variables));
+    std::vector<bool> seen(variables, false);
+    for (const BO::AndArray &term : result.Terms) {
+        int32_t place = -1;
+        ASSERT_EQ(BO::CountLiterals(term, place), 1u);
+        const BO::BoolValue expected = (missing >> place & 1u) ? BO::StateComplemented : BO::StatePlain;
+        EXPECT_EQ(term.Inputs[static_cast<size_t>(place)], expected) << "X" << place;
+        seen[static_cast<size_t>(place)] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), variables);
+}
+
 /// Tables made by hand (not by the parser) may carry Spare values and terms
 /// that take no part in merging between the minterms of a truth table: each
 /// merged term takes its partner's Spare, the others keep theirs.
