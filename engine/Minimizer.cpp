@@ -36,6 +36,14 @@ uint64_t Mix(uint64_t h)
     return h;
 }
 
+/// The hash of a one-word cube: short latency for the many probes, and
+/// every bit of both words reaches the low bits that pick a slot.
+inline uint64_t OneWordHash(uint64_t care, uint64_t value)
+{
+    const uint64_t h = (care + value * 0xc2b2ae3d27d4eb4fULL) * 0x9e3779b97f4a7c15ULL;
+    return h ^ (h >> 32);
+}
+
 /// The number of set bits (without relying on a popcount instruction).
 inline int BitCount(uint64_t x)
 {
@@ -118,11 +126,8 @@ public:
 private:
     uint64_t Hash(const uint64_t *cube) const
     {
-        if constexpr (FixedW == 1) {
-            /* two independent products: short latency for the many probes */
-            const uint64_t h = cube[0] * 0x9e3779b97f4a7c15ULL + cube[1] * 0xc2b2ae3d27d4eb4fULL;
-            return h ^ (h >> 29);
-        }
+        if constexpr (FixedW == 1)
+            return OneWordHash(cube[0], cube[1]);
         uint64_t h = 0x243f6a8885a308d3ULL;
         for (size_t s = 0; s < Stride(); ++s)
             h = Mix(h ^ cube[s]);
@@ -194,11 +199,7 @@ private:
         uint32_t Id;
     };
 
-    static uint64_t Hash(uint64_t care, uint64_t value)
-    {
-        const uint64_t h = care * 0x9e3779b97f4a7c15ULL + value * 0xc2b2ae3d27d4eb4fULL;
-        return h ^ (h >> 29);
-    }
+    static uint64_t Hash(uint64_t care, uint64_t value) { return OneWordHash(care, value); }
 
     std::vector<Slot> FSlots;
     size_t FMask = 0;
