@@ -257,7 +257,8 @@ const bool HasBmi2 = false;
 
 /// The meetings of one group of a dense pass, eight entries at a time, for
 /// processors with AVX2 and BMI2: the same results as DenseMerger's
-/// scalar loop (see there). Bits is at least 4.
+/// scalar loop (see there). Bits is at least 4. The marks set here are the
+/// value 1, DenseMerger's merged mark.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 const bool HasWideMeetings = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 
