@@ -248,7 +248,14 @@ __attribute__((target("bmi2"))) uint64_t PdepBmi2(uint64_t value, uint64_t mask)
 {
     return _pdep_u64(value, mask);
 }
-const bool HasBmi2 = __builtin_cpu_supports("bmi2");
+/* the checks run among the static initialisers, perhaps before the
+   processor data is filled in: ask for it first */
+bool CpuReady()
+{
+    __builtin_cpu_init();
+    return true;
+}
+const bool HasBmi2 = CpuReady() && __builtin_cpu_supports("bmi2");
 #else
 uint64_t PextBmi2(uint64_t, uint64_t) { return 0; }
 uint64_t PdepBmi2(uint64_t, uint64_t) { return 0; }
@@ -260,7 +267,7 @@ const bool HasBmi2 = false;
 /// scalar loop (see there). Bits is at least 4. The marks set here are the
 /// value 1, DenseMerger's merged mark.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-const bool HasWideMeetings = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+const bool HasWideMeetings = CpuReady() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 
 __attribute__((target("avx2,bmi2"))) inline void OrMarks8(uint8_t *marks, unsigned bits)
 {
