@@ -105,28 +105,6 @@ void AppendTerm(OrTable &table, const AndArray &term)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Failure reports
-
-std::string RefComposeReport(const std::string &errorText, const std::string &text, int32_t pos)
-{
-    std::string character;
-    if (pos >= 1 && static_cast<size_t>(pos) <= text.size())
-        character = text.substr(static_cast<size_t>(pos) - 1, 1);
-    std::string report;
-    report.reserve(errorText.size() + text.size() + 96);
-    report += errorText;
-    report += ' ';
-    report += LineBreak;
-    report += "代數式 :  ";
-    report += text;
-    report += ' ';
-    report += LineBreak;
-    report += "第 " + std::to_string(pos) + " 個字元 \"" + character + "\" 或前後字元錯誤。";
-    report += LineBreak;
-    return report;
-}
-
-// ---------------------------------------------------------------------------
 // Clearing and blanks
 
 void RefClearTerm(AndArray &term)
@@ -280,7 +258,7 @@ void RefParseExpression(OrTable &table, SignalArray &signals, std::string text)
     }
 
     auto raise = [&](int32_t pos, int32_t kind) {
-        RaiseAssertion(RefComposeReport(ErrorTexts[static_cast<size_t>(kind)], text, pos), SourcePath,
+        RaiseAssertion(ComposeReport(ErrorTexts[static_cast<size_t>(kind)], text, pos), SourcePath,
                        ParseReportLine);
     };
 
@@ -373,7 +351,7 @@ void RefSimplifyInto(std::string text, BoolTable &table, SignalArray &signals)
     int32_t errorPos = -1;
     int32_t errorKind = 0;
     if (!RefCheckExpression(text, errorPos, errorKind))
-        RaiseAssertion(RefComposeReport(ErrorTexts[static_cast<size_t>(errorKind)], text, errorPos), SourcePath,
+        RaiseAssertion(ComposeReport(ErrorTexts[static_cast<size_t>(errorKind)], text, errorPos), SourcePath,
                        SyntaxReportLine);
 
     RefParseExpression(table.Input, signals, text);
@@ -743,89 +721,12 @@ void RefConvertToOrs()
     RefFormatTable(RefCurrentTable.Result, RefCurrentSignals, RefCurrentTable.Result.Text);
 }
 
+/* gathering the single literals is no part of the minimiser: the
+   engine's own does it (as ComposeReport writes the reports) */
 void RefConvertToNand()
 {
-    RefGatherSingleLiterals(RefCurrentTable.Result);
+    GatherSingleLiterals(RefCurrentTable.Result);
     RefFormatTable(RefCurrentTable.Result, RefCurrentSignals, RefCurrentTable.Result.Text);
 }
-
-void RefGatherSingleLiterals(OrTable &table)
-{
-    const size_t n = table.Terms.size();
-    if (n < 2)
-        return;
-
-    /* the pivot: the first single-literal term before the last */
-    size_t pivot = n;
-    int32_t p = -1;
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (IsSingleLiteral(table.Terms[i], p)) {
-            pivot = i;
-            break;
-        }
-    if (pivot == n)
-        return;
-    const size_t place = static_cast<size_t>(p);
-
-    auto giveUp = [&]() {
-        table.State = StateAllTrue;
-        RefDropEmptyTerms(table);
-    };
-
-    /* same-variable scan */
-    for (size_t j = pivot + 1; j < n; ++j) {
-        int32_t q = -1;
-        if (!IsSingleLiteral(table.Terms[j], q) || static_cast<size_t>(q) != place)
-            continue;
-        if (table.Terms[j].Inputs[place] != table.Terms[pivot].Inputs[place]) {
-            giveUp();
-            return;
-        }
-        table.Terms[j].Inputs[place] = StateAbsent;
-    }
-
-    /* opposite literals of another variable: the sum is always true, and
-       gathering them would overwrite one literal with the other */
-    {
-        std::vector<BoolValue> seen(table.Terms[pivot].Inputs.size(), StateAbsent);
-        for (size_t j = pivot; j < n; ++j) {
-            int32_t q = -1;
-            if (!IsSingleLiteral(table.Terms[j], q))
-                continue;
-            const BoolValue state = table.Terms[j].Inputs[static_cast<size_t>(q)];
-            BoolValue &known = seen.at(static_cast<size_t>(q));
-            if (known != StateAbsent && known != state) {
-                giveUp();
-                return;
-            }
-            known = state;
-        }
-    }
-
-    /* the pivot becomes the negated product */
-    AndArray &pivotTerm = table.Terms[pivot];
-    pivotTerm.Kind = KindNegated;
-    pivotTerm.Inputs[place] = Complement(pivotTerm.Inputs[place]);
-
-    /* gathering scan */
-    bool gathered = false;
-    for (size_t j = pivot + 1; j < n; ++j) {
-        int32_t q = -1;
-        if (!IsSingleLiteral(table.Terms[j], q) || static_cast<size_t>(q) == place)
-            continue;
-        const size_t at = static_cast<size_t>(q);
-        table.Terms[pivot].Inputs.at(at) = Complement(table.Terms[j].Inputs[at]);
-        table.Terms[j].Inputs[at] = StateAbsent;
-        gathered = true;
-    }
-
-    if (gathered) {
-        RefDropEmptyTerms(table);
-    } else {
-        table.Terms[pivot].Kind = KindOrdinary;
-        table.Terms[pivot].Inputs[place] = Complement(table.Terms[pivot].Inputs[place]);
-    }
-}
-
 
 } // namespace Reference

@@ -1,5 +1,7 @@
 // The straightforward engine, for differential tests and benchmarks: the
 // same operations as BoolOperate, prefixed Ref, with their own module state.
+// The reports and the gathering of single literals for the NAND form, which
+// are no part of the minimiser, are the engine's own.
 #pragma once
 
 #include "BoolOperate.h"
@@ -18,7 +20,6 @@ extern OrTable RefScratchTable;
 extern std::vector<bool> RefMergedFlags;
 extern MinimizeStats RefLastMinimizeStats;
 
-std::string RefComposeReport(const std::string &errorText, const std::string &text, int32_t pos);
 void RefClearTerm(AndArray &term);
 void RefClearOrTable(OrTable &table);
 void RefClearBoolTable(BoolTable &table);
@@ -40,6 +41,5 @@ void RefExpandNegatedProducts(OrTable &table);
 void RefFinalReduce(OrTable &table);
 void RefConvertToOrs();
 void RefConvertToNand();
-void RefGatherSingleLiterals(OrTable &table);
 
 } // namespace Reference
