@@ -1,0 +1,98 @@
+// Minimal: the smallest sum of products of a (multi-output) function with
+// don't-cares, proven minimal where the search finishes.
+//
+// Plain C++17, no Qt and no module-level state: any number of minimisations
+// and verifications may run at once on different threads. Nothing here
+// touches the engine's module state (BoolOperate's current table).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Minimal {
+
+/// \brief One product term of a multi-output function, as a PLA row gives it.
+/// `inputs` holds one character per input: '0' complemented, '1' plain,
+/// '-' absent. `outputs` holds one character per output: '1' where the term
+/// belongs to that output, '0' where it does not.
+struct Cube {
+    std::string inputs;
+    std::string outputs;
+};
+
+/// \brief A function of `inputNames.size()` inputs and `outputNames.size()`
+/// outputs. A point is in output k's on-set when an `onSet` cube with '1' at k
+/// covers it, in its don't-care set when a `dcSet` cube does (and no on-set
+/// cube), and in its off-set otherwise, unless `offSetGiven`: then the points
+/// covered by no on-set and no off-set cube are don't-cares too.
+struct Function {
+    std::vector<std::string> inputNames;
+    std::vector<std::string> outputNames;
+    std::vector<Cube> onSet;
+    std::vector<Cube> dcSet;
+    std::vector<Cube> offSet;
+    bool offSetGiven = false;
+};
+
+enum class Mode {
+    Auto,      ///< exact, falling back to the heuristic at the time limit
+    Exact,     ///< exact only (still stops at the time limit or a cancel)
+    Heuristic, ///< the expand / irredundant / reduce loop only
+};
+
+struct Options {
+    Mode mode = Mode::Auto;
+    double timeLimitSeconds = 10.0;
+    unsigned threads = 2;
+    /// Set from any thread to stop; the best cover found so far is returned.
+    const std::atomic<bool> *cancel = nullptr;
+    /// Called from the minimising threads with the phase's name and the
+    /// fraction done (0 to 1) of the whole run.
+    std::function<void(const std::string &phase, double fraction)> progress;
+};
+
+struct Result {
+    std::vector<Cube> cover; ///< a product shared by several outputs appears once
+    std::size_t terms = 0;
+    std::size_t literals = 0;
+    bool proven = false;         ///< terms equals a proven lower bound
+    std::size_t lowerBound = 0;  ///< proven lower bound on the number of terms
+    bool cancelled = false;
+    bool timedOut = false;
+    std::string note;            ///< e.g. why the exact path was left
+    double seconds = 0;
+};
+
+/// \brief Minimises \p function: fewest products (shared products counted
+/// once), then fewest literals. Never throws for a valid function.
+Result Minimize(const Function &function, const Options &options = {});
+
+/// \brief The one-output function of a question text, read by the engine's
+/// own check and parser (same variables in the same order, negated products
+/// included). Raises BoolOperate::EAssertionFailed with the engine's own
+/// report for a refused text.
+Function FunctionFromQuestion(const std::string &question);
+
+/// \brief Output \p output of \p cover written as Simplify writes its results
+/// (variables in the function's input order, the same marks for a constant).
+std::string FormatCover(const Function &function, const std::vector<Cube> &cover, std::size_t output = 0);
+
+struct Verification {
+    bool equal = false;
+    std::string method;         ///< "truth table" or "solver"
+    std::string counterexample; ///< an input point where they differ, if any
+    std::string error;          ///< a text that could not be read, or similar
+};
+
+/// \brief Whether \p cover equals \p function on its care set.
+Verification VerifyCover(const Function &function, const std::vector<Cube> &cover);
+
+/// \brief Whether the result text of a command (Simplify, NAND, ORs or
+/// Minimal, constant marks included) equals its question on every point.
+/// The window and the command line both verify through this function.
+Verification VerifyTexts(const std::string &question, const std::string &result);
+
+} // namespace Minimal
