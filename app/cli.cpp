@@ -2,6 +2,8 @@
 
 #include "BoolOperate.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -27,6 +29,10 @@ const char *const SimplifyHelp =
     "              (rewrites apply in the order given, and may repeat)\n"
     "  --json      one JSON object per question: {\"question\": ..., \"result\": ...}\n"
     "              or {\"question\": ..., \"error\": ..., \"line\": ...}\n"
+    "              Every line is UTF-8. A text that is not UTF-8 shows U+FFFD\n"
+    "              in place of each ill-formed sequence, and its exact bytes\n"
+    "              follow in base64 under the same name with _base64 appended\n"
+    "              (\"question_base64\", \"result_base64\", \"error_base64\").\n"
     "  -h, --help  show this help\n"
     "\n"
     "Without EXPRESSION, or with -, reads one question per line from standard\n"
@@ -69,12 +75,85 @@ Outcome Simplify(const std::string &question, const SimplifyOptions &options)
     return outcome;
 }
 
-/// JSON string of bytes: quotes, backslashes and control characters are
-/// escaped; every other byte is written as it is.
+struct Utf8Sequence {
+    size_t length = 0; // bytes taken
+    bool wellFormed = false;
+};
+
+/// The UTF-8 sequence that starts at \p i: a well-formed character, or else
+/// the longest start of one that is there (at least one byte), which reads as
+/// one U+FFFD as Unicode recommends. Overlong forms, surrogates and code points
+/// above U+10FFFF are not well-formed.
+Utf8Sequence NextUtf8Sequence(const std::string &bytes, size_t i)
+{
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    if (lead < 0x80)
+        return {1, true};
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf; // range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    } else {
+        return {1, false};
+    }
+    size_t taken = 1;
+    for (; taken < length && i + taken < bytes.size(); ++taken) {
+        const unsigned char c = at(i + taken);
+        if (c < (taken == 1 ? low : 0x80) || c > (taken == 1 ? high : 0xbf))
+            break;
+    }
+    return {taken, taken == length};
+}
+
+bool IsUtf8(const std::string &bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const Utf8Sequence sequence = NextUtf8Sequence(bytes, i);
+        if (!sequence.wellFormed)
+            return false;
+        i += sequence.length;
+    }
+    return true;
+}
+
+std::string Base64(const std::string &bytes)
+{
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? Digits[group >> (18 - 6 * k) & 0x3f] : '=';
+    }
+    return out;
+}
+
+/// JSON string of bytes, valid UTF-8 whatever the bytes are: quotes,
+/// backslashes and control characters are escaped, well-formed UTF-8 is
+/// written as it is, and each ill-formed sequence becomes U+FFFD.
+/// JsonMember() keeps such bytes recoverable.
 std::string JsonString(const std::string &bytes)
 {
     std::string out = "\"";
-    for (unsigned char c : bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -97,11 +176,28 @@ std::string JsonString(const std::string &bytes)
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
             } else {
-                out += static_cast<char>(c);
+                const Utf8Sequence sequence = NextUtf8Sequence(bytes, i);
+                if (sequence.wellFormed)
+                    out.append(bytes, i, sequence.length);
+                else
+                    out += "\xef\xbf\xbd"; // U+FFFD
+                i += sequence.length;
+                continue;
             }
         }
+        ++i;
     }
     out += '"';
+    return out;
+}
+
+/// The member "name": text; when the text is not well-formed UTF-8, followed
+/// by "name_base64" holding its exact bytes.
+std::string JsonMember(const char *name, const std::string &bytes)
+{
+    std::string out = std::string("\"") + name + "\": " + JsonString(bytes);
+    if (!IsUtf8(bytes))
+        out += std::string(", \"") + name + "_base64\": \"" + Base64(bytes) + '"';
     return out;
 }
 
@@ -114,15 +210,41 @@ std::string FirstLine(const std::string &text)
 void WriteOutcome(std::ostream &out, const std::string &question, const Outcome &outcome, bool json)
 {
     if (json) {
-        out << "{\"question\": " << JsonString(question);
+        out << '{' << JsonMember("question", question);
         if (outcome.ok)
-            out << ", \"result\": " << JsonString(outcome.result) << "}\n";
+            out << ", " << JsonMember("result", outcome.result) << "}\n";
         else
-            out << ", \"error\": " << JsonString(outcome.error) << ", \"line\": " << outcome.line << "}\n";
+            out << ", " << JsonMember("error", outcome.error) << ", \"line\": " << outcome.line << "}\n";
     } else if (outcome.ok) {
         out << outcome.result << '\n';
     } else {
         out << "error: " << FirstLine(outcome.error) << '\n';
+    }
+}
+
+/// Calls \p onLine with each line of \p in, read in large blocks: LF ends a
+/// line, a CR before it is dropped, and a last line without LF still counts.
+template <typename OnLine> void ForEachLine(std::istream &in, OnLine onLine)
+{
+    std::vector<char> block(1 << 16);
+    std::string line;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const char *begin = block.data();
+        const char *const end = begin + in.gcount();
+        for (const char *newline; (newline = std::find(begin, end, '\n')) != end; begin = newline + 1) {
+            line.append(begin, newline);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            onLine(line);
+            line.clear();
+        }
+        line.append(begin, end);
+    }
+    if (!line.empty()) {
+        if (line.back() == '\r')
+            line.pop_back();
+        onLine(line);
     }
 }
 
@@ -170,16 +292,12 @@ int RunSimplify(int argc, char **argv, std::istream &in, std::ostream &out, std:
         return outcome.ok ? 0 : 1;
     }
 
-    /* one question per line; LF ends a line, a CR before it is dropped */
     bool allOk = true;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    ForEachLine(in, [&](const std::string &line) {
         const Outcome outcome = Simplify(line, options);
         allOk = allOk && outcome.ok;
         WriteOutcome(out, line, outcome, options.json);
-    }
+    });
     out.flush();
     return allOk ? 0 : 1;
 }

@@ -75,6 +75,35 @@ TEST(CommandLine, JsonLines)
                      "(engine/BoolOperate.cpp, line 728)\", \"line\": 728}\n");
 }
 
+TEST(CommandLine, JsonLinesKeepBytesThatAreNotUtf8)
+{
+    // "A\xff" is a name of its own. base64 of the exact bytes: 41 ff 2a 42 2b 41,
+    // 61 ff 62 2a 61 ff 62 and 41 ff 42
+    const Outcome r = Karnova({"simplify", "--json"}, "A\xff*B+A\na\xff" "b*a\xff" "b\n\xe5\xa4\x96*\xe5\xa4\x96\n");
+    EXPECT_EQ(r.out, "{\"question\": \"A\xef\xbf\xbd*B+A\", \"question_base64\": \"Qf8qQitB\", "
+                     "\"result\": \"A\xef\xbf\xbd*B+A\", \"result_base64\": \"Qf8qQitB\"}\n"
+                     "{\"question\": \"a\xef\xbf\xbd" "b*a\xef\xbf\xbd" "b\", \"question_base64\": \"Yf9iKmH/Yg==\", "
+                     "\"result\": \"A\xef\xbf\xbd" "B\", \"result_base64\": \"Qf9C\"}\n"
+                     "{\"question\": \"\xe5\xa4\x96*\xe5\xa4\x96\", \"result\": \"\xe5\xa4\x96\"}\n");
+}
+
+TEST(CommandLine, ReadsLinesAcrossLargeBlocks)
+{
+    // Lines that straddle the reading blocks, a CR LF split between two
+    // blocks, and a last line without LF.
+    std::string input, expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name(1 + i % 97, static_cast<char>('C' + i % 20));
+        input += name + "*B+" + name + "*!B" + (i % 3 ? "\r\n" : "\n");
+        expected += name + "\n";
+    }
+    input += "C+!C";
+    expected += "All_True, +X+!X\n";
+    const Outcome r = Karnova({"simplify"}, input);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, expected);
+}
+
 TEST(CommandLine, HelpVersionAndUsageErrors)
 {
     for (const char *help : {"--help", "-h"}) {
