@@ -11,8 +11,8 @@
 # karnova_bench (Google Benchmark) with repetitions, reporting medians, for
 # parsing and for every simplification whose single run took less than the
 # repeat limit; the others are shown with their single run, marked "(1x)".
-# The reference engine is never run on c4. Last, the whole process
-# "karnova simplify < c3" is timed.
+# The reference engine is never run on c4. Last, whole processes are timed:
+# "karnova --version", "karnova simplify < c3" and "karnova simplify < c5".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -123,26 +123,51 @@ note "karnova_bench: $repetitions repetitions of parse/$(join "${selected[@]}"),
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     >"$out/karnova_bench.log" 2>&1 || { cat "$out/karnova_bench.log" >&2; exit 1; }
 
-# --- the whole process: karnova simplify < c3 --------------------------------
-whole=""
-if in_list c3 "$(join "${selected[@]}")" && [ "$have_karnova" -eq 1 ]; then
-    "$bench" --print-question=c3 >"$out/c3.txt"
-    note "karnova simplify < c3 ($(wc -c <"$out/c3.txt") bytes on standard input), $repetitions runs"
-    times=()
-    for _ in $(seq "$repetitions"); do
+# --- whole processes: karnova --version, karnova simplify < c3, < c5 ----------
+# hyperfine (Debian package hyperfine) when present: it subtracts the start
+# of the shell that redirects standard input. Otherwise a loop of runs timed
+# with date. Either way the median, in ms.
+whole_runs=$((repetitions < 20 ? 20 : repetitions))
+time_whole() { # input file or "", then the arguments of karnova; prints ms or "failed"
+    local input=$1
+    shift
+    if command -v hyperfine >/dev/null; then
+        local command="$karnova $*" shell=(-N)
+        if [ -n "$input" ]; then command="$command <$input"; shell=(--shell=sh); fi
+        if hyperfine "${shell[@]}" --style=none --warmup 3 --runs "$whole_runs" \
+            --export-csv "$out/whole.csv" "$command" >/dev/null 2>"$out/whole.log"; then
+            awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' "$out/whole.csv"
+        else
+            echo failed
+        fi
+        return
+    fi
+    local times=() start end
+    for _ in $(seq "$whole_runs"); do
         start=$(date +%s%N)
-        if ! timeout "$engine_cap" "$karnova" simplify <"$out/c3.txt" >"$out/c3.out" 2>&1; then
-            times=()
-            whole="failed"
-            break
+        if ! timeout "$engine_cap" "$karnova" "$@" <"${input:-/dev/null}" >/dev/null 2>&1; then
+            echo failed
+            return
         fi
         end=$(date +%s%N)
         times+=($(((end - start) / 1000)))
     done
-    if [ ${#times[@]} -gt 0 ]; then
-        whole=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
-            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }')
-    fi
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
+}
+whole=""   # c3, ms
+whole_version=""
+whole_c5=""
+if [ "$have_karnova" -eq 1 ]; then
+    timer=$(command -v hyperfine >/dev/null && echo hyperfine || echo "a loop timed with date")
+    note "karnova --version, $whole_runs runs ($timer)"
+    whole_version=$(time_whole "" --version)
+    for q in c3 c5; do
+        in_list "$q" "$(join "${selected[@]}")" || continue
+        "$bench" --print-question="$q" >"$out/$q.txt"
+        note "karnova simplify < $q ($(wc -c <"$out/$q.txt") bytes on standard input), $whole_runs runs ($timer)"
+        if [ "$q" = c3 ]; then whole=$(time_whole "$out/$q.txt" simplify); else whole_c5=$(time_whole "$out/$q.txt" simplify); fi
+    done
 fi
 
 # --- the table ---------------------------------------------------------------
@@ -161,7 +186,8 @@ else
     commit="(not a git checkout)"
 fi
 
-awk -F'\t' -v commit="$commit" -v reps="$repetitions" -v whole="$whole" -v cores="$(nproc)" '
+awk -F'\t' -v commit="$commit" -v reps="$repetitions" -v whole="$whole" -v whole_version="$whole_version" \
+    -v whole_c5="$whole_c5" -v whole_runs="$whole_runs" -v cores="$(nproc)" '
 function fmt(ms) {
     if (ms == "") return "-"
     if (ms >= 100) return sprintf("%.0f", ms)
@@ -216,9 +242,15 @@ END {
             est[q] == "ok" ? eterms[q] : "-", est[q] == "ok" ? epasses[q] : "-", fmt(p), scol, "(" fmt(sc) ")", rcol, refcol,
             spcol, peak, same
     }
+    if (whole_version != "" || whole != "" || whole_c5 != "")
+        printf "\nWhole processes, medians of %d runs:\n", whole_runs
+    if (whole_version != "")
+        printf "karnova --version:      %8s ms <=10 %s\n", whole_version,
+            whole_version == "failed" ? "MISSED" : mark(whole_version + 0 <= 10)
     if (whole != "")
-        printf "\nkarnova simplify < c3 (whole process, median): %s ms <=300 %s\n", whole,
-            whole == "failed" ? "MISSED" : mark(whole + 0 <= 300)
+        printf "karnova simplify < c3:  %8s ms <=300 %s\n", whole, whole == "failed" ? "MISSED" : mark(whole + 0 <= 300)
+    if (whole_c5 != "")
+        printf "karnova simplify < c5:  %8s ms <=80 %s\n", whole_c5, whole_c5 == "failed" ? "MISSED" : mark(whole_c5 + 0 <= 80)
     if (sumcpu > 0 && sumreal / sumcpu > 1.15)
         printf "\nnote: wall time exceeded CPU time by %.0f%% in the repeated runs: the machine was busy.\n", (sumreal / sumcpu - 1) * 100
     printf "\nresult: terms of the result; same: the engine and the reference wrote the same result text;\n"
