@@ -126,9 +126,10 @@ note "karnova_bench: $repetitions repetitions of parse/$(join "${selected[@]}"),
 # --- whole processes: karnova --version, karnova simplify < c3, < c5 ----------
 # hyperfine (Debian package hyperfine) when present: it subtracts the start
 # of the shell that redirects standard input. Otherwise a loop of runs timed
-# with date. Either way the median, in ms.
+# with date. Either way the median wall time in ms, then with hyperfine the
+# mean CPU time (user + system) in ms, which a busy machine disturbs less.
 whole_runs=$((repetitions < 20 ? 20 : repetitions))
-time_whole() { # input file or "", then the arguments of karnova; prints ms or "failed"
+time_whole() { # input file or "", then the arguments of karnova; prints "ms cpu-ms" or "failed"
     local input=$1
     shift
     if command -v hyperfine >/dev/null; then
@@ -136,7 +137,7 @@ time_whole() { # input file or "", then the arguments of karnova; prints ms or "
         if [ -n "$input" ]; then command="$command <$input"; shell=(--shell=sh); fi
         if hyperfine "${shell[@]}" --style=none --warmup 3 --runs "$whole_runs" \
             --export-csv "$out/whole.csv" "$command" >/dev/null 2>"$out/whole.log"; then
-            awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' "$out/whole.csv"
+            awk -F, 'NR == 2 { printf "%.2f %.2f", $4 * 1000, ($5 + $6) * 1000 }' "$out/whole.csv"
         else
             echo failed
         fi
@@ -153,7 +154,7 @@ time_whole() { # input file or "", then the arguments of karnova; prints ms or "
         times+=($(((end - start) / 1000)))
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m / 1000 }'
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f -", m / 1000 }'
 }
 whole=""   # c3, ms
 whole_version=""
@@ -196,6 +197,11 @@ function fmt(ms) {
     return sprintf("%.3f", ms)
 }
 function mark(ok) { return ok ? "ok" : "MISSED" }
+function whole_line(label, figures, target,    f) {
+    split(figures, f, " ")
+    if (f[1] == "failed") printf "%-22s %9s <=%d MISSED\n", label, "failed", target
+    else printf "%-22s %9s ms <=%d %-6s (cpu %s ms)\n", label, f[1], target, mark(f[1] + 0 <= target), f[2]
+}
 $1 == "once" {
     q = $2; order[++n] = q
     est[q] = $3; esec[q] = $4; ecpu[q] = $5; eterms[q] = $6; epasses[q] = $7; ehash[q] = $8; epeak[q] = $9
@@ -243,14 +249,10 @@ END {
             spcol, peak, same
     }
     if (whole_version != "" || whole != "" || whole_c5 != "")
-        printf "\nWhole processes, medians of %d runs:\n", whole_runs
-    if (whole_version != "")
-        printf "karnova --version:      %8s ms <=10 %s\n", whole_version,
-            whole_version == "failed" ? "MISSED" : mark(whole_version + 0 <= 10)
-    if (whole != "")
-        printf "karnova simplify < c3:  %8s ms <=300 %s\n", whole, whole == "failed" ? "MISSED" : mark(whole + 0 <= 300)
-    if (whole_c5 != "")
-        printf "karnova simplify < c5:  %8s ms <=80 %s\n", whole_c5, whole_c5 == "failed" ? "MISSED" : mark(whole_c5 + 0 <= 80)
+        printf "\nWhole processes, medians of %d runs (cpu: mean user + system time):\n", whole_runs
+    if (whole_version != "") whole_line("karnova --version", whole_version, 10)
+    if (whole != "") whole_line("karnova simplify < c3", whole, 300)
+    if (whole_c5 != "") whole_line("karnova simplify < c5", whole_c5, 80)
     if (sumcpu > 0 && sumreal / sumcpu > 1.15)
         printf "\nnote: wall time exceeded CPU time by %.0f%% in the repeated runs: the machine was busy.\n", (sumreal / sumcpu - 1) * 100
     printf "\nresult: terms of the result; same: the engine and the reference wrote the same result text;\n"
