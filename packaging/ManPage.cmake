@@ -40,8 +40,9 @@ string(LENGTH "${usage}" usage_length)
 math(EXPR rest_at "${usage_at} + ${usage_length}")
 string(SUBSTRING "${help}" ${rest_at} -1 rest)
 string(STRIP "${rest}" rest)
-string(REGEX REPLACE "^Usage:" "" usage "${usage}")
-string(REGEX REPLACE "(^|\n)[ \t]+" "\\1" usage "${usage}")
+# "Usage: " and the indent below it are as wide; continued lines keep the rest
+string(REGEX REPLACE "^Usage: " "       " usage "${usage}")
+string(REGEX REPLACE "(^|\n)       " "\\1" usage "${usage}")
 string(REGEX MATCHALL "(^|\n)karnova [a-z][a-z-]*" subcommands "${usage}")
 
 roff(summary_roff "${summary}")
