@@ -645,7 +645,8 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
 //
 // A pass compares every pair of working terms that differ in at most one
 // place. Instead of visiting all pairs, the passes find the partners of each
-// term by hashing its neighbours (Minimizer.cpp); the terms, their order, the
+// term by hashing its neighbours, or by index arithmetic in the arrays of
+// the truth-table pass (Minimizer.cpp chooses); the terms, their order, the
 // state and the number of passes are those of the pairwise comparison.
 
 namespace {

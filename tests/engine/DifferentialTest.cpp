@@ -4,7 +4,7 @@
 // texts, and leave the same state behind, also through the NAND and ORs
 // rewritings that follow. Seeds are fixed, so a failure repeats.
 #include "BoolOperate.h"
-#include "Minimizer.h"
+#include "Processor.h"
 #include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
@@ -582,15 +582,16 @@ TEST(Differential, OddButAcceptedQuestions)
 /// (the results must not depend on it).
 class PlainMeetings {
 public:
-    explicit PlainMeetings(bool plain) : FSaved(BO::detail::UseWideMeetings)
+    explicit PlainMeetings(bool plain) : FSaved(BO::detail::CurrentPaths())
     {
-        if (plain)
-            BO::detail::UseWideMeetings = false;
+        BO::detail::EnginePaths paths = FSaved;
+        paths.Avx2 = paths.Avx2 && !plain;
+        BO::detail::SetPaths(paths);
     }
-    ~PlainMeetings() { BO::detail::UseWideMeetings = FSaved; }
+    ~PlainMeetings() { BO::detail::SetPaths(FSaved); }
 
 private:
-    bool FSaved;
+    BO::detail::EnginePaths FSaved;
 };
 
 TEST(Differential, EveryMintermButAFew)
