@@ -1,6 +1,7 @@
 #include "BoolOperate.h"
 
 #include "Minimizer.h"
+#include "Utilities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -205,12 +206,18 @@ constexpr unsigned CannotEnd = OperatorSet("!(*+");
 constexpr unsigned MayPrecedeNot = OperatorSet("(*+");
 constexpr unsigned CannotFollowNot = OperatorSet("!)*+");
 
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Range checks and literal rules (Utilities.h)
+
+namespace detail {
+
 [[noreturn]] void RaiseRangeError(const std::string &what, int line)
 {
     RaiseAssertion("Range check error: " + what + LineBreak, SourcePath, line);
 }
 
-/// Positions in a text are 32-bit; longer texts are refused.
 int32_t CheckedLength(const std::string &text, int line)
 {
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1)
@@ -239,7 +246,13 @@ bool IsSingleLiteral(const AndArray &term, int32_t &place)
     return term.Kind == KindOrdinary && CountLiterals(term, place) == 1;
 }
 
-} // namespace
+} // namespace detail
+
+using detail::CheckedLength;
+using detail::CheckedTermCount;
+using detail::Complement;
+using detail::IsSingleLiteral;
+using detail::RaiseRangeError;
 
 // ---------------------------------------------------------------------------
 // Failure reports
