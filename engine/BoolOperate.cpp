@@ -8,7 +8,8 @@
 #include <limits>
 #include <string_view>
 #include <utility>
-#if defined(__SSE2__)
+#include "Processor.h"
+#if KARNOVA_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -53,27 +54,29 @@ bool IsSeparator(char c)
 
 /// Calls visit(pos) for every position in [from, to) of \p text that holds
 /// a separator, in ascending order, until visit returns false; returns
-/// false when stopped. Sixteen characters are tested at a time, so the
-/// characters of names cost next to nothing.
+/// false when stopped. On the SSE2 path sixteen characters are tested at a
+/// time, so the characters of names cost next to nothing.
 template <class Visit>
 bool ForEachSeparator(const char *text, size_t from, size_t to, Visit &&visit)
 {
     size_t pos = from;
-#if defined(__SSE2__)
-    /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
-    const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
-    const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
-    const __m128i pair = _mm_set1_epi8(0x20);
-    const __m128i quad = _mm_set1_epi8(0x28);
-    const __m128i at = _mm_set1_epi8(0x40);
-    for (; pos + 16 <= to; pos += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
-                                                      _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
-                                         _mm_cmpeq_epi8(chunk, at));
-        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
-            if (!visit(pos + static_cast<size_t>(__builtin_ctz(mask))))
-                return false;
+#if KARNOVA_SSE2
+    if (detail::CurrentPaths().Sse2) {
+        /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
+        const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
+        const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
+        const __m128i pair = _mm_set1_epi8(0x20);
+        const __m128i quad = _mm_set1_epi8(0x28);
+        const __m128i at = _mm_set1_epi8(0x40);
+        for (; pos + 16 <= to; pos += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
+                                                          _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
+                                             _mm_cmpeq_epi8(chunk, at));
+            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
+                if (!visit(pos + static_cast<size_t>(__builtin_ctz(mask))))
+                    return false;
+        }
     }
 #endif
     for (; pos < to; ++pos)

@@ -51,7 +51,6 @@ public:
 
     size_t size() const { return FSize; }
     T *data() { return FData; }
-    const T *data() const { return FData; }
     T &operator[](size_t i) { return FData[i]; }
     const T &operator[](size_t i) const { return FData[i]; }
 

@@ -13,6 +13,7 @@ namespace {
 EnginePaths Detect()
 {
     EnginePaths paths;
+    paths.Sse2 = KARNOVA_SSE2 != 0;
 #if KARNOVA_X86_FEATURES
     /* the check may run among the static initialisers, before the processor
        data is filled in: ask for it first */
@@ -53,6 +54,7 @@ EnginePaths SetPaths(const EnginePaths &paths)
     const EnginePaths available = AvailablePaths();
     const EnginePaths before = Taken();
     EnginePaths &taken = Taken();
+    taken.Sse2 = paths.Sse2 && available.Sse2;
     taken.Bmi2 = paths.Bmi2 && available.Bmi2;
     taken.Avx2 = paths.Avx2 && available.Avx2;
     taken.HugePages = paths.HugePages && available.HugePages;

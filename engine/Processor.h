@@ -1,6 +1,6 @@
 // What the engine asks of the compiler, the processor and the system, in one
-// place. The bit packing, the meetings of the truth-table pass and the large
-// buffers each have a fast path for a processor feature or a kernel service
+// place. The scan of a text for separators, the bit packing, the meetings of
+// the truth-table pass and the large buffers each have a fast path for a processor feature or a kernel service
 // and a plain path that gives the same results on any machine; EnginePaths
 // says which ones the engine takes. It starts with every fast path this
 // machine has, and tests set it to run the plain paths too.
@@ -22,12 +22,22 @@
 #define KARNOVA_X86_FEATURES 0
 #endif
 
+/* SSE2 intrinsics (<emmintrin.h>) with the GCC and clang built-ins beside them */
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define KARNOVA_SSE2 1
+#else
+#define KARNOVA_SSE2 0
+#endif
+
 namespace BoolOperate {
 namespace detail {
 
 /// \brief The paths the engine takes: each fast path on (true) or its plain
 /// path. The results are the same on every path.
 struct EnginePaths {
+    /// Scans texts for separators sixteen characters at a time with SSE2
+    /// (else one at a time).
+    bool Sse2 = false;
     /// Packs and spreads bits with the BMI2 instructions pext and pdep
     /// (else a loop over the mask's bits).
     bool Bmi2 = false;

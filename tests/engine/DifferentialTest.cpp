@@ -753,15 +753,25 @@ std::vector<BO::detail::EnginePaths> EveryCombination()
                 paths.Remap = memory >= 1;
                 paths.HugePages = memory == 2;
                 paths.MapFrom = 4096;
+                paths.Sse2 = BO::detail::AvailablePaths().Sse2;
                 all.push_back(paths);
             }
     return all;
 }
 
+/// The scan of texts on either path, the minimiser on the machine's own.
+std::vector<BO::detail::EnginePaths> EitherScan()
+{
+    std::vector<BO::detail::EnginePaths> both(2, BO::detail::AvailablePaths());
+    both[0].Sse2 = false;
+    both[1].Sse2 = true;
+    return both;
+}
+
 std::string PathsText(const BO::detail::EnginePaths &p)
 {
-    return std::string(p.Bmi2 ? "Bmi2" : "PlainPacking") + (p.Avx2 ? "_Avx2" : "_PlainMeetings") +
-           (p.HugePages ? "_HugePages" : p.Remap ? "_Remap" : "_Malloc");
+    return std::string(p.Sse2 ? "Sse2Scan_" : "PlainScan_") + (p.Bmi2 ? "Bmi2" : "PlainPacking") +
+           (p.Avx2 ? "_Avx2" : "_PlainMeetings") + (p.HugePages ? "_HugePages" : p.Remap ? "_Remap" : "_Malloc");
 }
 
 std::string PathsName(const ::testing::TestParamInfo<BO::detail::EnginePaths> &info)
@@ -769,14 +779,17 @@ std::string PathsName(const ::testing::TestParamInfo<BO::detail::EnginePaths> &i
     return PathsText(info.param);
 }
 
-class EveryPath : public ::testing::TestWithParam<BO::detail::EnginePaths> {
+/// Runs each test on the paths of its parameter, or skips it where this
+/// machine does not offer them.
+class OnPaths : public ::testing::TestWithParam<BO::detail::EnginePaths> {
 protected:
     void SetUp() override
     {
         const BO::detail::EnginePaths wanted = GetParam();
         const BO::detail::EnginePaths available = BO::detail::AvailablePaths();
-        if ((wanted.Bmi2 && !available.Bmi2) || (wanted.Avx2 && !available.Avx2) ||
-            (wanted.Remap && !available.Remap) || (wanted.HugePages && !available.HugePages))
+        if ((wanted.Sse2 && !available.Sse2) || (wanted.Bmi2 && !available.Bmi2) ||
+            (wanted.Avx2 && !available.Avx2) || (wanted.Remap && !available.Remap) ||
+            (wanted.HugePages && !available.HugePages))
             GTEST_SKIP() << "this machine does not offer these paths";
         FSaved = BO::detail::SetPaths(wanted);
         FSet = true;
@@ -791,6 +804,12 @@ private:
     BO::detail::EnginePaths FSaved;
     bool FSet = false;
 };
+
+/// The minimiser's paths, with the machine's own scan of texts.
+class EveryPath : public OnPaths {};
+
+/// The scan of texts for separators, with the machine's own minimiser paths.
+class TextScan : public OnPaths {};
 
 } // namespace
 
@@ -836,3 +855,17 @@ void PrintTo(const EnginePaths &paths, std::ostream *out)
 } // namespace BoolOperate
 
 INSTANTIATE_TEST_SUITE_P(Differential, EveryPath, ::testing::ValuesIn(EveryCombination()), PathsName);
+
+/// Long questions, so that most of each text goes through the wide scan, and
+/// damaged ones, whose reports name the faulty position.
+TEST_P(TextScan, QuestionsAndRefusals)
+{
+    CompareRandom(444, 200, Shape{1, 40, 20, 60});
+    std::mt19937 rng(555);
+    for (int i = 0; i < 600; ++i) {
+        const std::string question = DamagedQuestion(rng);
+        ASSERT_TRUE(SimplifyBoth(question)) << "case " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, TextScan, ::testing::ValuesIn(EitherScan()), PathsName);
