@@ -61,22 +61,22 @@ bool ForEachSeparator(const char *text, size_t from, size_t to, Visit &&visit)
 {
     size_t pos = from;
 #if KARNOVA_SSE2
-    if (detail::CurrentPaths().Sse2) {
-        /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
-        const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
-        const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
-        const __m128i pair = _mm_set1_epi8(0x20);
-        const __m128i quad = _mm_set1_epi8(0x28);
-        const __m128i at = _mm_set1_epi8(0x40);
-        for (; pos + 16 <= to; pos += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
-                                                          _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
-                                             _mm_cmpeq_epi8(chunk, at));
-            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
-                if (!visit(pos + static_cast<size_t>(__builtin_ctz(mask))))
-                    return false;
-        }
+    /* on the plain path the wide loop ends where it starts */
+    const size_t wideTo = detail::CurrentPaths().Sse2 ? to : from;
+    /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
+    const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
+    const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
+    const __m128i pair = _mm_set1_epi8(0x20);
+    const __m128i quad = _mm_set1_epi8(0x28);
+    const __m128i at = _mm_set1_epi8(0x40);
+    for (; pos + 16 <= wideTo; pos += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
+                                                      _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
+                                         _mm_cmpeq_epi8(chunk, at));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
+            if (!visit(pos + static_cast<size_t>(__builtin_ctz(mask))))
+                return false;
     }
 #endif
     for (; pos < to; ++pos)

@@ -174,9 +174,6 @@ private:
     size_t FMask = 0;
 };
 
-/// A working term of a pass: a cube of the pass's set (ordinary products),
-/// or a term that takes no part in merging (negated products,
-
 /// Care masks numbered in the order of first insertion (open addressing).
 class CareIndex {
 public:

@@ -35,9 +35,6 @@ struct PassFindings {
     bool AllTrue = false;                // a single literal met its complement
 };
 
-/// Unmerged terms that take no part in merging join the next generation
-/// once each (a negated product and an ordinary term with the same states
-
 /// The hashed pass over cubes of FixedW words (0: the width is known at run
 /// time only), for terms over a given number of places.
 template <size_t FixedW>
