@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, Release build in build/, then every test through ctest; then every
 # test again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), then each fuzz target for a bounded time (build-fuzz/).
+# (build-asan/), then the engine's tests on 64-bit ARM under qemu-user
+# (build-aarch64/), then each fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -16,6 +17,10 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure
+
+# The engine and its tests built for 64-bit ARM and run under qemu-user
+# (build-aarch64/).
+./scripts/cross-aarch64.sh
 
 # libFuzzer targets (clang 14), 20 seconds each; a finding fails the run.
 ./fuzz/run.sh 20

@@ -1,13 +1,15 @@
 #include "BoolOperate.h"
 
 #include "Minimizer.h"
+#include "Utilities.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
-#if defined(__SSE2__)
+#include "Processor.h"
+#if KARNOVA_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -52,20 +54,22 @@ bool IsSeparator(char c)
 
 /// Calls visit(pos) for every position in [from, to) of \p text that holds
 /// a separator, in ascending order, until visit returns false; returns
-/// false when stopped. Sixteen characters are tested at a time, so the
-/// characters of names cost next to nothing.
+/// false when stopped. On the SSE2 path sixteen characters are tested at a
+/// time, so the characters of names cost next to nothing.
 template <class Visit>
 bool ForEachSeparator(const char *text, size_t from, size_t to, Visit &&visit)
 {
     size_t pos = from;
-#if defined(__SSE2__)
+#if KARNOVA_SSE2
+    /* on the plain path the wide loop ends where it starts */
+    const size_t wideTo = detail::CurrentPaths().Sse2 ? to : from;
     /* " !" are 0x20-0x21, "()*+" 0x28-0x2b, "@" 0x40 */
     const __m128i pairMask = _mm_set1_epi8(static_cast<char>(0xfe));
     const __m128i quadMask = _mm_set1_epi8(static_cast<char>(0xfc));
     const __m128i pair = _mm_set1_epi8(0x20);
     const __m128i quad = _mm_set1_epi8(0x28);
     const __m128i at = _mm_set1_epi8(0x40);
-    for (; pos + 16 <= to; pos += 16) {
+    for (; pos + 16 <= wideTo; pos += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, pairMask), pair),
                                                       _mm_cmpeq_epi8(_mm_and_si128(chunk, quadMask), quad)),
@@ -205,12 +209,18 @@ constexpr unsigned CannotEnd = OperatorSet("!(*+");
 constexpr unsigned MayPrecedeNot = OperatorSet("(*+");
 constexpr unsigned CannotFollowNot = OperatorSet("!)*+");
 
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Range checks and literal rules (Utilities.h)
+
+namespace detail {
+
 [[noreturn]] void RaiseRangeError(const std::string &what, int line)
 {
     RaiseAssertion("Range check error: " + what + LineBreak, SourcePath, line);
 }
 
-/// Positions in a text are 32-bit; longer texts are refused.
 int32_t CheckedLength(const std::string &text, int line)
 {
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1)
@@ -239,7 +249,13 @@ bool IsSingleLiteral(const AndArray &term, int32_t &place)
     return term.Kind == KindOrdinary && CountLiterals(term, place) == 1;
 }
 
-} // namespace
+} // namespace detail
+
+using detail::CheckedLength;
+using detail::CheckedTermCount;
+using detail::Complement;
+using detail::IsSingleLiteral;
+using detail::RaiseRangeError;
 
 // ---------------------------------------------------------------------------
 // Failure reports
@@ -645,7 +661,8 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
 //
 // A pass compares every pair of working terms that differ in at most one
 // place. Instead of visiting all pairs, the passes find the partners of each
-// term by hashing its neighbours (Minimizer.cpp); the terms, their order, the
+// term by hashing its neighbours, or by index arithmetic in the arrays of
+// the truth-table pass (Minimizer.cpp chooses); the terms, their order, the
 // state and the number of passes are those of the pairwise comparison.
 
 namespace {

@@ -1,6 +1,7 @@
-// Internals of the minimiser: product terms as bit-mask cubes and the
-// indexed forms of the merging pass and of the final reduction. Nothing here
-// is part of the engine's interface; BoolOperate.cpp calls it.
+// The internal interface of the minimiser: the merging passes
+// (Minimizer.cpp, with the hashed pass and the truth-table pass) and the
+// sweep of the final reduction (FinalReduction.cpp). Nothing here is part of
+// the engine's interface; BoolOperate.cpp calls it.
 #pragma once
 
 #include "BoolOperate.h"
@@ -10,11 +11,6 @@
 
 namespace BoolOperate {
 namespace detail {
-
-/// \brief Whether the merging passes of a truth table use the processor's
-/// 256-bit instructions (true when it has AVX2 and BMI2). The results are the
-/// same either way; tests turn it off to check the plain path.
-extern bool UseWideMeetings;
 
 /// \brief The merging passes of MinimizeTable on \p input: leaves the terms
 /// of the last pass in \p result (State included) and returns the number of

@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
   python3 dpkg-dev hyperfine
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

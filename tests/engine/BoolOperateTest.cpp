@@ -604,15 +604,16 @@ void ExpectEquivalent(const Question &q, const OrTable &result, const SignalArra
         for (size_t v = 0; v < n; ++v)
             if (signals[s].Name == q.variables[v])
                 placeOf[s] = static_cast<int>(v);
+    const TruthTable truth = TruthTableOf(result, signals.size());
     for (uint32_t bits = 0; bits < (1u << n); ++bits) {
         std::vector<bool> values(n);
         for (size_t v = 0; v < n; ++v)
             values[v] = (bits >> v) & 1u;
-        std::vector<bool> places(signals.size(), false);
+        uint64_t assignment = 0; // over the places of the table
         for (size_t s = 0; s < signals.size(); ++s)
-            if (placeOf[s] >= 0)
-                places[s] = values[static_cast<size_t>(placeOf[s])];
-        ASSERT_EQ(EvalTable(result, places), q.Eval(values))
+            if (placeOf[s] >= 0 && values[static_cast<size_t>(placeOf[s])])
+                assignment |= uint64_t(1) << s;
+        ASSERT_EQ(ValueAt(truth, assignment), q.Eval(values))
             << what << " of \"" << q.text << "\" is \"" << result.Text << "\" at assignment " << bits;
     }
 }

@@ -4,7 +4,7 @@
 // texts, and leave the same state behind, also through the NAND and ORs
 // rewritings that follow. Seeds are fixed, so a failure repeats.
 #include "BoolOperate.h"
-#include "Minimizer.h"
+#include "Processor.h"
 #include "ReferenceEngine.h"
 
 #include <gtest/gtest.h>
@@ -582,15 +582,16 @@ TEST(Differential, OddButAcceptedQuestions)
 /// (the results must not depend on it).
 class PlainMeetings {
 public:
-    explicit PlainMeetings(bool plain) : FSaved(BO::detail::UseWideMeetings)
+    explicit PlainMeetings(bool plain) : FSaved(BO::detail::CurrentPaths())
     {
-        if (plain)
-            BO::detail::UseWideMeetings = false;
+        BO::detail::EnginePaths paths = FSaved;
+        paths.Avx2 = paths.Avx2 && !plain;
+        BO::detail::SetPaths(paths);
     }
-    ~PlainMeetings() { BO::detail::UseWideMeetings = FSaved; }
+    ~PlainMeetings() { BO::detail::SetPaths(FSaved); }
 
 private:
-    bool FSaved;
+    BO::detail::EnginePaths FSaved;
 };
 
 TEST(Differential, EveryMintermButAFew)
@@ -610,26 +611,17 @@ TEST(Differential, EveryMintermButAFew)
     }
 }
 
-/// A truth table too large for the reference: every minterm of fourteen
-/// variables but one. Its passes fill buffers of many megabytes; the
-/// 256-bit path and the plain one must leave the same result, and the
-/// result is the sum of the fourteen literals the missing minterm lacks.
-TEST(Differential, LargeTruthTableOnBothPaths)
+namespace {
+
+/// Simplifies every minterm of \p variables variables but one random one,
+/// and checks the result: the sum of the literals that the missing minterm
+/// lacks, one per variable, after one pass per variable.
+void ExpectAllButOneMinterm(int variables, uint32_t seed)
 {
-    constexpr int variables = 14;
-    std::mt19937 rng(1414);
+    std::mt19937 rng(seed);
     const std::string question = MintermsMinusAFew(rng, variables, 1, true);
-    std::vector<std::string> texts;
-    std::vector<uint32_t> passes;
-    for (bool plain : {false, true}) {
-        const PlainMeetings meetings(plain);
-        BO::SimplifyExpression(question);
-        texts.push_back(BO::GetResultText());
-        passes.push_back(BO::LastMinimizeStats.Passes);
-    }
-    EXPECT_EQ(texts[0], texts[1]);
-    EXPECT_EQ(passes[0], passes[1]);
-    EXPECT_EQ(passes[0], static_cast<uint32_t>(variables));
+    BO::SimplifyExpression(question);
+    EXPECT_EQ(BO::LastMinimizeStats.Passes, static_cast<uint32_t>(variables));
 
     /* which minterm is missing: the one whose every literal is absent */
     std::vector<bool> present(1u << variables, false);
@@ -646,7 +638,7 @@ TEST(Differential, LargeTruthTableOnBothPaths)
     ASSERT_LT(missing, present.size());
     const BO::OrTable &result = BO::CurrentTable.Result;
     ASSERT_EQ(result.Terms.size(), static_cast<size_t>(variables));
-    std::vector<bool> seen(variables, false);
+    std::vector<bool> seen(static_cast<size_t>(variables), false);
     for (const BO::AndArray &term : result.Terms) {
         int32_t place = -1;
         ASSERT_EQ(BO::CountLiterals(term, place), 1u);
@@ -657,48 +649,73 @@ TEST(Differential, LargeTruthTableOnBothPaths)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), variables);
 }
 
+} // namespace
+
+/// A truth table too large for the reference: every minterm of fourteen
+/// variables but one. Its passes fill buffers of many megabytes; the
+/// 256-bit path and the plain one must leave the same, known, result.
+TEST(Differential, LargeTruthTableOnBothPaths)
+{
+    std::vector<std::string> texts;
+    for (bool plain : {false, true}) {
+        const PlainMeetings meetings(plain);
+        ExpectAllButOneMinterm(14, 1414);
+        texts.push_back(BO::GetResultText());
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
+namespace {
+
 /// Tables made by hand (not by the parser) may carry Spare values and terms
 /// that take no part in merging between the minterms of a truth table: each
 /// merged term takes its partner's Spare, the others keep theirs.
+void CompareHandmadeTruthTables(uint32_t seed, int count)
+{
+    std::mt19937 rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const int variables = Pick(rng, 2, 7);
+        BO::SignalArray signals(static_cast<size_t>(variables));
+        for (int k = 0; k < variables; ++k)
+            signals[static_cast<size_t>(k)] = {"X" + std::to_string(k), true};
+        std::vector<uint32_t> minterms(1u << variables);
+        for (uint32_t m = 0; m < minterms.size(); ++m)
+            minterms[m] = m;
+        std::shuffle(minterms.begin(), minterms.end(), rng);
+        minterms.resize(minterms.size() - static_cast<size_t>(Pick(rng, 0, 3)));
+        BO::BoolTable engine;
+        for (uint32_t m : minterms) {
+            BO::AndArray term;
+            term.Spare = static_cast<int16_t>(Pick(rng, 0, 3) == 0 ? 0 : Pick(rng, -500, 500));
+            for (int k = 0; k < variables; ++k)
+                term.Inputs.push_back((m >> k & 1u) ? BO::StatePlain : BO::StateComplemented);
+            if (Chance(rng, 20)) {
+                term.Kind = BO::KindNegated; // passive
+            } else if (Chance(rng, 15)) {
+                term.Inputs[static_cast<size_t>(Pick(rng, 0, variables - 1))] = BO::StateBoth;
+            }
+            engine.Input.Terms.push_back(term);
+            if (Chance(rng, 20))
+                engine.Input.Terms.push_back(term); // repeated
+        }
+        engine.Input.TermCount = static_cast<uint16_t>(engine.Input.Terms.size());
+        BO::BoolTable reference = engine;
+        BO::SignalArray referenceSignals = signals;
+        const Outcome e = ::Run([&] { BO::MinimizeTable(engine, signals); });
+        const Outcome r = ::Run([&] { Ref::RefMinimizeTable(reference, referenceSignals); });
+        ASSERT_EQ(OutcomeDifference(e, r), "") << "table " << i;
+        ASSERT_EQ(TableDifference(engine.Result, reference.Result), "") << "table " << i;
+        ASSERT_EQ(BO::LastMinimizeStats.Passes, Ref::RefLastMinimizeStats.Passes) << "table " << i;
+    }
+}
+
+} // namespace
+
 TEST(Differential, HandmadeTruthTables)
 {
-    std::mt19937 rng(909);
     for (bool plain : {false, true}) {
         const PlainMeetings meetings(plain);
-        for (int i = 0; i < 24; ++i) {
-            const int variables = Pick(rng, 2, 7);
-            BO::SignalArray signals(static_cast<size_t>(variables));
-            for (int k = 0; k < variables; ++k)
-                signals[static_cast<size_t>(k)] = {"X" + std::to_string(k), true};
-            std::vector<uint32_t> minterms(1u << variables);
-            for (uint32_t m = 0; m < minterms.size(); ++m)
-                minterms[m] = m;
-            std::shuffle(minterms.begin(), minterms.end(), rng);
-            minterms.resize(minterms.size() - static_cast<size_t>(Pick(rng, 0, 3)));
-            BO::BoolTable engine;
-            for (uint32_t m : minterms) {
-                BO::AndArray term;
-                term.Spare = static_cast<int16_t>(Pick(rng, 0, 3) == 0 ? 0 : Pick(rng, -500, 500));
-                for (int k = 0; k < variables; ++k)
-                    term.Inputs.push_back((m >> k & 1u) ? BO::StatePlain : BO::StateComplemented);
-                if (Chance(rng, 20)) {
-                    term.Kind = BO::KindNegated; // passive
-                } else if (Chance(rng, 15)) {
-                    term.Inputs[static_cast<size_t>(Pick(rng, 0, variables - 1))] = BO::StateBoth;
-                }
-                engine.Input.Terms.push_back(term);
-                if (Chance(rng, 20))
-                    engine.Input.Terms.push_back(term); // repeated
-            }
-            engine.Input.TermCount = static_cast<uint16_t>(engine.Input.Terms.size());
-            BO::BoolTable reference = engine;
-            BO::SignalArray referenceSignals = signals;
-            const Outcome e = ::Run([&] { BO::MinimizeTable(engine, signals); });
-            const Outcome r = ::Run([&] { Ref::RefMinimizeTable(reference, referenceSignals); });
-            ASSERT_EQ(OutcomeDifference(e, r), "") << "table " << i << ", plain " << plain;
-            ASSERT_EQ(TableDifference(engine.Result, reference.Result), "") << "table " << i << ", plain " << plain;
-            ASSERT_EQ(BO::LastMinimizeStats.Passes, Ref::RefLastMinimizeStats.Passes) << "table " << i;
-        }
+        CompareHandmadeTruthTables(909, 24);
     }
 }
 
@@ -715,3 +732,140 @@ TEST(Differential, AdjacentCubes)
         ASSERT_TRUE(RewriteBoth(rng, around));
     }
 }
+
+// ---------------------------------------------------------------------------
+// Every path: the plain paths of the bit packing, the meetings and the large
+// buffers give the results of the fast ones, on any machine
+
+namespace {
+
+/// Every combination of the paths; the mapped buffers start at one page, so
+/// that small truth tables map, grow and hand back their buffers too.
+std::vector<BO::detail::EnginePaths> EveryCombination()
+{
+    std::vector<BO::detail::EnginePaths> all;
+    for (bool bmi2 : {false, true})
+        for (bool avx2 : {false, true})
+            for (int memory = 0; memory < 3; ++memory) {
+                BO::detail::EnginePaths paths;
+                paths.Bmi2 = bmi2;
+                paths.Avx2 = avx2;
+                paths.Remap = memory >= 1;
+                paths.HugePages = memory == 2;
+                paths.MapFrom = 4096;
+                paths.Sse2 = BO::detail::AvailablePaths().Sse2;
+                all.push_back(paths);
+            }
+    return all;
+}
+
+/// The scan of texts on either path, the minimiser on the machine's own.
+std::vector<BO::detail::EnginePaths> EitherScan()
+{
+    std::vector<BO::detail::EnginePaths> both(2, BO::detail::AvailablePaths());
+    both[0].Sse2 = false;
+    both[1].Sse2 = true;
+    return both;
+}
+
+std::string PathsText(const BO::detail::EnginePaths &p)
+{
+    return std::string(p.Sse2 ? "Sse2Scan_" : "PlainScan_") + (p.Bmi2 ? "Bmi2" : "PlainPacking") +
+           (p.Avx2 ? "_Avx2" : "_PlainMeetings") + (p.HugePages ? "_HugePages" : p.Remap ? "_Remap" : "_Malloc");
+}
+
+std::string PathsName(const ::testing::TestParamInfo<BO::detail::EnginePaths> &info)
+{
+    return PathsText(info.param);
+}
+
+/// Runs each test on the paths of its parameter, or skips it where this
+/// machine does not offer them.
+class OnPaths : public ::testing::TestWithParam<BO::detail::EnginePaths> {
+protected:
+    void SetUp() override
+    {
+        const BO::detail::EnginePaths wanted = GetParam();
+        const BO::detail::EnginePaths available = BO::detail::AvailablePaths();
+        if ((wanted.Sse2 && !available.Sse2) || (wanted.Bmi2 && !available.Bmi2) ||
+            (wanted.Avx2 && !available.Avx2) || (wanted.Remap && !available.Remap) ||
+            (wanted.HugePages && !available.HugePages))
+            GTEST_SKIP() << "this machine does not offer these paths";
+        FSaved = BO::detail::SetPaths(wanted);
+        FSet = true;
+    }
+    void TearDown() override
+    {
+        if (FSet)
+            BO::detail::SetPaths(FSaved);
+    }
+
+private:
+    BO::detail::EnginePaths FSaved;
+    bool FSet = false;
+};
+
+/// The minimiser's paths, with the machine's own scan of texts.
+class EveryPath : public OnPaths {};
+
+/// The scan of texts for separators, with the machine's own minimiser paths.
+class TextScan : public OnPaths {};
+
+} // namespace
+
+TEST_P(EveryPath, RandomQuestions)
+{
+    CompareRandom(111, 400, Shape{1, 8, 1, 12});
+    CompareRandom(222, 100, Shape{1, 40, 1, 40});
+    CompareRandom(333, 25, Shape{3, 12, 40, 120});
+}
+
+TEST_P(EveryPath, EveryMintermButAFew)
+{
+    std::mt19937 rng(717);
+    for (int variables = 1; variables <= 7; ++variables)
+        for (int missing : {0, 1, 3}) {
+            const std::string q = MintermsMinusAFew(rng, variables, missing, Chance(rng, 70));
+            ASSERT_TRUE(SimplifyBoth(q)) << variables << " variables, " << missing << " missing";
+            ASSERT_TRUE(RewriteBoth(rng, q));
+        }
+}
+
+TEST_P(EveryPath, HandmadeTruthTables)
+{
+    CompareHandmadeTruthTables(919, 12);
+}
+
+/// Every minterm of twelve variables but one: buffers of hundreds of
+/// kilobytes; the result is the sum of the twelve literals that the missing
+/// minterm lacks.
+TEST_P(EveryPath, TruthTableOfTwelveVariables)
+{
+    ExpectAllButOneMinterm(12, 1212);
+}
+
+namespace BoolOperate {
+namespace detail {
+/* for failure messages */
+void PrintTo(const EnginePaths &paths, std::ostream *out)
+{
+    *out << PathsText(paths);
+}
+} // namespace detail
+} // namespace BoolOperate
+
+INSTANTIATE_TEST_SUITE_P(Differential, EveryPath, ::testing::ValuesIn(EveryCombination()), PathsName);
+
+/// Long questions, so that most of each text goes through the wide scan, and
+/// damaged ones, whose reports name the faulty position.
+TEST_P(TextScan, QuestionsAndRefusals)
+{
+    CompareRandom(444, 200, Shape{1, 40, 20, 60});
+    std::mt19937 rng(555);
+    for (int i = 0; i < 600; ++i) {
+        const std::string question = DamagedQuestion(rng);
+        ASSERT_TRUE(SimplifyBoth(question)) << "case " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, TextScan, ::testing::ValuesIn(EitherScan()), PathsName);

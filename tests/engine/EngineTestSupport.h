@@ -1,8 +1,10 @@
-// Helpers shared by the engine tests: building tables by hand, evaluating
-// tables and questions as boolean functions, and random questions.
+// Helpers shared by the engine tests: building tables by hand, random
+// questions that carry their own meaning, and the truth tables of tables
+// (TruthTable.h, shared with the fuzz targets).
 #pragma once
 
 #include "BoolOperate.h"
+#include "TruthTable.h"
 
 #include <cstdint>
 #include <map>
@@ -13,6 +15,7 @@
 namespace EngineTest {
 
 using namespace BoolOperate;
+using namespace TruthTables;
 
 inline SignalArray Signals(const std::vector<std::string> &names)
 {
@@ -46,33 +49,6 @@ inline std::vector<std::vector<int>> States(const OrTable &table)
     for (const AndArray &t : table.Terms)
         out.emplace_back(t.Inputs.begin(), t.Inputs.end());
     return out;
-}
-
-/// Value of one term under an assignment of the places.
-inline bool EvalTerm(const AndArray &term, const std::vector<bool> &values)
-{
-    bool product = true;
-    for (size_t k = 0; k < term.Inputs.size(); ++k) {
-        const BoolValue s = term.Inputs[k];
-        if (s == StatePlain)
-            product = product && values[k];
-        else if (s == StateComplemented)
-            product = product && !values[k];
-        else if (s == StateBoth)
-            product = false;
-    }
-    return term.Kind == KindNegated ? !product : product;
-}
-
-/// Value of a table read as a sum, with its State mark (2 always true).
-inline bool EvalTable(const OrTable &table, const std::vector<bool> &values)
-{
-    if (table.State == StateAllTrue)
-        return true;
-    for (const AndArray &t : table.Terms)
-        if (t.Kind != KindContradiction && EvalTerm(t, values))
-            return true;
-    return false;
 }
 
 /// A random question as text, with its own meaning kept beside it so that

@@ -5,6 +5,8 @@
 // lookup. Do not optimise this file.
 #include "ReferenceEngine.h"
 
+#include "Utilities.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -12,7 +14,7 @@
 namespace Reference {
 
 using namespace BoolOperate;
-
+using namespace BoolOperate::detail;
 
 // ---------------------------------------------------------------------------
 // Module state
@@ -22,8 +24,6 @@ SignalArray RefCurrentSignals;
 OrTable RefScratchTable;
 std::vector<bool> RefMergedFlags;
 MinimizeStats RefLastMinimizeStats;
-
-
 
 namespace {
 
@@ -46,40 +46,6 @@ bool IsOneOf(char c, const char *set)
     return false;
 }
 
-[[noreturn]] void RaiseRangeError(const std::string &what, int line)
-{
-    RaiseAssertion("Range check error: " + what + LineBreak, SourcePath, line);
-}
-
-/// Positions in a text are 32-bit; longer texts are refused.
-int32_t CheckedLength(const std::string &text, int line)
-{
-    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1)
-        RaiseRangeError("the text holds " + std::to_string(text.size()) + " characters; at most " +
-                            std::to_string(std::numeric_limits<int32_t>::max() - 1) + " are allowed.",
-                        line);
-    return static_cast<int32_t>(text.size());
-}
-
-uint16_t CheckedTermCount(size_t count, int line)
-{
-    if (count > std::numeric_limits<uint16_t>::max())
-        RaiseRangeError("the expression holds " + std::to_string(count) + " product terms; at most " +
-                            std::to_string(std::numeric_limits<uint16_t>::max()) + " are allowed.",
-                        line);
-    return static_cast<uint16_t>(count);
-}
-
-BoolValue Complement(BoolValue state)
-{
-    return state == StatePlain ? StateComplemented : StatePlain;
-}
-
-bool IsSingleLiteral(const AndArray &term, int32_t &place)
-{
-    return term.Kind == KindOrdinary && RefCountLiterals(term, place) == 1;
-}
-
 bool SameStates(const AndArray &a, const AndArray &b)
 {
     return a.Inputs == b.Inputs;
@@ -99,60 +65,17 @@ bool ContainsTermOfKind(const AndArray &term, const OrTable &table)
 void AppendTerm(OrTable &table, const AndArray &term)
 {
     table.Terms.emplace_back();
-    RefCopyTerm(term, table.Terms.back());
+    CopyTerm(term, table.Terms.back());
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Clearing and blanks
-
-void RefClearTerm(AndArray &term)
-{
-    term.Inputs.clear();
-    term.Flags.clear();
-    term.Kind = KindOrdinary;
-    term.Spare = 0;
-}
-
-void RefClearOrTable(OrTable &table)
-{
-    for (AndArray &term : table.Terms)
-        RefClearTerm(term);
-    table.Terms.clear();
-    table.TermFlags.clear();
-    table.Text.clear();
-    table.State = 0;
-    table.TermCount = 0;
-}
-
-void RefClearBoolTable(BoolTable &table)
-{
-    RefClearOrTable(table.Input);
-    RefClearOrTable(table.Result);
-}
-
-void RefClearSignals(SignalArray &signals)
-{
-    signals.clear();
-}
-
-void RefRemoveBlanks(std::string &text)
-{
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text)
-        if (c != ' ')
-            kept += c;
-    text.swap(kept);
-}
 
 // ---------------------------------------------------------------------------
 // Syntax check
 
 bool RefCheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind)
 {
-    RefRemoveBlanks(text);
+    RemoveBlanks(text);
     errorPos = -1;
     errorKind = 0;
     const int32_t n = CheckedLength(text, __LINE__);
@@ -214,12 +137,12 @@ bool RefCheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind)
 void RefParseExpression(OrTable &table, SignalArray &signals, std::string text)
 {
     /* normalise */
-    RefClearSignals(signals);
-    RefClearOrTable(table);
+    ClearSignals(signals);
+    ClearOrTable(table);
     for (char &c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    RefRemoveBlanks(text);
+    RemoveBlanks(text);
     text += ' ';
     const int32_t length = CheckedLength(text, __LINE__);
 
@@ -340,9 +263,9 @@ void RefSimplifyExpression(std::string text)
 
 void RefSimplifyInto(std::string text, BoolTable &table, SignalArray &signals)
 {
-    RefRemoveBlanks(text);
-    RefClearBoolTable(table);
-    RefClearSignals(signals);
+    RemoveBlanks(text);
+    ClearBoolTable(table);
+    ClearSignals(signals);
 
     if (text.empty())
         RaiseAssertion("Empty Expression!" + LineBreak + "Type a sum of products, such as A*!B+A*B." + LineBreak,
@@ -460,7 +383,7 @@ void RefMinimizeTable(BoolTable &table, const SignalArray &signals)
     saved.TermCount = table.Input.TermCount;
     saved.Terms.resize(table.Input.Terms.size());
     for (size_t i = 0; i < table.Input.Terms.size(); ++i)
-        RefCopyTerm(table.Input.Terms[i], saved.Terms[i]);
+        CopyTerm(table.Input.Terms[i], saved.Terms[i]);
     saved.TermFlags.assign(table.Input.Terms.size(), false);
 
     /* merging passes */
@@ -468,7 +391,7 @@ void RefMinimizeTable(BoolTable &table, const SignalArray &signals)
     while (merged) {
         ++RefLastMinimizeStats.Passes;
         const uint8_t state = table.Result.State;
-        RefClearOrTable(table.Result);
+        ClearOrTable(table.Result);
         table.Result.State = state;
 
         RefMergedFlags.assign(table.Input.Terms.size(), false);
@@ -480,16 +403,16 @@ void RefMinimizeTable(BoolTable &table, const SignalArray &signals)
         RefDropEmptyTerms(table.Result);
 
         if (merged) {
-            RefClearOrTable(table.Input);
+            ClearOrTable(table.Input);
             table.Input.Terms.resize(table.Result.Terms.size());
             for (size_t i = 0; i < table.Result.Terms.size(); ++i)
-                RefCopyTerm(table.Result.Terms[i], table.Input.Terms[i]);
+                CopyTerm(table.Result.Terms[i], table.Input.Terms[i]);
         }
     }
 
     RefFinalReduce(table.Result);
 
-    RefClearOrTable(table.Input);
+    ClearOrTable(table.Input);
     table.Input = std::move(saved);
 
     RefFormatTable(table.Result, signals, table.Result.Text);
@@ -525,7 +448,7 @@ bool RefMergePass(BoolTable &table, int32_t pivot)
         RefScratchTable.TermFlags = input.TermFlags;
         RefScratchTable.Terms.assign(input.Terms.size(), AndArray{});
         for (size_t i = 0; i < input.Terms.size(); ++i)
-            RefCopyTerm(input.Terms[i], RefScratchTable.Terms[i]);
+            CopyTerm(input.Terms[i], RefScratchTable.Terms[i]);
 
         int32_t unused = -1;
         const size_t places = pivotTerm.Inputs.size();
@@ -544,21 +467,21 @@ bool RefMergePass(BoolTable &table, int32_t pivot)
                 }
 
             if (differing == 1) {
-                if (RefCountLiterals(pivotTerm, unused) == 1 && RefCountLiterals(partner, unused) == 1)
+                if (CountLiterals(pivotTerm, unused) == 1 && CountLiterals(partner, unused) == 1)
                     table.Result.State = StateAllTrue;
                 RefMergedFlags[static_cast<size_t>(p)] = true;
                 RefMergedFlags[static_cast<size_t>(i)] = true;
                 anyMerge = true;
                 AndArray &mergedTerm = RefScratchTable.Terms[static_cast<size_t>(i)];
                 mergedTerm.Inputs[lastDiffering] = StateAbsent;
-                if (!RefContainsTerm(mergedTerm, table.Result))
+                if (!ContainsTerm(mergedTerm, table.Result))
                     AppendTerm(table.Result, mergedTerm);
             } else if (differing == 0) {
                 RefMergedFlags[static_cast<size_t>(p)] = true;
                 RefMergedFlags[static_cast<size_t>(i)] = true;
                 anyMerge = true;
                 const AndArray &copy = RefScratchTable.Terms[static_cast<size_t>(i)];
-                if (!RefContainsTerm(copy, table.Result))
+                if (!ContainsTerm(copy, table.Result))
                     AppendTerm(table.Result, copy);
             }
         }
@@ -567,47 +490,7 @@ bool RefMergePass(BoolTable &table, int32_t pivot)
 }
 
 // ---------------------------------------------------------------------------
-// Term utilities
-
-uint16_t RefCountLiterals(const AndArray &term, int32_t &lastPlace)
-{
-    lastPlace = -1;
-    size_t count = 0;
-    for (size_t place = 0; place < term.Inputs.size(); ++place)
-        if (term.Inputs[place] != StateAbsent) {
-            ++count;
-            lastPlace = static_cast<int32_t>(place);
-        }
-    if (count > std::numeric_limits<uint16_t>::max())
-        RaiseRangeError("a product term holds " + std::to_string(count) + " literals; at most " +
-                            std::to_string(std::numeric_limits<uint16_t>::max()) + " are allowed.",
-                        __LINE__);
-    return static_cast<uint16_t>(count);
-}
-
-void RefCopyTerm(const AndArray &source, AndArray &target)
-{
-    if (&source == &target)
-        return;
-    target.Inputs.clear();
-    target.Flags.clear();
-    target.Kind = source.Kind;
-    target.Spare = source.Spare;
-    target.Inputs = source.Inputs;
-    target.Flags = source.Flags;
-}
-
-bool RefContainsTerm(const AndArray &term, const OrTable &table)
-{
-    for (const AndArray &t : table.Terms) {
-        bool match = true;
-        for (size_t place = 0; place < t.Inputs.size() && match; ++place)
-            match = term.Inputs.at(place) == t.Inputs[place];
-        if (match)
-            return true;
-    }
-    return false;
-}
+// Empty terms
 
 void RefDropEmptyTerms(OrTable &table)
 {
@@ -617,63 +500,19 @@ void RefDropEmptyTerms(OrTable &table)
     kept.TermCount = table.TermCount;
     int32_t unused = -1;
     for (const AndArray &term : table.Terms)
-        if (RefCountLiterals(term, unused) != 0)
+        if (CountLiterals(term, unused) != 0)
             AppendTerm(kept, term);
     kept.TermFlags.assign(kept.Terms.size(), false);
-    RefClearOrTable(table);
+    ClearOrTable(table);
     table = std::move(kept);
 }
 
 // ---------------------------------------------------------------------------
 // Final reduction and rewritings
 
-void RefExpandNegatedProducts(OrTable &table)
-{
-    const size_t n = table.Terms.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (table.Terms[i].Kind != KindNegated)
-            continue;
-        table.Terms[i].Kind = KindOrdinary;
-        const size_t places = table.Terms[i].Inputs.size();
-
-        auto appendLiteral = [&](size_t place, BoolValue state) {
-            AndArray literal;
-            RefCopyTerm(table.Terms[i], literal);
-            literal.Inputs.assign(places, StateAbsent);
-            literal.Inputs[place] = state;
-            table.Terms.push_back(std::move(literal));
-        };
-
-        bool first = true;
-        for (size_t k = 0; k < places; ++k) {
-            const BoolValue state = table.Terms[i].Inputs[k];
-            if (state == StateAbsent)
-                continue;
-            if (first) {
-                first = false;
-                /* a variable held both ways complements to both literals */
-                if (state == StateBoth) {
-                    table.Terms[i].Inputs[k] = StateComplemented;
-                    appendLiteral(k, StatePlain);
-                } else {
-                    table.Terms[i].Inputs[k] = Complement(state);
-                }
-                continue;
-            }
-            if (state == StateBoth) {
-                appendLiteral(k, StateComplemented);
-                appendLiteral(k, StatePlain);
-            } else {
-                appendLiteral(k, Complement(state));
-            }
-            table.Terms[i].Inputs[k] = StateAbsent;
-        }
-    }
-}
-
 void RefFinalReduce(OrTable &table)
 {
-    RefExpandNegatedProducts(table);
+    ExpandNegatedProducts(table);
     const int64_t n = static_cast<int64_t>(table.Terms.size());
 
     for (int64_t i = 0; i < n; ++i) {
@@ -689,7 +528,7 @@ void RefFinalReduce(OrTable &table)
             if (other.Kind != KindOrdinary || other.Inputs[place] == StateAbsent)
                 return true;
             int32_t unused = -1;
-            const bool single = RefCountLiterals(other, unused) == 1;
+            const bool single = CountLiterals(other, unused) == 1;
             const bool same = other.Inputs[place] == reference.Inputs[place];
             if (single && !same) {
                 reference.Inputs[place] = StateAbsent;
@@ -717,7 +556,7 @@ void RefFinalReduce(OrTable &table)
 
 void RefConvertToOrs()
 {
-    RefExpandNegatedProducts(RefCurrentTable.Result);
+    ExpandNegatedProducts(RefCurrentTable.Result);
     RefFormatTable(RefCurrentTable.Result, RefCurrentSignals, RefCurrentTable.Result.Text);
 }
 

@@ -1,7 +1,9 @@
 // The straightforward engine, for differential tests and benchmarks: the
 // same operations as BoolOperate, prefixed Ref, with their own module state.
-// The reports and the gathering of single literals for the NAND form, which
-// are no part of the minimiser, are the engine's own.
+// What is no part of the reading and the minimiser is the engine's own: the
+// reports and range checks, clearing, blanks, the term utilities, the
+// expansion of negated products and the gathering of single literals for the
+// NAND form.
 #pragma once
 
 #include "BoolOperate.h"
@@ -20,11 +22,6 @@ extern OrTable RefScratchTable;
 extern std::vector<bool> RefMergedFlags;
 extern MinimizeStats RefLastMinimizeStats;
 
-void RefClearTerm(AndArray &term);
-void RefClearOrTable(OrTable &table);
-void RefClearBoolTable(BoolTable &table);
-void RefClearSignals(SignalArray &signals);
-void RefRemoveBlanks(std::string &text);
 bool RefCheckExpression(std::string text, int32_t &errorPos, int32_t &errorKind);
 void RefParseExpression(OrTable &table, SignalArray &signals, std::string text);
 void RefSimplifyExpression(std::string text);
@@ -33,11 +30,7 @@ std::string RefGetResultText();
 void RefFormatTable(const OrTable &source, const SignalArray &signals, std::string &output);
 void RefMinimizeTable(BoolTable &table, const SignalArray &signals);
 bool RefMergePass(BoolTable &table, int32_t pivot);
-uint16_t RefCountLiterals(const AndArray &term, int32_t &lastPlace);
-void RefCopyTerm(const AndArray &source, AndArray &target);
-bool RefContainsTerm(const AndArray &term, const OrTable &table);
 void RefDropEmptyTerms(OrTable &table);
-void RefExpandNegatedProducts(OrTable &table);
 void RefFinalReduce(OrTable &table);
 void RefConvertToOrs();
 void RefConvertToNand();
