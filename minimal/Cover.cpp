@@ -359,7 +359,7 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
     return ComplementRec(L, F, stop);
 }
 
-void RemoveContained(const Layout &L, Cover &F)
+void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
 {
     const std::size_t n = F.Size();
     std::vector<std::size_t> order(n), size(n, 0);
@@ -372,6 +372,8 @@ void RemoveContained(const Layout &L, Cover &F)
     Cover kept(L.words);
     kept.Reserve(n);
     for (std::size_t i : order) {
+        if (stop)
+            stop->Check();
         bool inside = false;
         for (std::size_t j = 0; j < kept.Size() && !inside; ++j)
             inside = Contains(L, kept[j], F[i]);

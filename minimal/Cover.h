@@ -105,7 +105,7 @@ bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop
 /// The complement of F as a cover (not necessarily minimal).
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
 /// Drops every cube contained in another (and duplicates).
-void RemoveContained(const Layout &L, Cover &F);
+void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
 /// The smallest cube containing every cube of F (all-empty when F is empty).
 std::vector<Word> Supercube(const Layout &L, const Cover &F);
 

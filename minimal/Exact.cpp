@@ -11,15 +11,16 @@ namespace Minimal::detail {
 namespace {
 
 /// Adds the cubes of \p fresh to \p P, keeping only cubes that no other contains.
-bool Absorb(const Layout &L, Cover &P, Cover &fresh)
+bool Absorb(const Layout &L, Cover &P, Cover &fresh, const Stop &stop)
 {
     if (fresh.Empty())
         return false;
-    RemoveContained(L, fresh);
+    RemoveContained(L, fresh, &stop);
     Cover kept(L.words);
     bool grew = false;
     std::vector<char> dead(P.Size(), 0);
     for (std::size_t i = 0; i < fresh.Size(); ++i) {
+        stop.Check();
         bool inside = false;
         for (std::size_t j = 0; j < P.Size() && !inside; ++j)
             inside = !dead[j] && Contains(L, P[j], fresh[i]);
@@ -397,7 +398,7 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
 Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
 {
     Cover P = FD;
-    RemoveContained(L, P);
+    RemoveContained(L, P, &stop);
     std::vector<Word> x(L.words);
     for (std::size_t k = 0; k < L.inputs; ++k) {
         std::vector<std::size_t> zero, one;
@@ -420,7 +421,7 @@ Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
                     fresh.Add(x.data());
             }
         }
-        Absorb(L, P, fresh);
+        Absorb(L, P, fresh, stop);
     }
     if (L.outputs > 1) {
         for (bool grew = true; grew;) {
@@ -436,7 +437,7 @@ Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
                         fresh.Add(x.data());
                 }
             }
-            grew = Absorb(L, P, fresh);
+            grew = Absorb(L, P, fresh, stop);
         }
     }
     return P;

@@ -110,6 +110,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         std::copy(F[i], F[i] + L.words, c.begin());
         std::fill(blocked.begin(), blocked.end(), 0);
         for (std::size_t r = 0; r < R.Size(); ++r) {
+            stop.Check();
             dist[r] = static_cast<std::uint32_t>(Distance(L, c.data(), R[r]));
             if (dist[r] == 1)
                 AddBlocking(L, c.data(), R[r], blocked);
@@ -149,10 +150,10 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         }
         out.Add(c.data());
         for (std::size_t j = 0; j < n; ++j)
-            if (!covered[j] && Contains(L, c.data(), F[j]))
+            if (!covered[j] && (stop.Check(), Contains(L, c.data(), F[j])))
                 covered[j] = 1;
     }
-    RemoveContained(L, out);
+    RemoveContained(L, out, &stop);
     return out;
 }
 

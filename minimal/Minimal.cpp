@@ -299,7 +299,8 @@ Result Minimize(const Function &function, const Options &options)
     }
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     try {
-        const Stop verifyStop(Clock::now() + std::chrono::seconds(30), nullptr);
+        const auto budget = std::chrono::milliseconds(static_cast<long long>(std::max(1.0, 0.25 * limit) * 1000));
+        const Stop verifyStop(Clock::now() + budget, nullptr);
         if (!CoverIsValid(L, s.F, s.D, best, verifyStop)) {
             best = s.F;
             lowerBound = 1;
