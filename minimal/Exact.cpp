@@ -10,46 +10,6 @@ namespace Minimal::detail {
 
 namespace {
 
-/// Adds the cubes of \p fresh to \p P, keeping only cubes that no other contains.
-bool Absorb(const Layout &L, Cover &P, Cover &fresh, const Stop &stop)
-{
-    if (fresh.Empty())
-        return false;
-    RemoveContained(L, fresh, &stop);
-    Cover kept(L.words);
-    bool grew = false;
-    std::vector<char> dead(P.Size(), 0);
-    for (std::size_t i = 0; i < fresh.Size(); ++i) {
-        stop.Check();
-        bool inside = false;
-        for (std::size_t j = 0; j < P.Size() && !inside; ++j)
-            inside = !dead[j] && Contains(L, P[j], fresh[i]);
-        if (inside)
-            continue;
-        for (std::size_t j = 0; j < P.Size(); ++j)
-            if (!dead[j] && Contains(L, fresh[i], P[j]))
-                dead[j] = 1;
-        kept.Add(fresh[i]);
-        grew = true;
-    }
-    Cover out(L.words);
-    out.Reserve(P.Size() + kept.Size());
-    for (std::size_t j = 0; j < P.Size(); ++j)
-        if (!dead[j])
-            out.Add(P[j]);
-    out.Append(kept);
-    P = std::move(out);
-    return grew;
-}
-
-bool OutputsWithin(const Layout &L, const Word *a, const Word *b) // outputs of a within those of b
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (a[w] & L.outBits[w] & ~b[w])
-            return false;
-    return true;
-}
-
 /// The covering table: per row the columns (primes) that cover it.
 struct Table {
     std::vector<std::vector<std::uint32_t>> rows;
@@ -395,55 +355,60 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
 
 } // namespace
 
-Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
+Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {
-    Cover P = FD;
-    RemoveContained(L, P, &stop);
-    std::vector<Word> x(L.words);
-    for (std::size_t k = 0; k < L.inputs; ++k) {
-        std::vector<std::size_t> zero, one;
+    /* the primes are the largest cubes that meet no off-set cube: multiply
+       out the product over r in R of (not r), one r at a time, keeping only
+       cubes no other contains */
+    Cover P(L.words);
+    P.Add(L.full.data());
+    std::vector<Word> q(L.words), part(L.words);
+    for (std::size_t r = 0; r < R.Size(); ++r) {
+        const Word *off = R[r];
+        Cover kept(L.words), fresh(L.words);
         for (std::size_t i = 0; i < P.Size(); ++i) {
-            const bool b0 = TestBit(P[i], 2 * k), b1 = TestBit(P[i], 2 * k + 1);
-            if (b0 && !b1)
-                zero.push_back(i);
-            else if (b1 && !b0)
-                one.push_back(i);
-        }
-        Cover fresh(L.words);
-        for (std::size_t a : zero) {
             stop.Check();
-            for (std::size_t b : one) {
-                for (std::size_t w = 0; w < L.words; ++w)
-                    x[w] = P[a][w] & P[b][w];
-                SetBit(x.data(), 2 * k);
-                SetBit(x.data(), 2 * k + 1);
-                if (!IsEmptyCube(L, x.data()))
-                    fresh.Add(x.data());
+            if (Disjoint(L, P[i], off)) {
+                kept.Add(P[i]);
+                continue;
             }
-        }
-        Absorb(L, P, fresh, stop);
-    }
-    if (L.outputs > 1) {
-        for (bool grew = true; grew;) {
-            Cover fresh(L.words);
-            for (std::size_t a = 0; a < P.Size(); ++a) {
-                stop.Check();
-                for (std::size_t b = a + 1; b < P.Size(); ++b) {
-                    if (OutputsWithin(L, P[a], P[b]) || OutputsWithin(L, P[b], P[a]))
-                        continue;
-                    for (std::size_t w = 0; w < L.words; ++w)
-                        x[w] = (P[a][w] & P[b][w] & ~L.outBits[w]) | ((P[a][w] | P[b][w]) & L.outBits[w]);
-                    if (!IsEmptyCube(L, x.data()))
-                        fresh.Add(x.data());
-                }
+            /* p with one part of r taken away */
+            for (std::size_t k = 0; k < L.inputs; ++k) {
+                const bool b0 = TestBit(off, 2 * k), b1 = TestBit(off, 2 * k + 1);
+                if (b0 && b1)
+                    continue;
+                std::copy(P[i], P[i] + L.words, q.begin());
+                if (b0)
+                    ClearBit(q.data(), 2 * k);
+                if (b1)
+                    ClearBit(q.data(), 2 * k + 1);
+                if (TestBit(q.data(), 2 * k) || TestBit(q.data(), 2 * k + 1))
+                    fresh.Add(q.data());
             }
-            grew = Absorb(L, P, fresh, stop);
+            bool someOut = false;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                q[w] = (P[i][w] & ~L.outBits[w]) | (P[i][w] & L.outBits[w] & ~off[w]);
+                someOut = someOut || (q[w] & L.outBits[w]);
+            }
+            if (someOut)
+                fresh.Add(q.data());
         }
+        /* the fresh cubes against each other and against the kept ones */
+        RemoveContained(L, fresh, &stop);
+        for (std::size_t i = 0; i < fresh.Size(); ++i) {
+            stop.Check();
+            bool inside = false;
+            for (std::size_t j = 0; j < kept.Size() && !inside; ++j)
+                inside = Contains(L, kept[j], fresh[i]);
+            if (!inside)
+                q.assign(fresh[i], fresh[i] + L.words), kept.Add(q.data());
+        }
+        P = std::move(kept);
     }
     return P;
 }
 
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
                         const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
                         const std::function<void(const std::string &, double)> &progress)
@@ -452,9 +417,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const S
     out.cover = Cover(L.words);
     if (progress)
         progress("primes", 0.0);
-    Cover FD = F;
-    FD.Append(D);
-    Cover all = Primes(L, FD, stop);
+    Cover all = Primes(L, R, stop);
     Cover P(L.words);
     for (std::size_t i = 0; i < all.Size(); ++i) {
         bool useful = false;
