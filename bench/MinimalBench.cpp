@@ -2,7 +2,7 @@
 // a folder, each in a child process of its own (time, peak memory).
 //
 //   minimal_bench [--pla-dir DIR] [--questions c1,c2,...] [--time-limit S]
-//                 [--no-questions] [--no-pla]
+//                 [--no-questions] [--no-pla] [--print-question cN]
 //
 // Per item: products, literals, proven or the lower bound, seconds, peak
 // resident MB, and beside them the reference figures of the folder's
@@ -162,6 +162,13 @@ int main(int argc, char **argv)
             doQuestions = false;
         else if (arg == "--no-pla")
             doPla = false;
+        else if (arg == "--print-question" && i + 1 < argc) {
+            const QuestionGenerator::QuestionShape *shape = QuestionGenerator::FindQuestion(argv[++i]);
+            if (!shape)
+                return 2;
+            std::printf("%s\n", QuestionGenerator::GenerateQuestion(*shape).c_str());
+            return 0;
+        }
         else {
             std::cerr << "usage: minimal_bench [--pla-dir DIR] [--questions c1,...] [--time-limit S] "
                          "[--no-questions] [--no-pla]\n";

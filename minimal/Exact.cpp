@@ -3,6 +3,7 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -211,6 +212,52 @@ public:
     std::uint64_t bestCost = UINT64_MAX;
     std::vector<std::uint32_t> best;
 
+    /// The Lagrangian bound on the number of products still needed: for any
+    /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
+    /// columns, min(0, 1 - the prices of the uncovered rows they hold).
+    /// \p rounds subgradient steps improve the prices, kept for the next call.
+    double Lagrangian(int rounds, double upper)
+    {
+        if (u.empty())
+            u.assign(T.rows.size(), 0.5);
+        double best = 0, lambda = 1.0;
+        std::vector<double> reduced(T.cost.size());
+        std::vector<int> g(T.rows.size());
+        for (int it = 0; it < rounds; ++it) {
+            double value = 0;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    value += u[r];
+            std::fill(g.begin(), g.end(), 1);
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                if (colState[c] != 0)
+                    continue;
+                double rc = 1;
+                for (std::uint32_t r : colRows[c])
+                    if (!covered[r])
+                        rc -= u[r];
+                if (rc < 0) {
+                    value += rc;
+                    for (std::uint32_t r : colRows[c])
+                        --g[r];
+                }
+            }
+            best = std::max(best, value);
+            double norm = 0;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    norm += double(g[r]) * g[r];
+            if (norm == 0)
+                break;
+            const double step = lambda * std::max(0.05, upper - value) / norm;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    u[r] = std::max(0.0, u[r] + step * g[r]);
+            lambda *= 0.97;
+        }
+        return best;
+    }
+
 private:
     std::uint64_t Bound(std::size_t &count)
     {
@@ -280,6 +327,12 @@ private:
         std::size_t count = 0;
         if (cost + Bound(count) >= limit)
             return;
+        /* the stronger bound on products, when the plain one leaves room */
+        const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
+        const double products = Lagrangian(8, upperTerms);
+        const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
+        if (cost + needed * TermWeight >= limit)
+            return;
         std::vector<std::uint32_t> branch;
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
@@ -318,6 +371,7 @@ private:
     std::uint64_t stampNow = 0;
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> chosen;
+    std::vector<double> u;
 };
 
 /// A greedy cover of the core: most rows per cost first.
@@ -438,7 +492,11 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const S
 
     Search search(t, stop, sharedBound, fixed);
     const auto root = search.RootBound();
-    out.lowerBound = essentials.size() + root.first;
+    const std::vector<std::uint32_t> greedy = GreedyCover(t);
+    const double lagrangian = search.Lagrangian(300, double(greedy.size()));
+    const std::size_t rootTerms =
+        std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+    out.lowerBound = essentials.size() + rootTerms;
     if (onBound)
         onBound(out.lowerBound);
 
@@ -450,7 +508,6 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const S
             c.Add(P[p]);
         return c;
     };
-    const std::vector<std::uint32_t> greedy = GreedyCover(t);
     std::uint64_t greedyCost = 0;
     for (std::uint32_t c : greedy)
         greedyCost += t.cost[c];
