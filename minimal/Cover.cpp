@@ -356,7 +356,37 @@ bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop
 
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
 {
-    return ComplementRec(L, F, stop);
+    if (L.outputs <= 1)
+        return ComplementRec(L, F, stop);
+    /* one output at a time: the outputs' cubes do not fragment each other;
+       then the cubes equal on the inputs are joined across outputs */
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{L.words});
+    Cover joined(L.words);
+    Cover one(L.words);
+    for (std::size_t j = 0; j < L.outputs; ++j) {
+        one.Clear();
+        for (std::size_t i = 0; i < F.Size(); ++i) {
+            if (!TestBit(F[i], L.OutBit(j)))
+                continue;
+            one.Add(F[i]);
+            Word *c = one[one.Size() - 1];
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] |= L.outBits[w];
+        }
+        const Cover part = ComplementRec(L, one, stop);
+        for (std::size_t i = 0; i < part.Size(); ++i) {
+            std::vector<Word> key(part[i], part[i] + L.words);
+            for (std::size_t w = 0; w < L.words; ++w)
+                key[w] &= ~L.outBits[w];
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, joined.Size()).first;
+                joined.Add(key.data());
+            }
+            SetBit(joined[it->second], L.OutBit(j));
+        }
+    }
+    return joined;
 }
 
 void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
