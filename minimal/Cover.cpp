@@ -10,7 +10,6 @@ namespace {
 
 constexpr Word Low = 0x5555555555555555ULL;
 
-std::size_t Popcount(Word w) { return static_cast<std::size_t>(__builtin_popcountll(w)); }
 
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
@@ -266,26 +265,6 @@ bool Stop::Expired() const
     if (FCancel2 && FCancel2->load(std::memory_order_relaxed))
         return true;
     return std::chrono::steady_clock::now() >= FDeadline;
-}
-
-bool Disjoint(const Layout &L, const Word *a, const Word *b)
-{
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w] & b[w];
-        if (((x | (x >> 1)) & L.lowBits[w]) != L.lowBits[w])
-            return true;
-        outs |= x & L.outBits[w];
-    }
-    return L.outputs > 0 && outs == 0;
-}
-
-bool Contains(const Layout &L, const Word *a, const Word *b)
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (b[w] & ~a[w])
-            return false;
-    return true;
 }
 
 bool IsUniversal(const Layout &L, const Word *a)

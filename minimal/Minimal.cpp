@@ -298,7 +298,9 @@ Result Minimize(const Function &function, const Options &options)
             result.note = "the exact search did not finish: best cover found and a proven lower bound";
     }
     if (!exactRan)
-        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R, Stop(Clock::now() + std::chrono::milliseconds(200), options.cancel)));
+        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
+                                                            Stop(Clock::now() + std::chrono::milliseconds(100),
+                                                                 options.cancel)));
 
     Cover best;
     if (exactRan && exact.finished && !exact.beatenByBound) {
@@ -308,15 +310,22 @@ Result Minimize(const Function &function, const Options &options)
         best = shared.best;
     }
     /* the answer is checked before it leaves; a fault falls back to the on-set */
-    try {
-        const auto budget = std::chrono::milliseconds(static_cast<long long>(std::max(1.0, 0.25 * limit) * 1000));
-        const Stop verifyStop(Clock::now() + budget, nullptr);
-        if (!CoverIsValid(L, s.F, s.D, best, verifyStop)) {
-            best = s.F;
-            lowerBound = 1;
-            result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
+    bool valid = true;
+    if (L.inputs <= 24) {
+        valid = VerifyCover(function, ToCubes(L, best)).equal;
+    } else {
+        try {
+            const double budget = std::max(0.5, 0.1 * limit);
+            const Stop verifyStop(Clock::now() + std::chrono::milliseconds(static_cast<long long>(budget * 1000)),
+                                  nullptr);
+            valid = CoverIsValid(L, s.F, s.D, best, verifyStop);
+        } catch (const Stop::StopSearch &) {
         }
-    } catch (const Stop::StopSearch &) {
+    }
+    if (!valid) {
+        best = s.F;
+        lowerBound = 1;
+        result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
     }
     result.lowerBound = std::min(lowerBound, best.Size());
     return finish(L, best);
