@@ -216,13 +216,13 @@ public:
     /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
     /// columns, min(0, 1 - the prices of the uncovered rows they hold).
     /// \p rounds subgradient steps improve the prices, kept for the next call.
-    double Lagrangian(int rounds, double upper)
+    double Lagrangian(int rounds, double upper, bool primal = false)
     {
         if (u.empty())
             u.assign(T.rows.size(), 0.5);
         double best = 0, lambda = 1.0;
         std::vector<double> reduced(T.cost.size());
-        std::vector<int> g(T.rows.size());
+        std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
             double value = 0;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
@@ -236,6 +236,7 @@ public:
                 for (std::uint32_t r : colRows[c])
                     if (!covered[r])
                         rc -= u[r];
+                reduced[c] = rc;
                 if (rc < 0) {
                     value += rc;
                     for (std::uint32_t r : colRows[c])
@@ -243,6 +244,8 @@ public:
                 }
             }
             best = std::max(best, value);
+            if (primal)
+                Primal(reduced, scratch);
             double norm = 0;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
@@ -258,7 +261,65 @@ public:
         return best;
     }
 
+    /// The best cover the prices suggested (at the root): cost and columns.
+    std::uint64_t primalCost = UINT64_MAX;
+    std::vector<std::uint32_t> primalCover;
+
 private:
+    /// A cover from the prices: the columns of negative reduced cost, then
+    /// the column holding most uncovered rows for each row left, then the
+    /// columns no row needs dropped, dearest first.
+    void Primal(const std::vector<double> &reduced, std::vector<int> &count)
+    {
+        std::vector<std::uint32_t> cols;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::uint32_t c = 0; c < T.cost.size(); ++c)
+            if (reduced[c] < 0) {
+                cols.push_back(c);
+                for (std::uint32_t r : colRows[c])
+                    ++count[r];
+            }
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (count[r])
+                continue;
+            std::uint32_t pick = T.rows[r][0];
+            std::size_t most = 0;
+            for (std::uint32_t c : T.rows[r]) {
+                std::size_t n = 0;
+                for (std::uint32_t q : colRows[c])
+                    n += count[q] == 0;
+                if (n > most || (n == most && T.cost[c] < T.cost[pick])) {
+                    most = n;
+                    pick = c;
+                }
+            }
+            cols.push_back(pick);
+            for (std::uint32_t q : colRows[pick])
+                ++count[q];
+        }
+        std::sort(cols.begin(), cols.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return T.cost[a] != T.cost[b] ? T.cost[a] > T.cost[b] : colRows[a].size() < colRows[b].size();
+        });
+        std::vector<std::uint32_t> kept;
+        std::uint64_t cost = 0;
+        for (std::uint32_t c : cols) {
+            bool needed = false;
+            for (std::uint32_t r : colRows[c])
+                needed = needed || count[r] == 1;
+            if (needed) {
+                kept.push_back(c);
+                cost += T.cost[c];
+            } else {
+                for (std::uint32_t r : colRows[c])
+                    --count[r];
+            }
+        }
+        if (cost < primalCost) {
+            primalCost = cost;
+            primalCover = std::move(kept);
+        }
+    }
+
     std::uint64_t Bound(std::size_t &count)
     {
         ++stampNow;
@@ -337,11 +398,13 @@ private:
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
                 branch.push_back(c);
+        /* the column holding most uncovered rows first */
+        std::vector<std::size_t> holds(T.cost.size(), 0);
+        for (std::uint32_t c : branch)
+            for (std::uint32_t r : colRows[c])
+                holds[c] += covered[r] == 0;
         std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
-            if (T.cost[a] / TermWeight != T.cost[b] / TermWeight)
-                return T.cost[a] < T.cost[b];
-            return colRows[a].size() != colRows[b].size() ? colRows[a].size() > colRows[b].size()
-                                                            : T.cost[a] < T.cost[b];
+            return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
         });
         std::vector<std::uint32_t> excluded;
         for (std::uint32_t c : branch) {
@@ -492,8 +555,15 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const S
 
     Search search(t, stop, sharedBound, fixed);
     const auto root = search.RootBound();
-    const std::vector<std::uint32_t> greedy = GreedyCover(t);
-    const double lagrangian = search.Lagrangian(300, double(greedy.size()));
+    std::vector<std::uint32_t> greedy = GreedyCover(t);
+    const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
+    {
+        std::uint64_t plain = 0;
+        for (std::uint32_t c : greedy)
+            plain += t.cost[c];
+        if (search.primalCost < plain)
+            greedy = search.primalCover;
+    }
     const std::size_t rootTerms =
         std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
     out.lowerBound = essentials.size() + rootTerms;
