@@ -9,6 +9,7 @@
 #include "AppInfo.h"
 #include "BoolListBox.h"
 #include "Dialogs.h"
+#include "Examples.h"
 #include "ExpressionFile.h"
 #include "Looks.h"
 #include "about.h"
@@ -18,6 +19,7 @@
 #include <StatusBarProgress.h>
 #include <TopLevel.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +42,6 @@ constexpr char SourcePath[] = "app/Unit1.cpp";
 constexpr int AddReportLine = 204;
 constexpr int EmptyAddReportLine = 203;
 
-constexpr char EmptyAddReport[] = "Nothing to add: the new expression is empty.\n\r\n\r";
 constexpr char ExitQuestion[] = "Are you sure to exit this program?";
 constexpr char DeleteQuestion[] = "Are you sure to delete selected ones?";
 constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
@@ -226,7 +227,8 @@ void TForm1::Panel9Resize()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    switch (event->type()) {
+    case QEvent::Resize:
         if (watched == Panel5) {
             Panel5Resize();
         } else if (watched == Panel3) {
@@ -239,7 +241,19 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             Panel8Resize();
         } else if (watched == Panel9) {
             Panel9Resize();
+        } else if (watched == PPaintBoxChip1 && FHomeWait) {
+            FormShow();
         }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (FHomeWait && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
+            EndHomeWait();
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -247,8 +261,19 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        if (!FHomeWait) {
+            FHomeWait = true;
+            qApp->installEventFilter(this);
+        }
+    }
+}
+
+void TForm1::EndHomeWait()
+{
+    FHomeWait = false;
+    qApp->removeEventFilter(this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -291,14 +316,20 @@ void TForm1::lbxBoolMouseDown(QMouseEvent *event)
         const int index = lbxBool->currentRow();
         if (index < 0)
             return;
-        const QByteArray text = ListItem(index);
-        const qsizetype equals = text.indexOf('=');
-        const QByteArray question = equals < 0 ? text : text.left(equals);
-        const QByteArray answer = equals < 0 ? QByteArray() : text.mid(equals + 1);
-        edBoolSource->setText(QString::fromUtf8(question));
-        edAnswer->setText(QString::fromUtf8(answer));
+        const Example example = SplitExample(ListItem(index));
+        edBoolSource->setText(QString::fromUtf8(example.Question));
+        edAnswer->setText(QString::fromUtf8(example.Answer));
         edBoolTarget->clear();
         if (event->modifiers().testFlag(Qt::AltModifier))
+            Button1Click();
+    });
+}
+
+void TForm1::lbxBoolDblClick(QMouseEvent *event)
+{
+    // The press before it has filled the fields; Alt has simplified already.
+    TopLevel::Guard([&] {
+        if (!event->modifiers().testFlag(Qt::AltModifier) && lbxBool->currentRow() >= 0)
             Button1Click();
     });
 }
@@ -345,24 +376,19 @@ void TForm1::Button2Click()
     TopLevel::Guard([&] {
         const QByteArray text = StripBlanks(edNew->text().toUtf8());
         edNew->setText(QString::fromUtf8(text));
-        if (text.isEmpty())
-            BoolOperate::RaiseAssertion(EmptyAddReport, SourcePath, EmptyAddReportLine);
-
-        int32_t errorPos = 0;
-        int32_t errorKind = 0;
-        if (!BoolOperate::CheckExpression(text.toStdString(), errorPos, errorKind)) {
-            const std::string &errorText = BoolOperate::ErrorTexts.at(static_cast<size_t>(errorKind));
-            BoolOperate::RaiseAssertion(BoolOperate::ComposeReport(errorText, text.toStdString(), errorPos),
-                                        SourcePath, AddReportLine);
+        const AddCheck check = CheckNewExample(text, ListItems());
+        switch (check.Verdict) {
+        case AddCheck::Empty:
+            BoolOperate::RaiseAssertion(check.Report, SourcePath, EmptyAddReportLine);
+        case AddCheck::Refused:
+            BoolOperate::RaiseAssertion(check.Report, SourcePath, AddReportLine);
+        case AddCheck::Duplicate:
+            FDialogs.Message(this, Text(AlreadyExists));
+            return;
+        case AddCheck::Accepted:
+            AppendListItem(text);
+            return;
         }
-
-        for (int i = 0; i < lbxBool->count(); ++i) {
-            if (ListItem(i) == text) {
-                FDialogs.Message(this, Text(AlreadyExists));
-                return;
-            }
-        }
-        AppendListItem(text);
     });
 }
 

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -102,8 +103,9 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
 
     for (QWidget *panel : {static_cast<QWidget *>(Panel5), static_cast<QWidget *>(Panel3),
                            static_cast<QWidget *>(Panel16), static_cast<QWidget *>(Panel8),
-                           static_cast<QWidget *>(Panel9)})
+                           static_cast<QWidget *>(Panel9), static_cast<QWidget *>(PPaintBoxChip1)})
         panel->installEventFilter(this);
+    CreateKeyboard();
 
     SetListItems(BuiltInExamples());
     FormCreate();
@@ -114,28 +116,50 @@ void TForm1::CreateMenu()
     QMenuBar *MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu *File1 = Named(MainMenu1->addMenu(QStringLiteral("File")), "File1");
-    QMenu *OpenFile1 = Named(File1->addMenu(QStringLiteral("Open File")), "OpenFile1");
-    OpenBoolExpressionfileble1 = AddAction(OpenFile1, "Open Bool Expression file (*.ble)", "OpenBoolExpressionfileble1");
-    AddAction(OpenFile1, "Open Logic Design File (*.lgd)", "OpenLogicDesignFilelgd1");
-    QMenu *SaveFile1 = Named(File1->addMenu(QStringLiteral("Save File")), "SaveFile1");
-    Expressionsble1 = AddAction(SaveFile1, "Expressions file (*.ble)", "Expressionsble1");
-    AddAction(SaveFile1, "Logic Design File (*.lgd)", "LogicDesignFilelgd1");
+    QMenu *File1 = Named(MainMenu1->addMenu(QStringLiteral("&File")), "File1");
+    QMenu *OpenFile1 = Named(File1->addMenu(QStringLiteral("&Open File")), "OpenFile1");
+    OpenBoolExpressionfileble1 = AddAction(OpenFile1, "Open &Bool Expression file (*.ble)", "OpenBoolExpressionfileble1");
+    AddAction(OpenFile1, "Open &Logic Design File (*.lgd)", "OpenLogicDesignFilelgd1");
+    QMenu *SaveFile1 = Named(File1->addMenu(QStringLiteral("&Save File")), "SaveFile1");
+    Expressionsble1 = AddAction(SaveFile1, "&Expressions file (*.ble)", "Expressionsble1");
+    AddAction(SaveFile1, "&Logic Design File (*.lgd)", "LogicDesignFilelgd1");
     File1->addSeparator();
-    AddAction(File1, "Print", "Print1");
+    AddAction(File1, "&Print", "Print1");
     File1->addSeparator();
-    Exit1 = AddAction(File1, "Exit", "Exit1");
+    Exit1 = AddAction(File1, "E&xit", "Exit1");
 
-    MainMenu1->addAction(QStringLiteral("Edit"))->setObjectName(QStringLiteral("Edit1"));
-    MainMenu1->addAction(QStringLiteral("Display"))->setObjectName(QStringLiteral("Display1"));
+    MainMenu1->addAction(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit1"));
+    MainMenu1->addAction(QStringLiteral("&Display"))->setObjectName(QStringLiteral("Display1"));
 
-    QMenu *Help1 = Named(MainMenu1->addMenu(QStringLiteral("Help")), "Help1");
-    aboutDlg = AddAction(Help1, "About Logic Design", "aboutDlg");
+    QMenu *Help1 = Named(MainMenu1->addMenu(QStringLiteral("&Help")), "Help1");
+    aboutDlg = AddAction(Help1, "&About Logic Design", "aboutDlg");
 
     connect(OpenBoolExpressionfileble1, &QAction::triggered, this, &TForm1::OpenBoolExpressionfileble1Click);
     connect(Expressionsble1, &QAction::triggered, this, &TForm1::Expressionsble1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(aboutDlg, &QAction::triggered, this, &TForm1::aboutDlgClick);
+}
+
+void TForm1::CreateKeyboard()
+{
+    // F10 opens the menu bar at its first menu, as Alt and a menu's letter do.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+
+    connect(edBoolSource, &QLineEdit::returnPressed, this, &TForm1::Button1Click);
+
+    // Tab visits the fields the user types into and the buttons, in reading
+    // order; the read-only fields, the list and the grids take the focus by a click.
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    }
+    const QList<QWidget *> order{edBoolSource, Button1, sbORs, sbNand, Button2, Button3, edNew, edBoolEq};
+    for (QWidget *widget : order)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::CreateSimplifyPage()
@@ -227,6 +251,7 @@ void TForm1::CreateListArea(QWidget *column)
 
     connect(lbxBool, &TBoolListBox::OnMouseDown, this, &TForm1::lbxBoolMouseDown);
     connect(lbxBool, &TBoolListBox::OnMouseMove, this, &TForm1::lbxBoolMouseMove);
+    connect(lbxBool, &TBoolListBox::OnDblClick, this, &TForm1::lbxBoolDblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 }
