@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Commands {
@@ -50,6 +51,44 @@ void SimplifyKeeping(const std::string &text, const std::function<bool()> &keep)
     }
 }
 
+/// Whether \p cover is a constant: no term (always false) or a term
+/// without literals (always true).
+bool IsConstant(const std::vector<Minimal::Cube> &cover, std::size_t inputs)
+{
+    if (cover.empty())
+        return true;
+    const std::string blank(inputs, '-');
+    return std::any_of(cover.begin(), cover.end(), [&](const Minimal::Cube &cube) { return cube.inputs == blank; });
+}
+
+/// Makes \p cover (of output 0) the engine's current table, over the
+/// function's inputs in their order.
+void LoadCover(const Minimal::Function &function, const std::vector<Minimal::Cube> &cover)
+{
+    BoolOperate::BoolTable table;
+    BoolOperate::SignalArray variables;
+    for (const std::string &name : function.inputNames)
+        variables.push_back(BoolOperate::SignalRec{name, true});
+    for (const Minimal::Cube &cube : cover) {
+        if (cube.outputs.empty() || cube.outputs[0] != '1')
+            continue;
+        BoolOperate::AndArray term;
+        term.Inputs.reserve(cube.inputs.size());
+        for (const char state : cube.inputs) {
+            term.Inputs.push_back(state == '1'   ? BoolOperate::StatePlain
+                                  : state == '0' ? BoolOperate::StateComplemented
+                                                 : BoolOperate::StateAbsent);
+        }
+        table.Result.Terms.push_back(std::move(term));
+    }
+    table.Result.TermCount = static_cast<uint16_t>(std::min<std::size_t>(table.Result.Terms.size(), UINT16_MAX));
+    table.Result.TermFlags.assign(table.Result.Terms.size(), false);
+    BoolOperate::FormatTable(table.Result, variables, table.Result.Text);
+    table.Input = table.Result;
+    std::swap(BoolOperate::CurrentTable, table);
+    std::swap(BoolOperate::CurrentSignals, variables);
+}
+
 Outcome Rewrite(const std::string &question, void (*rewrite)())
 {
     Outcome outcome;
@@ -91,9 +130,15 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
     Outcome outcome;
     outcome.IsMinimal = true;
     try {
-        // The engine reads the question first: a refused one is reported
-        // and leaves the engine as Simplify leaves it.
-        const Minimal::Function function = Minimal::FunctionFromQuestion(question);
+        Minimal::Function function;
+        try {
+            function = Minimal::FunctionFromQuestion(question);
+        } catch (const BoolOperate::EAssertionFailed &) {
+            // A refused question: the engine's report, and the engine left
+            // as Simplify leaves it.
+            SimplifyKeeping(question, [] { return true; });
+            throw;
+        }
         control.Progress = 2;
 
         Minimal::Options options;
@@ -111,15 +156,18 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
         outcome.LowerBound = result.lowerBound;
         outcome.Cancelled = result.cancelled;
 
-        // The cover becomes the engine's current result, so that NAND and
-        // ORs rewrite it.
-        SimplifyKeeping(outcome.Text, [] { return true; });
-        CountResult(outcome);
-        if (BoolOperate::GetResultText() != outcome.Text) {
-            // Simplify wrote the cover in other words: the field shows what
-            // the engine holds, which NAND and ORs rewrite.
+        if (IsConstant(result.cover, function.inputNames.size())) {
+            // Always true or always false: the engine's own answer says so
+            // in its own words, and NAND and ORs rewrite that.
+            SimplifyKeeping(question, [] { return true; });
             outcome.Text = BoolOperate::GetResultText();
+        } else {
+            // The cover becomes the engine's current result, over the
+            // question's variables in their order, so that NAND and ORs
+            // rewrite it and its text is the cover's.
+            LoadCover(function, result.cover);
         }
+        CountResult(outcome);
     } catch (...) {
         outcome.Failure = std::current_exception();
     }

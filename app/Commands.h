@@ -42,8 +42,8 @@ Outcome Simplify(const std::string &question, Control &control);
 
 /// \brief The smallest sum of products of \p question within \p seconds;
 /// a cancel keeps the best cover found so far. The engine's current table
-/// then holds that cover (simplified from its text, which leaves it as it
-/// is), so NAND and ORs rewrite it.
+/// then holds that cover over the question's variables, so NAND and ORs
+/// rewrite it; a constant function keeps the engine's own answer.
 Outcome Minimal(const std::string &question, double seconds, Control &control);
 
 /// \brief ConvertToNand (or ConvertToOrs) on the engine's current result;

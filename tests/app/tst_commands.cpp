@@ -109,6 +109,8 @@ private slots:
     void minimalWorkedQuestions();
     void nandAndOrsAfterMinimal();
     void minimalRefusedAsSimplify();
+    void minimalConstantsAsSimplify_data();
+    void minimalConstantsAsSimplify();
     void simplifyShowsCountsAndCheck();
     void timeLimitIsKept();
 
@@ -202,6 +204,8 @@ void TestCommands::minimalWorkedQuestions_data()
         << "!A*!B*!C*!D+!A*!B*!C*D+!A*!B*C*!D+A*!B*!C*!D+!A*!B*C*D+!A*B*!C*D+A*!B*C*!D+A*B*!C*!D+!A*B*C*D+"
            "A*B*!C*D+A*B*C*D"
         << QStringList{"A", "B", "C", "D"} << "4 terms, 9 literals";
+    // The variables keep the question's order in every term.
+    QTest::newRow("order of the variables") << "D*A+!D*B" << QStringList{"A", "B", "D"} << "2 terms, 4 literals";
 }
 
 void TestCommands::minimalWorkedQuestions()
@@ -216,6 +220,17 @@ void TestCommands::minimalWorkedQuestions()
     QCOMPARE(Edit("edBoolSource")->text(), question.toUpper());
     const QString result = Edit("edBoolTarget")->text();
     QVERIFY2(SameFunction(result, question.toUpper(), names), qPrintable(result));
+    // Within each term the variables stand in the order the question met them.
+    const QString upper = question.toUpper();
+    for (const QString &term : result.split(QLatin1Char('+'))) {
+        int last = -1;
+        for (QString literal : term.split(QLatin1Char('*'))) {
+            literal.remove(QLatin1Char('!'));
+            const int at = upper.indexOf(literal);
+            QVERIFY2(at > last, qPrintable(result));
+            last = at;
+        }
+    }
     QCOMPARE(Panel(1), counts);
     QCOMPARE(Panel(2), QStringLiteral("proven minimum, verified"));
     QVERIFY(FDialogs.Calls.empty());
@@ -250,6 +265,35 @@ void TestCommands::minimalRefusedAsSimplify()
     QCOMPARE(FDialogs.Texts(QStringLiteral("message")), simplifyReport);
     QCOMPARE(Edit("edBoolTarget")->text(), QString());
     QVERIFY(Find("Button4")->isEnabled());
+}
+
+void TestCommands::minimalConstantsAsSimplify_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::newRow("always true") << "a+!a";
+    QTest::newRow("always true, more variables") << "abc+!x+x";
+    QTest::newRow("always false") << "a*!a";
+}
+
+void TestCommands::minimalConstantsAsSimplify()
+{
+    // A constant has no smaller cover: Minimal answers as Simplify does,
+    // and NAND and ORs rewrite that answer as they rewrite Simplify's.
+    QFETCH(QString, question);
+    CreateForm();
+    QStringList simplified;
+    for (const char *command : {"Button1", "Button4"}) {
+        Edit("edBoolSource")->setText(question);
+        Press(command);
+        QString texts = Edit("edBoolTarget")->text();
+        Press("sbNand");
+        texts += QLatin1Char('|') + Edit("edBoolTarget")->text();
+        Press("sbORs");
+        texts += QLatin1Char('|') + Edit("edBoolTarget")->text();
+        simplified << texts;
+    }
+    QCOMPARE(simplified[1], simplified[0]);
+    QVERIFY(FDialogs.Calls.empty());
 }
 
 void TestCommands::simplifyShowsCountsAndCheck()
@@ -348,7 +392,11 @@ void TestCommands::windowTurnsDuringLongCommand()
     QVERIFY(FForm->CommandRunning());
     Settle();
     QVERIFY2(ticks >= 10, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
-    QCOMPARE(Edit("edBoolTarget")->text().left(10), QStringLiteral("All_True, "));
+    // Every point but the one where all are true: one literal a variable.
+    QStringList literals;
+    for (int i = 15; i >= 0; --i)
+        literals << QStringLiteral("!X%1").arg(i);
+    QCOMPARE(Edit("edBoolTarget")->text(), literals.join(QLatin1Char('+')));
 }
 
 QTEST_MAIN(TestCommands)
