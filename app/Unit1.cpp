@@ -454,7 +454,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
 
     FEngine.Run([this, number, control = FControl, job = std::move(job)] {
         const Commands::Outcome outcome = job(*control);
-        TEngineThread::Post(this, [this, number, outcome] {
+        FEngine.Post([this, number, outcome] {
             if (number == FJob)
                 CommandDone(outcome);
         });
@@ -463,7 +463,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
             return;
         // The check runs on the engine thread too, after the result is shown.
         const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
-        TEngineThread::Post(this, [this, number, verification] {
+        FEngine.Post([this, number, verification] {
             if (number == FJob)
                 CheckDone(verification);
         });
