@@ -6,9 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 using namespace Circuit;
 
@@ -379,11 +382,61 @@ QSize TPPaintBoxDiagram::ExportSize() const
 {
     if (!FHasCircuit)
         return QSize(width(), height());
-    /* ten pixels for a step of the grid */
+    /* a pixel for a world unit, a grid step of twenty pixels, up to 4000 pixels a side */
     const Rect &b = FLayout.bounds;
-    const double scale = 2.0;
-    return QSize(std::max(1, static_cast<int>(std::ceil((b.x2 - b.x1) / scale))),
-                 std::max(1, static_cast<int>(std::ceil((b.y2 - b.y1) / scale))));
+    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
+    const double scale = std::max(1.0, std::max(w, h) / 4000.0);
+    return QSize(std::max(1, static_cast<int>(std::ceil(w / scale))), std::max(1, static_cast<int>(std::ceil(h / scale))));
+}
+
+namespace {
+
+/// Opens \p file for writing or throws.
+void OpenForWriting(QSaveFile &file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": "
+                                 + file.errorString().toStdString());
+}
+
+void Commit(QSaveFile &file)
+{
+    if (!file.commit())
+        throw std::runtime_error("Cannot write " + file.fileName().toStdString() + ": "
+                                 + file.errorString().toStdString());
+}
+
+} // namespace
+
+void TPPaintBoxDiagram::SaveSvg(const QString &path) const
+{
+    QSaveFile file(path);
+    OpenForWriting(file);
+    const QSize size = ExportSize();
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QStringLiteral("Logic diagram"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        throw std::runtime_error("Cannot draw into " + path.toStdString());
+    Render(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    Commit(file);
+}
+
+void TPPaintBoxDiagram::SavePng(const QString &path) const
+{
+    QImage image(ExportSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    Render(painter, QRectF(image.rect()));
+    painter.end();
+    QSaveFile file(path);
+    OpenForWriting(file);
+    if (!image.save(&file, "PNG"))
+        throw std::runtime_error("Cannot write " + path.toStdString());
+    Commit(file);
 }
 
 void TPPaintBoxDiagram::mousePressEvent(QMouseEvent *event)

@@ -49,6 +49,10 @@ public:
     void Render(QPainter &painter, const QRectF &target) const;
     /// \brief The size, in pixels, of a picture of the whole circuit at a readable scale.
     QSize ExportSize() const;
+    /// \brief Saves the whole circuit as an SVG drawing; throws std::runtime_error on failure.
+    void SaveSvg(const QString &path) const;
+    /// \brief Saves the whole circuit as a PNG picture; throws std::runtime_error on failure.
+    void SavePng(const QString &path) const;
 
 signals:
     /// A click on the terminal of input \p index toggled it.

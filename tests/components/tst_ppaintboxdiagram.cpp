@@ -1,6 +1,8 @@
 #include "PPaintBoxDiagram.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,6 +49,7 @@ private slots:
     void zoomAndHomeKeepTheLayout();
     void ownViewLeavesTheSharedOneAlone();
     void renderFitsTheWholeCircuit();
+    void svgAndPngLoadBack();
 
 private:
     static std::unique_ptr<TPPaintBoxDiagram> MakeDiagram(Form form = Form::AndOr);
@@ -191,6 +194,42 @@ void TestPPaintBoxDiagram::renderFitsTheWholeCircuit()
         for (int x = 0; x < 300 && !navy; ++x)
             navy = image.pixelColor(x, y) == Navy;
     QVERIFY(navy);
+}
+
+void TestPPaintBoxDiagram::svgAndPngLoadBack()
+{
+    const auto d = MakeDiagram();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    d->SaveSvg(folder.filePath(QStringLiteral("circuit.svg")));
+    d->SavePng(folder.filePath(QStringLiteral("circuit.png")));
+
+    /* the drawing reads back and shows the gates' fill and the names */
+    QSvgRenderer svg(folder.filePath(QStringLiteral("circuit.svg")));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().size(), d->ExportSize());
+    QImage fromSvg(d->ExportSize(), QImage::Format_RGB32);
+    fromSvg.fill(Qt::red);
+    QPainter painter(&fromSvg);
+    svg.render(&painter);
+    painter.end();
+    int navy = 0;
+    for (int y = 0; y < fromSvg.height(); ++y)
+        for (int x = 0; x < fromSvg.width(); ++x)
+            navy += fromSvg.pixelColor(x, y) == Navy;
+    QVERIFY(navy > 100);
+    QFile file(folder.filePath(QStringLiteral("circuit.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("F (0)"));
+    QVERIFY(text.contains("A (0)"));
+
+    const QImage png(folder.filePath(QStringLiteral("circuit.png")));
+    QCOMPARE(png.size(), d->ExportSize());
+    QCOMPARE(png.pixelColor(0, 0), Black);
+
+    /* an unwritable place is reported */
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->SaveSvg(folder.filePath(QStringLiteral("none/circuit.svg"))));
 }
 
 QTEST_MAIN(TestPPaintBoxDiagram)
