@@ -67,6 +67,7 @@ public:
     void lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QStyle::State State);
     void lbxBoolMouseDown(QMouseEvent *event);
     void lbxBoolMouseMove(QMouseEvent *event);
+    void lbxBoolDblClick(QMouseEvent *event);
     void Button1Click();
     void sbORsClick();
     void sbNandClick();
@@ -92,6 +93,9 @@ private:
     void CreateQuestionRows(QWidget *column);
     void CreateListArea(QWidget *column);
     void CreateLogicDesignPage();
+    void CreateKeyboard();
+    /// Ends the wait for the window's first size: the user has begun to work.
+    void EndHomeWait();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
@@ -99,6 +103,10 @@ private:
     TDialogs &FDialogs;
     QString FTemplateFolder;
     QString FSaveFileName;
+    /// From showing the window until the user's first press of a key or a
+    /// button, every resize of the diagram (the window manager maximising
+    /// the window, say) brings it to its home view again.
+    bool FHomeWait = false;
 
     // Main menu
     QAction *OpenBoolExpressionfileble1 = nullptr;

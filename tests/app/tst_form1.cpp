@@ -341,16 +341,18 @@ void TestForm1::startsOnLogicDesignWithBuiltInExamples()
 void TestForm1::mainMenu()
 {
     CreateForm();
-    // Each menu as its captions, "-" for a separator, "Name >" for a submenu.
+    // Each menu as its captions, "-" for a separator, "Name >" for a submenu;
+    // the mnemonic marks are not shown as such.
     std::function<QStringList(const QList<QAction *> &)> captions = [&](const QList<QAction *> &actions) {
         QStringList texts;
         for (QAction *action : actions) {
+            const QString text = QString(action->text()).remove(QLatin1Char('&'));
             if (action->isSeparator())
                 texts << QStringLiteral("-");
             else if (action->menu())
-                texts << action->text() + QStringLiteral(" >") << captions(action->menu()->actions()) << "<";
+                texts << text + QStringLiteral(" >") << captions(action->menu()->actions()) << "<";
             else
-                texts << action->text();
+                texts << text;
         }
         return texts;
     };
