@@ -151,6 +151,11 @@ void TPBBase::ZoomHome()
     Paint();
 }
 
+void TPBBase::Redraw()
+{
+    Paint();
+}
+
 const QImage &TPBBase::Picture() const
 {
     return FPicture;

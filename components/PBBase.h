@@ -74,6 +74,8 @@ public:
     void FitView();
     /// \brief Shows HomeRect: ViewRect = HomeRect, FitView, Paint.
     void ZoomHome();
+    /// \brief Renders the picture again in the current view (after its contents changed).
+    void Redraw();
 
     /// \brief The backing image the control shows.
     const QImage &Picture() const;
