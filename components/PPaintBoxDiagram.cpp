@@ -253,9 +253,25 @@ void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
     FInputLevels.assign(FCover.inputNames.size(), false);
     Evaluate();
 
+    /* home: the circuit, then room for the names, which keep their size in pixels */
     TViewState &view = View();
     const Rect &b = FLayout.bounds;
     view.HomeRect = TWorldRect{b.x1, b.y1, b.x2, b.y2};
+    view.ViewRect = view.HomeRect;
+    FitView();
+    const double scale = view.ViewScale / view.ZoomMargin;
+    const QFontMetrics metrics(font());
+    int inputWidth = 0, outputWidth = 0;
+    for (const Terminal &t : FLayout.inputs)
+        inputWidth = std::max(inputWidth, metrics.horizontalAdvance(Label(t.name, true)));
+    for (const Terminal &t : FLayout.outputs)
+        outputWidth = std::max(outputWidth, metrics.horizontalAdvance(Label(t.name, true)));
+    const auto world = [scale](double pixels) { return RoundToInt32(pixels * scale); };
+    const int32_t top = world(2 * metrics.height() + 12);
+    const int32_t side = world(inputWidth / 2.0 + 4);
+    const int32_t right = FLayout.matrix ? world(outputWidth / 2.0 + 4) : world(outputWidth + 16);
+    const int32_t bottom = FLayout.matrix ? world(metrics.height() + 12) : 0;
+    view.HomeRect = TWorldRect{b.x1 - side, b.y1 - bottom, b.x2 + right, b.y2 + top};
     ZoomHome();
 }
 

@@ -175,7 +175,7 @@ void TestPPaintBoxDiagram::ownViewLeavesTheSharedOneAlone()
     d->ZoomHome();
     QCOMPARE(ViewState.HomeRect.X2, before.HomeRect.X2);
     QCOMPARE(ViewState.ViewScale, before.ViewScale);
-    QCOMPARE(d->View().HomeRect.X2, d->CurrentLayout().bounds.x2);
+    QVERIFY(d->View().HomeRect.X2 >= d->CurrentLayout().bounds.x2);
 }
 
 void TestPPaintBoxDiagram::renderFitsTheWholeCircuit()
