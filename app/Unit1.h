@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 
 class TBoolListBox;
+class TDesignWorker;
 class TDialogs;
 class TPPaintBoxChip;
 class TPPaintBoxDiagram;
@@ -86,6 +87,8 @@ public:
     // Logic diagrams (Unit1Diagram.cpp)
     void edBoolTargetChange();
     void edBoolEqEnter();
+    /// \brief Whether the functions typed last are still being minimised.
+    bool DesignBusy() const;
     void PPaintBoxChip1MouseDown(QMouseEvent *event);
     void PPaintBoxDiagramMouseMove(TPPaintBoxDiagram *diagram, QMouseEvent *event);
     void PPaintBoxDiagram2InputToggled(int index);
@@ -167,6 +170,7 @@ private:
     // Logic diagrams
     TPPaintBoxDiagram *PPaintBoxDiagram1 = nullptr; // in Panel14, the result field's circuit
     TPPaintBoxDiagram *PPaintBoxDiagram2 = nullptr; // in Panel13, the design's circuit
+    TDesignWorker *FDesignWorker = nullptr;
     QTableWidget *StringGrid1 = nullptr;
     QTableWidget *StringGrid2 = nullptr;
 };

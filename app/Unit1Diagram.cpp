@@ -9,6 +9,7 @@
 
 #include "Unit1.h"
 
+#include "DesignWorker.h"
 #include "Dialogs.h"
 #include "Looks.h"
 
@@ -146,6 +147,16 @@ void TForm1::CreateDiagrams()
 
     connect(edBoolTarget, &QLineEdit::textChanged, this, &TForm1::edBoolTargetChange);
     connect(edBoolEq, &QLineEdit::returnPressed, this, &TForm1::edBoolEqEnter);
+    FDesignWorker = new TDesignWorker(this);
+    FDesignWorker->setObjectName(QStringLiteral("DesignWorker1"));
+    connect(FDesignWorker, &TDesignWorker::Finished, this, [this](const Circuit::Cover &cover) {
+        TopLevel::Guard([&] {
+            PPaintBoxDiagram2->show();
+            PPaintBoxDiagram2->SetCircuit(cover);
+            ShowDesignLevels();
+        });
+    });
+    connect(FDesignWorker, &TDesignWorker::Failed, this, [this](const QString &report) { FDialogs.Message(this, report); });
     connect(PPaintBoxChip1, &TPBBase::OnMouseDown, this, &TForm1::PPaintBoxChip1MouseDown);
     connect(PPaintBoxDiagram2, &TPPaintBoxDiagram::InputToggled, this, &TForm1::PPaintBoxDiagram2InputToggled);
     connect(StringGrid2, &QTableWidget::cellClicked, this, &TForm1::StringGrid2CellClick);
@@ -179,14 +190,14 @@ void TForm1::edBoolTargetChange()
 
 void TForm1::edBoolEqEnter()
 {
-    TopLevel::Guard([&] {
-        const std::string text = edBoolEq->text().toUtf8().toStdString();
-        // Everything is read and laid out before anything shown changes.
-        const Circuit::Cover cover = Design::MinimiseEquations(Design::SplitEquations(text));
-        PPaintBoxDiagram2->show();
-        PPaintBoxDiagram2->SetCircuit(cover);
-        ShowDesignLevels();
-    });
+    // The page keeps what it shows until the worker has read and minimised
+    // the functions; a refused text leaves it as it was.
+    TopLevel::Guard([&] { FDesignWorker->Start(edBoolEq->text().toUtf8().toStdString()); });
+}
+
+bool TForm1::DesignBusy() const
+{
+    return FDesignWorker->Busy();
 }
 
 void TForm1::SetDesignInputs(const std::vector<bool> &levels)

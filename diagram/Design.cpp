@@ -1,9 +1,9 @@
 #include "Design.h"
 
 #include <BoolOperate.h>
+#include <Minimal.h>
 
 #include <algorithm>
-#include <map>
 
 namespace Design {
 
@@ -40,66 +40,6 @@ void UpperCase(std::string &text)
             c = static_cast<char>(c - 'a' + 'A');
 }
 
-/// The variables of a table in a shared list: index of each place there.
-std::vector<std::size_t> Places(const BoolOperate::SignalArray &signals, std::vector<std::string> &names)
-{
-    std::vector<std::size_t> places;
-    for (const BoolOperate::SignalRec &signal : signals) {
-        auto at = std::find(names.begin(), names.end(), signal.Name);
-        if (at == names.end())
-            at = names.insert(names.end(), signal.Name);
-        places.push_back(static_cast<std::size_t>(at - names.begin()));
-    }
-    return places;
-}
-
-/// The product terms of a result table, over the places given; an always
-/// true table gives one empty term.
-std::vector<std::string> Products(const BoolOperate::OrTable &table, const std::vector<std::size_t> &places,
-                                  std::size_t width)
-{
-    std::vector<std::string> products;
-    if (table.State == BoolOperate::StateAllTrue) {
-        products.push_back(std::string(width, '-'));
-        return products;
-    }
-    for (const BoolOperate::AndArray &term : table.Terms) {
-        if (term.Kind == BoolOperate::KindContradiction)
-            continue;
-        if (term.Kind == BoolOperate::KindNegated) {
-            /* !(a*b) is !a + !b: one single literal each */
-            for (std::size_t p = 0; p < term.Inputs.size(); ++p) {
-                if (term.Inputs[p] == BoolOperate::StateAbsent)
-                    continue;
-                std::string product(width, '-');
-                product[places[p]] = term.Inputs[p] == BoolOperate::StatePlain ? '0' : '1';
-                products.push_back(product);
-            }
-            continue;
-        }
-        std::string product(width, '-');
-        bool contradiction = false;
-        for (std::size_t p = 0; p < term.Inputs.size(); ++p) {
-            switch (term.Inputs[p]) {
-            case BoolOperate::StatePlain: product[places[p]] = '1'; break;
-            case BoolOperate::StateComplemented: product[places[p]] = '0'; break;
-            case BoolOperate::StateBoth: contradiction = true; break;
-            default: break;
-            }
-        }
-        if (!contradiction)
-            products.push_back(product);
-    }
-    return products;
-}
-
-/// Widens every product to \p width inputs (names added later are absent in earlier terms).
-void Widen(std::vector<Circuit::Term> &terms, std::size_t width)
-{
-    for (Circuit::Term &term : terms)
-        term.inputs.resize(width, '-');
-}
-
 } // namespace
 
 std::vector<Equation> SplitEquations(const std::string &text)
@@ -132,7 +72,7 @@ std::vector<Equation> SplitEquations(const std::string &text)
     return equations;
 }
 
-Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations)
+Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel)
 {
     if (equations.empty())
         throw DesignError("No output: type NAME = EXPRESSION, outputs separated by \";\".");
@@ -146,45 +86,56 @@ Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations)
                 throw DesignError("The output name \"" + equations[j].name + "\" is given twice (outputs "
                                   + std::to_string(k + 1) + " and " + std::to_string(j + 1) + ").");
 
-    Circuit::Cover cover;
-    std::map<std::string, std::size_t> termIndex; // product -> term
+    /* each output read alone, its variables merged into one list */
+    Minimal::Function function;
     for (std::size_t j = 0; j < equations.size(); ++j) {
         const Equation &equation = equations[j];
-        cover.outputNames.push_back(equation.name);
+        function.outputNames.push_back(equation.name);
         std::string text = equation.expression;
         UpperCase(text);
-        BoolOperate::BoolTable table;
-        BoolOperate::SignalArray signals;
+        Minimal::Function one;
         try {
-            BoolOperate::SimplifyInto(text, table, signals);
+            one = Minimal::FunctionFromQuestion(text);
         } catch (const BoolOperate::EAssertionFailed &failure) {
             throw DesignError("Output \"" + equation.name + "\" = " + equation.expression + " is refused:\n\n"
                               + failure.what());
         }
-        const std::vector<std::size_t> places = Places(signals, cover.inputNames);
-        if (cover.inputNames.size() > MaxInputs)
-            throw DesignError("The design has more than " + std::to_string(MaxInputs)
-                              + " variables; the chip has " + std::to_string(MaxInputs) + " inputs (A0-A15). Output \""
-                              + equation.name + "\" brings the variable \"" + cover.inputNames[MaxInputs] + "\".");
-        for (const std::string &product : Products(table.Result, places, cover.inputNames.size())) {
-            std::string key = product;
-            key.resize(MaxInputs, '-');
-            auto found = termIndex.find(key);
-            if (found == termIndex.end()) {
-                found = termIndex.emplace(key, cover.terms.size()).first;
-                cover.terms.push_back({product, std::string()});
-            }
-            Circuit::Term &term = cover.terms[found->second];
-            term.outputs.resize(equations.size(), '0');
-            term.outputs[j] = '1';
+        std::vector<std::size_t> places;
+        for (const std::string &name : one.inputNames) {
+            auto at = std::find(function.inputNames.begin(), function.inputNames.end(), name);
+            if (at == function.inputNames.end())
+                at = function.inputNames.insert(function.inputNames.end(), name);
+            places.push_back(static_cast<std::size_t>(at - function.inputNames.begin()));
+        }
+        if (function.inputNames.size() > MaxInputs)
+            throw DesignError("The design has more than " + std::to_string(MaxInputs) + " variables; the chip has "
+                              + std::to_string(MaxInputs) + " inputs (A0-A15). Output \"" + equation.name
+                              + "\" brings the variable \"" + function.inputNames[MaxInputs] + "\".");
+        for (const Minimal::Cube &cube : one.onSet) {
+            Minimal::Cube wide{std::string(MaxInputs, '-'), std::string(equations.size(), '0')};
+            for (std::size_t p = 0; p < places.size(); ++p)
+                wide.inputs[places[p]] = cube.inputs[p];
+            wide.outputs[j] = '1';
+            function.onSet.push_back(wide);
         }
     }
-    for (const std::string &name : cover.outputNames)
-        if (std::find(cover.inputNames.begin(), cover.inputNames.end(), name) != cover.inputNames.end())
+    for (const std::string &name : function.outputNames)
+        if (std::find(function.inputNames.begin(), function.inputNames.end(), name) != function.inputNames.end())
             throw DesignError("The output name \"" + name + "\" is also a variable of the design.");
-    Widen(cover.terms, cover.inputNames.size());
-    for (Circuit::Term &term : cover.terms)
-        term.outputs.resize(equations.size(), '0');
+    for (Minimal::Cube &cube : function.onSet)
+        cube.inputs.resize(function.inputNames.size());
+
+    /* minimised together: a product of several outputs stands once */
+    Minimal::Options options;
+    options.timeLimitSeconds = 5.0;
+    options.threads = 1;
+    options.cancel = cancel;
+    const Minimal::Result result = Minimal::Minimize(function, options);
+    Circuit::Cover cover;
+    cover.inputNames = function.inputNames;
+    cover.outputNames = function.outputNames;
+    for (const Minimal::Cube &cube : result.cover)
+        cover.terms.push_back({cube.inputs, cube.outputs});
     return cover;
 }
 

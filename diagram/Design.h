@@ -1,11 +1,12 @@
 // Design: the functions of a chip typed as text, read and minimised into one
 // multi-output cover, and the result text of a simplification read back as a
-// one-output cover. Plain C++17, no Qt; the expressions are read and
-// simplified by the engine.
+// one-output cover. Plain C++17, no Qt; the expressions are read by the
+// engine and minimised by Minimal.
 #pragma once
 
 #include "Circuit.h"
 
+#include <atomic>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,9 @@ std::vector<Equation> SplitEquations(const std::string &text);
 /// are upper-cased first, as the Simplify command does. Throws DesignError
 /// for no outputs, too many variables or outputs, a name given twice, an
 /// output named like a variable, or a refused expression (with the engine's
-/// report).
-Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations);
+/// report). Minimal's search runs up to five seconds (or until \p cancel
+/// is set) and then gives its best cover.
+Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel = nullptr);
 
 /// \brief The one-output cover, output \p outputName, of a result text of the
 /// Simplify, ORs or NAND command, constant marks included; an empty cover
