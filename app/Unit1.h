@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStyle>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -119,6 +120,9 @@ private:
     TPPaintBoxDiagram *ExportedDiagram() const;
     /// A file name to save under with \p suffix, asked through the dialogs; empty when cancelled.
     QString AskSaveName(const QString &filter, const QString &suffix);
+    /// Saves the exported diagram with \p save under a name asked for; a message when there is none.
+    void SaveDiagram(const QString &filter, const QString &suffix,
+                     const std::function<void(const TPPaintBoxDiagram &, const QString &)> &save);
     /// Ends the wait for the window's first size: the user has begun to work.
     void EndHomeWait();
     void SetListItems(const std::vector<QByteArray> &items);

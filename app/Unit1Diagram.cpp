@@ -308,42 +308,44 @@ QString TForm1::AskSaveName(const QString &filter, const QString &suffix)
 void TForm1::SaveDiagramSvgClick()
 {
     TopLevel::Guard([&] {
-        const TPPaintBoxDiagram *diagram = ExportedDiagram();
-        if (!diagram)
-            return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
-        const QString name = AskSaveName(QString::fromLatin1(SvgFilter), QStringLiteral("svg"));
-        if (!name.isEmpty())
-            diagram->SaveSvg(name);
+        SaveDiagram(QString::fromLatin1(SvgFilter), QStringLiteral("svg"),
+                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SaveSvg(name); });
     });
 }
 
 void TForm1::SaveDiagramPngClick()
 {
     TopLevel::Guard([&] {
-        const TPPaintBoxDiagram *diagram = ExportedDiagram();
-        if (!diagram)
-            return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
-        const QString name = AskSaveName(QString::fromLatin1(PngFilter), QStringLiteral("png"));
-        if (!name.isEmpty())
-            diagram->SavePng(name);
+        SaveDiagram(QString::fromLatin1(PngFilter), QStringLiteral("png"),
+                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SavePng(name); });
     });
 }
 
 void TForm1::SaveVerilogClick()
 {
     TopLevel::Guard([&] {
-        const TPPaintBoxDiagram *diagram = ExportedDiagram();
-        if (!diagram)
-            return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
-        const QString name = AskSaveName(QString::fromLatin1(VerilogFilter), QStringLiteral("v"));
-        if (name.isEmpty())
-            return;
-        const std::string text = Circuit::WriteVerilog(diagram->CurrentCover(), QFileInfo(name).completeBaseName().toStdString());
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0
-            || !file.commit())
-            throw std::runtime_error("Cannot write " + name.toStdString() + ": " + file.errorString().toStdString());
+        SaveDiagram(QString::fromLatin1(VerilogFilter), QStringLiteral("v"),
+                    [](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        const std::string text = Circuit::WriteVerilog(
+                                diagram.CurrentCover(), QFileInfo(name).completeBaseName().toStdString());
+                        QSaveFile file(name);
+                        if (!file.open(QIODevice::WriteOnly)
+                            || file.write(text.data(), static_cast<qint64>(text.size())) < 0 || !file.commit())
+                            throw std::runtime_error("Cannot write " + name.toStdString() + ": "
+                                                     + file.errorString().toStdString());
+                    });
     });
+}
+
+void TForm1::SaveDiagram(const QString &filter, const QString &suffix,
+                         const std::function<void(const TPPaintBoxDiagram &, const QString &)> &save)
+{
+    const TPPaintBoxDiagram *diagram = ExportedDiagram();
+    if (!diagram)
+        return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
+    const QString name = AskSaveName(filter, suffix);
+    if (!name.isEmpty())
+        save(*diagram, name);
 }
 
 void TForm1::Print1Click()

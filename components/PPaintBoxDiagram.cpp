@@ -1,5 +1,6 @@
 #include "PPaintBoxDiagram.h"
 
+#include "Palette.h"
 #include "TopLevel.h"
 
 #include <QFontMetrics>
@@ -14,15 +15,9 @@
 #include <stdexcept>
 
 using namespace Circuit;
+using namespace Palette;
 
 namespace {
-
-const QColor clGray(128, 128, 128);
-const QColor clWhite(255, 255, 255);
-const QColor clLime(0, 255, 0);
-const QColor clAqua(0, 255, 255);
-const QColor clYellow(255, 255, 0);
-const QColor clNavy(0, 0, 128);
 
 /// Pixel sizes at a given scale (world units per pixel), kept between bounds.
 double Clamp(double worldSize, double scale, double low, double high)
