@@ -9,6 +9,7 @@
 #include "AppInfo.h"
 #include "BoolListBox.h"
 #include "Dialogs.h"
+#include "Commands.h"
 #include "Examples.h"
 #include "ExpressionFile.h"
 #include "Looks.h"
@@ -27,10 +28,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <exception>
 
 using namespace Looks;
 
@@ -41,6 +48,7 @@ constexpr char SourcePath[] = "app/Unit1.cpp";
 /// Fixed lines of the window's failure reports.
 constexpr int AddReportLine = 204;
 constexpr int EmptyAddReportLine = 203;
+constexpr int CheckReportLine = 205;
 
 constexpr char ExitQuestion[] = "Are you sure to exit this program?";
 constexpr char DeleteQuestion[] = "Are you sure to delete selected ones?";
@@ -175,6 +183,13 @@ QColor TForm1::ItemColor(int index)
 
 // ---------------------------------------------------------------------------
 // Window
+
+TForm1::~TForm1()
+{
+    if (FControl)
+        FControl->Cancel = true;
+    FEngine.WaitForDone();
+}
 
 void TForm1::FormCreate()
 {
@@ -313,6 +328,8 @@ void TForm1::lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QSt
 void TForm1::lbxBoolMouseDown(QMouseEvent *event)
 {
     TopLevel::Guard([&] {
+        if (FBusy)
+            return; // the fields wait for the running command
         const int index = lbxBool->currentRow();
         if (index < 0)
             return;
@@ -329,7 +346,7 @@ void TForm1::lbxBoolDblClick(QMouseEvent *event)
 {
     // The press before it has filled the fields; Alt has simplified already.
     TopLevel::Guard([&] {
-        if (!event->modifiers().testFlag(Qt::AltModifier) && lbxBool->currentRow() >= 0)
+        if (!FBusy && !event->modifiers().testFlag(Qt::AltModifier) && lbxBool->currentRow() >= 0)
             Button1Click();
     });
 }
@@ -339,36 +356,206 @@ void TForm1::lbxBoolMouseMove(QMouseEvent *)
     TopLevel::Guard([] {});
 }
 
+QByteArray TForm1::TakeQuestion()
+{
+    FQuestionBefore = edBoolSource->text();
+    QByteArray text = FQuestionBefore.toUtf8();
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    // A long question takes long to lay out again: only a changed text is written back.
+    if (text != FQuestionBefore.toUtf8())
+        edBoolSource->setText(QString::fromUtf8(text));
+    return text;
+}
+
 void TForm1::Button1Click()
 {
     TopLevel::Guard([&] {
-        QByteArray text = edBoolSource->text().toUtf8();
-        for (char &c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
-        edBoolSource->setText(QString::fromUtf8(text));
-        BoolOperate::SimplifyExpression(text.toStdString());
-        edBoolTarget->setText(QString::fromStdString(BoolOperate::GetResultText()));
+        if (FBusy)
+            return;
+        const std::string question = TakeQuestion().toStdString();
+        StartCommand(TCommand::Simplify,
+                     [question](Commands::Control &control) { return Commands::Simplify(question, control); });
+    });
+}
+
+void TForm1::Button4Click()
+{
+    TopLevel::Guard([&] {
+        if (FBusy)
+            return;
+        const std::string question = TakeQuestion().toStdString();
+        const double seconds = seMinimalTime->value();
+        StartCommand(TCommand::Minimal, [question, seconds](Commands::Control &control) {
+            return Commands::Minimal(question, seconds, control);
+        });
     });
 }
 
 void TForm1::sbORsClick()
 {
     TopLevel::Guard([&] {
-        BoolOperate::ConvertToOrs();
-        const std::string result = BoolOperate::GetResultText();
-        edBoolTarget->setText(result.empty() ? Text(AllPass) : QString::fromStdString(result));
+        if (FBusy)
+            return;
+        FQuestionBefore = edBoolSource->text();
+        const std::string question = FQuestion;
+        StartCommand(TCommand::Ors, [question](Commands::Control &) { return Commands::Ors(question); });
     });
 }
 
 void TForm1::sbNandClick()
 {
     TopLevel::Guard([&] {
-        BoolOperate::ConvertToNand();
-        const std::string result = BoolOperate::GetResultText();
-        edBoolTarget->setText(result.empty() ? Text(AllPass) : QString::fromStdString(result));
+        if (FBusy)
+            return;
+        FQuestionBefore = edBoolSource->text();
+        const std::string question = FQuestion;
+        StartCommand(TCommand::Nand, [question](Commands::Control &) { return Commands::Nand(question); });
     });
+}
+
+void TForm1::Button5Click()
+{
+    TopLevel::Guard([&] {
+        if (!FBusy)
+            return;
+        FControl->Cancel = true;
+        if (FCommand == TCommand::Simplify) {
+            // The engine cannot stop a simplification: it runs to its end
+            // and its result is dropped; the fields are as they were.
+            ++FJob;
+            if (edBoolSource->text() != FQuestionBefore)
+                edBoolSource->setText(FQuestionBefore);
+            SetBusy(false);
+        }
+        // Minimal stops soon and hands over its best cover; NAND and ORs
+        // end soon by themselves.
+    });
+}
+
+bool TForm1::CommandRunning() const
+{
+    return FBusy;
+}
+
+int TForm1::MinimalTimeLimit() const
+{
+    return seMinimalTime->value();
+}
+
+void TForm1::StartCommand(TCommand command, TJob job)
+{
+    FCommand = command;
+    FControl = std::make_shared<Commands::Control>();
+    const int number = ++FJob;
+    SetBusy(true);
+
+    FEngine.Run([this, number, control = FControl, job = std::move(job)] {
+        const Commands::Outcome outcome = job(*control);
+        TEngineThread::Post(this, [this, number, outcome] {
+            if (number == FJob)
+                CommandDone(outcome);
+        });
+        if (outcome.Failure || (outcome.Cancelled && !outcome.IsMinimal) || outcome.Text.empty() ||
+            outcome.Question.empty())
+            return;
+        // The check runs on the engine thread too, after the result is shown.
+        const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
+        TEngineThread::Post(this, [this, number, verification] {
+            if (number == FJob)
+                CheckDone(verification);
+        });
+    });
+}
+
+void TForm1::CommandDone(const Commands::Outcome &outcome)
+{
+    const bool checkFollows =
+        !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
+        !outcome.Question.empty();
+    if (!checkFollows)
+        SetBusy(false);
+
+    StatusBarProgress1->SetPanelText(1, QString());
+    StatusBarProgress1->SetPanelText(2, QString());
+    if (outcome.Failure) {
+        // A refused question: the engine's report, as it always was; the
+        // engine's result no longer answers any question.
+        FQuestion.clear();
+        TopLevel::Guard([&] { std::rethrow_exception(outcome.Failure); });
+        return;
+    }
+    if (outcome.Cancelled && !outcome.IsMinimal)
+        return;
+
+    FQuestion = outcome.Question;
+    const bool rewrite = FCommand == TCommand::Nand || FCommand == TCommand::Ors;
+    edBoolTarget->setText(rewrite && outcome.Text.empty() ? Text(AllPass) : QString::fromStdString(outcome.Text));
+    edBoolTarget->setCursorPosition(0);
+
+    StatusBarProgress1->SetPanelText(
+        1, QStringLiteral("%1 terms, %2 literals").arg(outcome.Terms).arg(outcome.Literals));
+    if (outcome.IsMinimal) {
+        StatusBarProgress1->SetPanelText(2, outcome.Proven ? QStringLiteral("proven minimum")
+                                                           : QStringLiteral("at least %1 terms").arg(outcome.LowerBound));
+    }
+}
+
+void TForm1::CheckDone(const Minimal::Verification &verification)
+{
+    SetBusy(false);
+    const QString shown = StatusBarProgress1->PanelText(2);
+    const QString joined = shown.isEmpty() ? QString() : shown + QStringLiteral(", ");
+    if (verification.equal) {
+        StatusBarProgress1->SetPanelText(2, joined + QStringLiteral("verified"));
+        return;
+    }
+    StatusBarProgress1->SetPanelText(2, joined + QStringLiteral("NOT verified"));
+    TopLevel::Guard([&] {
+        std::string report = "Check failed: the result differs from the question";
+        if (!verification.counterexample.empty())
+            report += " at " + verification.counterexample;
+        if (!verification.error.empty())
+            report += " (" + verification.error + ")";
+        BoolOperate::RaiseAssertion(report + ".\n\r\n\r", SourcePath, CheckReportLine);
+    });
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    FBusy = busy;
+    for (QWidget *command : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button4),
+                             static_cast<QWidget *>(sbORs), static_cast<QWidget *>(sbNand),
+                             static_cast<QWidget *>(Button2)})
+        command->setEnabled(!busy);
+    Button1->setVisible(!busy);
+    Button4->setVisible(!busy);
+    Button5->setVisible(busy);
+    CancelKey->setEnabled(busy);
+    if (busy) {
+        FCommandClock.start();
+        StatusBarProgress1->SetProgressPosition(1);
+        FProgressTimer.start();
+    } else {
+        FProgressTimer.stop();
+        StatusBarProgress1->SetProgressPosition(0);
+    }
+}
+
+void TForm1::ShowProgress()
+{
+    if (!FBusy || !FControl)
+        return;
+    int position = FControl->Progress.load();
+    if (FCommand != TCommand::Minimal) {
+        // The engine tells nothing of its progress: the gauge creeps
+        // towards its end, quickly at first.
+        const double seconds = FCommandClock.elapsed() / 1000.0;
+        position = 1 + static_cast<int>(94.0 * (1.0 - std::exp(-seconds / 2.0)));
+    }
+    StatusBarProgress1->SetProgressPosition(static_cast<uint8_t>(std::clamp(position, 1, 100)));
 }
 
 void TForm1::Button2Click()

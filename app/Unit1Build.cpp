@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -109,6 +110,9 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
         panel->installEventFilter(this);
     CreateKeyboard();
 
+    FProgressTimer.setInterval(40);
+    connect(&FProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
+
     SetListItems(BuiltInExamples());
     FormCreate();
 }
@@ -150,6 +154,9 @@ void TForm1::CreateKeyboard()
             [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 
     connect(edBoolSource, &QLineEdit::returnPressed, this, &TForm1::Button1Click);
+    CancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    CancelKey->setEnabled(false);
+    connect(CancelKey, &QShortcut::activated, this, &TForm1::Button5Click);
 
     // Tab visits the fields the user types into and the buttons, in reading
     // order; the read-only fields, the list and the grids take the focus by a click.
@@ -157,7 +164,8 @@ void TForm1::CreateKeyboard()
         if (widget->focusPolicy() & Qt::TabFocus)
             widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
     }
-    const QList<QWidget *> order{edBoolSource, Button1, sbORs, sbNand, Button2, Button3, edNew, edBoolEq};
+    const QList<QWidget *> order{seMinimalTime, edBoolSource, Button1, Button4, Button5, sbORs,
+                                 sbNand, Button2, Button3, edNew, edBoolEq};
     for (QWidget *widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
@@ -168,6 +176,23 @@ void TForm1::CreateSimplifyPage()
 {
     TabSheet1 = AddPage(PageControl1, "TabSheet1", "Simplify Bools", "ToolBar1", SansFont(13, true), clBlue);
     auto *page = static_cast<QBoxLayout *>(TabSheet1->layout());
+
+    /* Minimal's time limit, on the page's tool bar */
+    auto *toolBar = static_cast<QBoxLayout *>(TabSheet1->findChild<QWidget *>(QStringLiteral("ToolBar1"))->layout());
+    auto *limitLabel = new QLabel(QStringLiteral("Minimal time limit:"), TabSheet1);
+    limitLabel->setObjectName(QStringLiteral("StaticText7"));
+    limitLabel->setFont(SansFont(12));
+    limitLabel->setContentsMargins(12, 0, 4, 0);
+    seMinimalTime = new QSpinBox(TabSheet1);
+    seMinimalTime->setObjectName(QStringLiteral("seMinimalTime"));
+    seMinimalTime->setFont(SansFont(12));
+    seMinimalTime->setRange(1, 3600);
+    seMinimalTime->setValue(10);
+    seMinimalTime->setSuffix(QStringLiteral(" s"));
+    seMinimalTime->setToolTip(QStringLiteral("How long Minimal may search for a smaller cover"));
+    limitLabel->setBuddy(seMinimalTime);
+    toolBar->insertWidget(3, limitLabel);
+    toolBar->insertWidget(4, seMinimalTime);
 
     QSplitter *Splitter2 = MakeSplitter(TabSheet1, "Splitter2", Qt::Horizontal, 9);
     page->addWidget(Splitter2, 1);
@@ -187,12 +212,18 @@ void TForm1::CreateQuestionRows(QWidget *column)
     const FieldRow question = MakeFieldRow(
         column, {"Panel2", 34, "StaticText1", "Q", clMaroon, clYellow, "Panel5", "edBoolSource",
                  QStringLiteral("!A*B*!C*!D+A*!B*C*!D+A*B*!C*D+A*!B*!C*!D    "), clWhite, clBlue, 8, 3, false,
-                 "Panel4", 95});
+                 "Panel4", 182});
     Panel2 = question.Row;
     Panel5 = question.Holder;
     edBoolSource = question.Edit;
     Button1 = MakeButton(question.Buttons, "Button1", "Simplify", QRect(8, 3, 79, 25),
                          "Simplify Q: bool algebraic expression");
+    Button4 = MakeButton(question.Buttons, "Button4", "Minimal", QRect(95, 3, 79, 25),
+                         "Minimal Q: the fewest terms, then the fewest literals");
+    // Cancel takes the place of both while a command runs.
+    Button5 = MakeButton(question.Buttons, "Button5", "Cancel", QRect(8, 3, 166, 25),
+                         "Stop the running command (Esc)");
+    Button5->hide();
     columnLayout->addWidget(Panel2);
 
     /* result row */
@@ -213,6 +244,8 @@ void TForm1::CreateQuestionRows(QWidget *column)
     columnLayout->addWidget(answer.Row);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(sbORs, &QToolButton::clicked, this, &TForm1::sbORsClick);
     connect(sbNand, &QToolButton::clicked, this, &TForm1::sbNandClick);
 }

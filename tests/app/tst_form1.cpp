@@ -185,6 +185,7 @@ private:
     TBoolListBox *List() const;
     QLineEdit *Edit(const char *name) const;
     void Press(const char *name);
+    void Settle();
     QString WriteFile(const QString &name, const QByteArray &bytes);
     QByteArray ReadFile(const QString &path) const;
 
@@ -267,6 +268,7 @@ void TestForm1::ClickItem(int row, Qt::MouseButton button, Qt::KeyboardModifiers
     list->scrollToItem(list->item(row));
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), button, modifiers, QPoint(rect.left() + 5, rect.center().y()));
+    Settle();
 }
 
 TBoolListBox *TestForm1::List() const
@@ -282,6 +284,13 @@ QLineEdit *TestForm1::Edit(const char *name) const
 void TestForm1::Press(const char *name)
 {
     QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
+    Settle();
+}
+
+void TestForm1::Settle()
+{
+    // The engine's commands run on their own thread; their results arrive as events.
+    QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), 20000);
 }
 
 QString TestForm1::WriteFile(const QString &name, const QByteArray &bytes)
@@ -411,6 +420,8 @@ void TestForm1::controls_data()
                            << White << QRect(8, 33, -1, 22) << "";
     QTest::newRow("Button1") << "Button1" << "Simplify" << SansFamily << 12 << false << Blue << any
                              << QRect(8, 3, 79, 25) << "Simplify Q: bool algebraic expression";
+    QTest::newRow("Button4") << "Button4" << "Minimal" << SansFamily << 12 << false << Blue << any
+                             << QRect(95, 3, 79, 25) << "Minimal Q: the fewest terms, then the fewest literals";
     QTest::newRow("sbORs") << "sbORs" << "ORs" << SansFamily << 11 << true << Green << any << QRect(8, 6, 35, 22)
                            << "";
     QTest::newRow("sbNand") << "sbNand" << "NAND" << SansFamily << 11 << true << Red << any
@@ -431,7 +442,7 @@ void TestForm1::controls_data()
                             << "";
     QTest::newRow("Panel15") << "Panel15" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, -1, 33)
                              << "";
-    QTest::newRow("Panel4") << "Panel4" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 95, -1)
+    QTest::newRow("Panel4") << "Panel4" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 182, -1)
                             << "";
     QTest::newRow("Panel17") << "Panel17" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 95, -1)
                              << "";

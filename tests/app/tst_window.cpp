@@ -238,13 +238,13 @@ void TestWindow::tabOrder()
     Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
     Find("edBoolSource")->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(visited, (QStringList{"edBoolSource", "Button1", "sbORs", "sbNand", "Button2", "Button3", "edNew"}));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edBoolSource"));
+    // The tool bar's time limit comes first in reading order, after the last field.
+    QCOMPARE(visited, (QStringList{"edBoolSource", "Button1", "Button4", "sbORs", "sbNand", "Button2", "Button3",
+                                   "edNew", "seMinimalTime", "edBoolSource"}));
 }
 
 void TestWindow::doubleClickSimplifies()
