@@ -261,16 +261,20 @@ void TestLogicDesign::resultFieldIsDrawn()
     auto *diagram = Find<TPPaintBoxDiagram>("PPaintBoxDiagram1");
     auto *question = Find<QLineEdit>("edBoolSource");
 
+    const auto press = [&](QAbstractButton *button) {
+        button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), 20000);
+    };
     question->setText(QStringLiteral("A*!B+A*B+C*D"));
-    Find<QPushButton>("Button1")->click();
+    press(Find<QPushButton>("Button1"));
     QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A+C*D"));
     QVERIFY(diagram->isVisible());
     QCOMPARE(diagram->CurrentLayout().form, Circuit::Form::AndOr);
     QCOMPARE(diagram->CurrentCover().inputNames, (std::vector<std::string>{"A", "C", "D"}));
 
     question->setText(QStringLiteral("A+B+C*D"));
-    Find<QPushButton>("Button1")->click();
-    Find<QToolButton>("sbNand")->click();
+    press(Find<QPushButton>("Button1"));
+    press(Find<QToolButton>("sbNand"));
     QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("!(!A*!B)+C*D"));
     QCOMPARE(diagram->CurrentLayout().form, Circuit::Form::Nand);
     /* the circuit computes the result: A or B or C*D */
