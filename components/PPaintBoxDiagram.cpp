@@ -97,6 +97,32 @@ QPainterPath TriangleShape(const QRectF &r, char facing)
     return path;
 }
 
+/// The mapping of a paint box's view, as WorldToPixel converts.
+Mapping ViewMapping(const TViewState &view, int width, int height)
+{
+    Mapping map;
+    map.centreX = view.ViewCenterX;
+    map.centreY = view.ViewCenterY;
+    map.scale = view.ViewScale;
+    map.halfW = width / 2.0;
+    map.halfH = height / 2.0;
+    return map;
+}
+
+/// On how many lines the names of a row of terminals stand so that
+/// neighbours never overlap: name i on line i modulo that number.
+int LabelLines(const std::vector<Terminal> &terminals, const QFontMetrics &metrics, const Mapping &map)
+{
+    if (terminals.size() < 2)
+        return 1;
+    const double pitch = std::abs(map(terminals[1].at).x() - map(terminals[0].at).x());
+    int widest = 0;
+    for (const Terminal &t : terminals)
+        widest = std::max(widest, metrics.horizontalAdvance(Label(t.name, true)));
+    const int lines = pitch > 0 ? static_cast<int>(std::ceil((widest + 4) / pitch)) : 1;
+    return std::clamp(lines, 1, static_cast<int>(terminals.size()));
+}
+
 /// Draws the circuit with the given mapping; \p scale is world units per pixel.
 void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool> &netLevels,
                  const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible)
@@ -196,13 +222,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     /* terminals and their names */
     const QFontMetrics metrics(painter.font());
     painter.setBrush(Qt::black);
-    /* names wider than the rails' pitch stand on two lines, every other one raised */
-    bool stagger = false;
-    if (layout.inputs.size() > 1) {
-        const double pitch = map(layout.inputs[1].at).x() - map(layout.inputs[0].at).x();
-        for (const Terminal &t : layout.inputs)
-            stagger = stagger || metrics.horizontalAdvance(Label(t.name, true)) + 4 > pitch;
-    }
+    const int inputLines = LabelLines(layout.inputs, metrics, map);
     for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
         const Terminal &t = layout.inputs[i];
         const QPointF c = map(t.at);
@@ -212,12 +232,14 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         painter.drawEllipse(c, pinRadius, pinRadius);
         const QString text = Label(t.name, i < inputLevels.size() && inputLevels[i]);
         painter.setPen(clLime);
-        const double raise = stagger && i % 2 == 1 ? metrics.height() : 0;
+        const double raise = static_cast<double>(static_cast<int>(i) % inputLines) * metrics.height();
         painter.drawText(QPointF(c.x() - metrics.horizontalAdvance(text) / 2.0,
                                  c.y() - pinRadius - metrics.descent() - 2 - raise),
                          text);
     }
-    for (const Terminal &t : layout.outputs) {
+    const int outputLines = layout.matrix ? LabelLines(layout.outputs, metrics, map) : 1;
+    for (std::size_t j = 0; j < layout.outputs.size(); ++j) {
+        const Terminal &t = layout.outputs[j];
         const QPointF c = map(t.at);
         QPen pen(colour(t.net));
         pen.setWidthF(wireWidth);
@@ -225,8 +247,11 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         painter.drawEllipse(c, pinRadius, pinRadius);
         const QString text = Label(t.name, level(t.net));
         painter.setPen(clAqua);
+        const double lower = static_cast<double>(static_cast<int>(j) % outputLines) * metrics.height();
         if (layout.matrix)
-            painter.drawText(QPointF(c.x() - metrics.horizontalAdvance(text) / 2.0, c.y() + pinRadius + metrics.ascent() + 2), text);
+            painter.drawText(QPointF(c.x() - metrics.horizontalAdvance(text) / 2.0,
+                                     c.y() + pinRadius + metrics.ascent() + 2 + lower),
+                             text);
         else
             painter.drawText(QPointF(c.x() + pinRadius + 4, c.y() + metrics.ascent() / 2.0 - 1), text);
     }
@@ -262,10 +287,14 @@ void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
     for (const Terminal &t : FLayout.outputs)
         outputWidth = std::max(outputWidth, metrics.horizontalAdvance(Label(t.name, true)));
     const auto world = [scale](double pixels) { return RoundToInt32(pixels * scale); };
-    const int32_t top = world(2 * metrics.height() + 12);
+    Mapping home;
+    home.scale = view.ViewScale;
+    const int inputLines = LabelLines(FLayout.inputs, metrics, home);
+    const int outputLines = FLayout.matrix ? LabelLines(FLayout.outputs, metrics, home) : 1;
+    const int32_t top = world(inputLines * metrics.height() + 12);
     const int32_t side = world(inputWidth / 2.0 + 4);
     const int32_t right = FLayout.matrix ? world(outputWidth / 2.0 + 4) : world(outputWidth + 16);
-    const int32_t bottom = FLayout.matrix ? world(metrics.height() + 12) : 0;
+    const int32_t bottom = FLayout.matrix ? world(outputLines * metrics.height() + 12) : 0;
     view.HomeRect = TWorldRect{b.x1 - side, b.y1 - bottom, b.x2 + right, b.y2 + top};
     ZoomHome();
 }
@@ -328,16 +357,20 @@ int TPPaintBoxDiagram::InputAt(QPoint pixel) const
 {
     if (!FHasCircuit)
         return -1;
-    const double pinRadius = Clamp(8, View().ViewScale, 3, 8);
+    const Mapping map = ViewMapping(View(), width(), height());
+    const double pinRadius = Clamp(8, map.scale, 3, 8);
     const QFontMetrics metrics(font());
+    const int lines = LabelLines(FLayout.inputs, metrics, map);
     for (std::size_t i = 0; i < FLayout.inputs.size(); ++i) {
         const QPoint c = ToPixel(FLayout.inputs[i].at);
-        /* the terminal's circle, or the name above it */
+        /* the terminal's circle, or its name above it */
         const int reach = static_cast<int>(pinRadius) + 3;
         if (std::abs(pixel.x() - c.x()) <= reach && std::abs(pixel.y() - c.y()) <= reach)
             return static_cast<int>(i);
         const int half = metrics.horizontalAdvance(Label(FLayout.inputs[i].name, true)) / 2;
-        if (std::abs(pixel.x() - c.x()) <= half && pixel.y() < c.y() && pixel.y() >= c.y() - reach - metrics.height() - 2)
+        const int line = static_cast<int>(i) % lines;
+        const int bottom = c.y() - reach - line * metrics.height();
+        if (std::abs(pixel.x() - c.x()) <= half && pixel.y() < bottom && pixel.y() >= bottom - metrics.height() - 2)
             return static_cast<int>(i);
     }
     return -1;
@@ -354,13 +387,7 @@ void TPPaintBoxDiagram::Paint()
     QImage &canvas = Canvas();
     if (canvas.isNull() || !FHasCircuit)
         return;
-    const TViewState &view = View();
-    Mapping map;
-    map.centreX = view.ViewCenterX;
-    map.centreY = view.ViewCenterY;
-    map.scale = view.ViewScale;
-    map.halfW = width() / 2.0;
-    map.halfH = height() / 2.0;
+    const Mapping map = ViewMapping(View(), width(), height());
     QPainter painter(&canvas);
     painter.setFont(font());
     DrawCircuit(painter, FLayout, FNetLevels, FInputLevels, map, QRectF(canvas.rect()));
