@@ -44,8 +44,10 @@ class QToolBar;
 class QToolButton;
 
 class TBoolListBox;
+class TDesignWorker;
 class TDialogs;
 class TPPaintBoxChip;
+class TPPaintBoxDiagram;
 class TStatusBarProgress;
 
 class TForm1 : public QMainWindow {
@@ -109,6 +111,21 @@ public:
     // Logic Design page
     void PPaintBoxChip1MouseMove(QMouseEvent *event);
 
+    // Logic diagrams (Unit1Diagram.cpp)
+    void edBoolTargetChange();
+    void edBoolEqEnter();
+    /// \brief Whether the functions typed last are still being minimised.
+    bool DesignBusy() const;
+    void PPaintBoxChip1MouseDown(QMouseEvent *event);
+    void PPaintBoxDiagramMouseMove(TPPaintBoxDiagram *diagram, QMouseEvent *event);
+    void PPaintBoxDiagram2InputToggled(int index);
+    void StringGrid2CellClick(int row, int column);
+    void SaveDiagramSvgClick();
+    void SaveDiagramPngClick();
+    void SaveVerilogClick();
+    void Print1Click();
+    void PrintPreview1Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -121,6 +138,17 @@ private:
     void CreateListArea(QWidget *column);
     void CreateLogicDesignPage();
     void CreateKeyboard();
+    void CreateDiagrams();
+    /// Sets the design's input levels and shows every level on the chip, the grids and the diagram.
+    void SetDesignInputs(const std::vector<bool> &levels);
+    void ShowDesignLevels();
+    /// The diagram the export and print commands take: the current page's, else the other one.
+    TPPaintBoxDiagram *ExportedDiagram() const;
+    /// A file name to save under with \p suffix, asked through the dialogs; empty when cancelled.
+    QString AskSaveName(const QString &filter, const QString &suffix);
+    /// Saves the exported diagram with \p save under a name asked for; a message when there is none.
+    void SaveDiagram(const QString &filter, const QString &suffix,
+                     const std::function<void(const TPPaintBoxDiagram &, const QString &)> &save);
     /// Ends the wait for the window's first size: the user has begun to work.
     void EndHomeWait();
     void SetListItems(const std::vector<QByteArray> &items);
@@ -195,4 +223,11 @@ private:
     QFrame *Panel9 = nullptr;
     QLineEdit *edBoolEq = nullptr;
     TPPaintBoxChip *PPaintBoxChip1 = nullptr;
+
+    // Logic diagrams
+    TPPaintBoxDiagram *PPaintBoxDiagram1 = nullptr; // in Panel14, the result field's circuit
+    TPPaintBoxDiagram *PPaintBoxDiagram2 = nullptr; // in Panel13, the design's circuit
+    TDesignWorker *FDesignWorker = nullptr;
+    QTableWidget *StringGrid1 = nullptr;
+    QTableWidget *StringGrid2 = nullptr;
 };

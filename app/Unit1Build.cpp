@@ -103,6 +103,8 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
     StatusBarProgress1->SetProgressPosition(0);
     setStatusBar(StatusBarProgress1);
 
+    CreateDiagrams();
+
     for (QWidget *panel : {static_cast<QWidget *>(Panel5), static_cast<QWidget *>(Panel3),
                            static_cast<QWidget *>(Panel16), static_cast<QWidget *>(Panel8),
                            static_cast<QWidget *>(Panel9), static_cast<QWidget *>(PPaintBoxChip1)})

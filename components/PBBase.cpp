@@ -55,43 +55,63 @@ int32_t CheckedInt32(int64_t value)
 
 QPoint PixelToWorld(int pixelX, int pixelY, int width, int height)
 {
+    return PixelToWorld(ViewState, pixelX, pixelY, width, height);
+}
+
+QPoint PixelToWorld(const TViewState &view, int pixelX, int pixelY, int width, int height)
+{
     const double halfW = width / 2.0;
     const double halfH = height / 2.0;
-    return QPoint(RoundToInt32((pixelX - halfW) * ViewState.ViewScale + ViewState.ViewCenterX),
-                  RoundToInt32((halfH - pixelY) * ViewState.ViewScale + ViewState.ViewCenterY));
+    return QPoint(RoundToInt32((pixelX - halfW) * view.ViewScale + view.ViewCenterX),
+                  RoundToInt32((halfH - pixelY) * view.ViewScale + view.ViewCenterY));
 }
 
 QPoint WorldToPixel(int32_t worldX, int32_t worldY, int width, int height)
 {
+    return WorldToPixel(ViewState, worldX, worldY, width, height);
+}
+
+QPoint WorldToPixel(const TViewState &view, int32_t worldX, int32_t worldY, int width, int height)
+{
     const double halfW = width / 2.0;
     const double halfH = height / 2.0;
-    return QPoint(
-            RoundToInt32((static_cast<double>(worldX) - ViewState.ViewCenterX) / ViewState.ViewScale
-                         + halfW),
-            RoundToInt32(halfH
-                         - (static_cast<double>(worldY) - ViewState.ViewCenterY)
-                                 / ViewState.ViewScale));
+    return QPoint(RoundToInt32((static_cast<double>(worldX) - view.ViewCenterX) / view.ViewScale + halfW),
+                  RoundToInt32(halfH - (static_cast<double>(worldY) - view.ViewCenterY) / view.ViewScale));
 }
 
 TPBBase::TPBBase(QWidget *parent)
-    : QWidget(parent)
+    : TPBBase(parent, nullptr)
 {
+}
+
+TPBBase::TPBBase(QWidget *parent, std::unique_ptr<TViewState> ownView)
+    : QWidget(parent)
+    , FOwnView(std::move(ownView))
+    , FView(FOwnView ? FOwnView.get() : &ViewState)
+{
+    TViewState &view = *FView;
     resize(DefaultSize, DefaultSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    ViewState.HomeRect = TWorldRect{0, 0, width(), height()};
-    ViewState.ViewRect = ViewState.HomeRect;
-    ViewState.ViewCenterX = width() / 2;
-    ViewState.ViewCenterY = height() / 2;
-    ViewState.ViewScale = 1.0;
-    ViewState.ZoomMargin = 1.2;
+    view.HomeRect = TWorldRect{0, 0, width(), height()};
+    view.ViewRect = view.HomeRect;
+    view.ViewCenterX = width() / 2;
+    view.ViewCenterY = height() / 2;
+    view.ViewScale = 1.0;
+    view.ZoomMargin = 1.2;
     FitView();
+}
+
+TViewState &TPBBase::View() const
+{
+    return *FView;
 }
 
 void TPBBase::FitView()
 {
-    TWorldRect &view = ViewState.ViewRect;
+    TViewState &state = *FView;
+    TWorldRect &view = state.ViewRect;
     const int32_t dy = CheckedInt32(std::abs(int64_t{view.Y2} - view.Y1));
     const int32_t dx = CheckedInt32(std::abs(int64_t{view.X2} - view.X1));
 
@@ -104,29 +124,35 @@ void TPBBase::FitView()
 
     /* the larger of dx/W and dy/H, so the rectangle fits both ways */
     if (dy != 0 && w / h > static_cast<double>(dx) / dy)
-        ViewState.ViewScale = dy / h;
+        state.ViewScale = dy / h;
     else
-        ViewState.ViewScale = dx / w;
-    if (ViewState.ViewScale == 0.0)
-        ViewState.ViewScale = 1.0;
+        state.ViewScale = dx / w;
+    if (state.ViewScale == 0.0)
+        state.ViewScale = 1.0;
 
-    ViewState.ViewCenterX = RoundToInt32(CheckedInt32(int64_t{view.X1} + view.X2) / 2.0);
-    ViewState.ViewCenterY = RoundToInt32(CheckedInt32(int64_t{view.Y1} + view.Y2) / 2.0);
+    state.ViewCenterX = RoundToInt32(CheckedInt32(int64_t{view.X1} + view.X2) / 2.0);
+    state.ViewCenterY = RoundToInt32(CheckedInt32(int64_t{view.Y1} + view.Y2) / 2.0);
 
     /* the rectangle the control covers at this scale, before the margin */
-    const double scale = ViewState.ViewScale;
-    view.X2 = RoundToInt32(w / 2 * scale + ViewState.ViewCenterX);
-    view.X1 = RoundToInt32(-w / 2 * scale + ViewState.ViewCenterX);
-    view.Y2 = RoundToInt32(h / 2 * scale + ViewState.ViewCenterY);
-    view.Y1 = RoundToInt32(-h / 2 * scale + ViewState.ViewCenterY);
+    const double scale = state.ViewScale;
+    view.X2 = RoundToInt32(w / 2 * scale + state.ViewCenterX);
+    view.X1 = RoundToInt32(-w / 2 * scale + state.ViewCenterX);
+    view.Y2 = RoundToInt32(h / 2 * scale + state.ViewCenterY);
+    view.Y1 = RoundToInt32(-h / 2 * scale + state.ViewCenterY);
 
-    ViewState.ViewScale = ViewState.ViewScale * ViewState.ZoomMargin;
+    state.ViewScale = state.ViewScale * state.ZoomMargin;
 }
 
 void TPBBase::ZoomHome()
 {
-    ViewState.ViewRect = ViewState.HomeRect;
+    TViewState &state = *FView;
+    state.ViewRect = state.HomeRect;
     FitView();
+    Paint();
+}
+
+void TPBBase::Redraw()
+{
     Paint();
 }
 
@@ -261,7 +287,7 @@ void TPBBase::MouseUp(QMouseEvent *event)
         || CheckedInt32(std::abs(int64_t{DragAnchor.y()} - DragLast.y())) < MinZoomExtent)
         return;
 
-    ViewState.ViewRect = TWorldRect{xmin, ymin, xmax, ymax};
+    FView->ViewRect = TWorldRect{xmin, ymin, xmax, ymax};
     FitView();
     Paint();
 }
@@ -303,5 +329,5 @@ void TPBBase::DrawRubberBand(QPoint corner)
 
 QPoint TPBBase::ToWorld(QPoint pixel) const
 {
-    return PixelToWorld(pixel.x(), pixel.y(), width(), height());
+    return PixelToWorld(*FView, pixel.x(), pixel.y(), width(), height());
 }

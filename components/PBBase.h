@@ -9,7 +9,8 @@
 // take the nearest integer, a tie going to the even one.
 //
 // The view state is one record shared by every control and read by the main
-// window for its pointer readout. The control keeps its picture in a backing
+// window for its pointer readout; a derived control may bring a view of its
+// own instead. The control keeps its picture in a backing
 // image: Paint() renders into it and the paint event only copies it to the
 // screen. The rubber band of a zoom drag is drawn and erased on that image in
 // XOR, so a drag never renders the picture again; it is rendered when a zoom
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 struct TWorldRect
 {
@@ -50,9 +52,13 @@ int32_t CheckedInt32(int64_t value);
 
 /// \brief The world point shown at a pixel of a control of \p width by \p height pixels.
 QPoint PixelToWorld(int pixelX, int pixelY, int width, int height);
+/// \brief The same in the view \p view.
+QPoint PixelToWorld(const TViewState &view, int pixelX, int pixelY, int width, int height);
 
 /// \brief The pixel of a control of \p width by \p height pixels that shows a world point.
 QPoint WorldToPixel(int32_t worldX, int32_t worldY, int width, int height);
+/// \brief The same in the view \p view.
+QPoint WorldToPixel(const TViewState &view, int32_t worldX, int32_t worldY, int width, int height);
 
 class TPBBase : public QWidget
 {
@@ -61,10 +67,15 @@ class TPBBase : public QWidget
 public:
     explicit TPBBase(QWidget *parent = nullptr);
 
+    /// \brief The view this control shows: ViewState unless it has its own.
+    TViewState &View() const;
+
     /// \brief Fits ViewRect into the control and sets the centre and the scale; draws nothing.
     void FitView();
     /// \brief Shows HomeRect: ViewRect = HomeRect, FitView, Paint.
     void ZoomHome();
+    /// \brief Renders the picture again in the current view (after its contents changed).
+    void Redraw();
 
     /// \brief The backing image the control shows.
     const QImage &Picture() const;
@@ -78,6 +89,9 @@ signals:
     void OnDblClick(QMouseEvent *event);
 
 protected:
+    /// \brief A paint box with a view of its own, \p view.
+    TPBBase(QWidget *parent, std::unique_ptr<TViewState> view);
+
     /// \brief Renders the picture into the backing image: fills it with the
     /// background colour. Derived controls call it first and draw on top.
     virtual void Paint();
@@ -104,5 +118,7 @@ private:
     void DrawRubberBand(QPoint corner);
     QPoint ToWorld(QPoint pixel) const;
 
+    std::unique_ptr<TViewState> FOwnView;
+    TViewState *FView = &ViewState;
     QImage FPicture;
 };

@@ -4,12 +4,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
   python3 dpkg-dev hyperfine
   g++-aarch64-linux-gnu qemu-user
+  iverilog
 )
 
 missing=()

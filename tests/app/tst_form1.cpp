@@ -368,8 +368,9 @@ void TestForm1::mainMenu()
     const QStringList expected{
         "File >",
         "Open File >", "Open Bool Expression file (*.ble)", "Open Logic Design File (*.lgd)", "<",
-        "Save File >", "Expressions file (*.ble)", "Logic Design File (*.lgd)", "<",
-        "-", "Print", "-", "Exit", "<",
+        "Save File >", "Expressions file (*.ble)", "Logic Design File (*.lgd)",
+        "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
+        "-", "Print", "Print Preview", "-", "Exit", "<",
         "Edit", "Display",
         "Help >", "About Logic Design", "<",
     };
@@ -380,7 +381,7 @@ void TestForm1::itemsWithoutCommandDoNothing()
 {
     CreateForm();
     const Items before = FForm->ListItems();
-    for (const char *name : {"OpenLogicDesignFilelgd1", "LogicDesignFilelgd1", "Print1", "Edit1", "Display1"})
+    for (const char *name : {"OpenLogicDesignFilelgd1", "LogicDesignFilelgd1", "Edit1", "Display1"})
         Find<QAction>(name)->trigger();
     QVERIFY(FDialogs.Calls.empty());
     QCOMPARE(FForm->ListItems(), before);

@@ -1,0 +1,77 @@
+// The logic diagram of a multi-output sum of products on a world-coordinate
+// paint box with a view of its own: the circuit laid out by Circuit::LayOut,
+// drawn with the distinctive gate shapes, every wire and terminal at level 1
+// in white and at level 0 in grey. A click on an input's terminal toggles
+// that input and evaluates the circuit again.
+//
+// The circuit is laid out once, when it is set; zooming, returning home and
+// resizing only draw the same layout again.
+#pragma once
+
+#include "Circuit.h"
+#include "PBBase.h"
+
+#include <QRectF>
+
+#include <vector>
+
+class QPainter;
+
+class TPPaintBoxDiagram : public TPBBase
+{
+    Q_OBJECT
+
+public:
+    explicit TPPaintBoxDiagram(QWidget *parent = nullptr);
+
+    /// \brief Lays out \p cover, sets every input to 0 and shows the whole circuit.
+    void SetCircuit(const Circuit::Cover &cover, Circuit::Form form = Circuit::Form::AndOr);
+    /// \brief Shows nothing.
+    void Clear();
+    bool HasCircuit() const;
+
+    const Circuit::Cover &CurrentCover() const;
+    const Circuit::Layout &CurrentLayout() const;
+
+    /// \brief Sets the input levels (one per input), evaluates and draws again.
+    void SetInputLevels(const std::vector<bool> &levels);
+    const std::vector<bool> &InputLevels() const;
+    std::vector<bool> OutputLevels() const;
+    /// \brief The level of every net.
+    const std::vector<bool> &NetLevels() const;
+
+    /// \brief The input whose terminal (or name) is at \p pixel, or -1.
+    int InputAt(QPoint pixel) const;
+    /// \brief The pixel of a world point in the current view.
+    QPoint ToPixel(Circuit::Point point) const;
+
+    /// \brief Draws the whole circuit fitted into \p target, for export and print.
+    void Render(QPainter &painter, const QRectF &target) const;
+    /// \brief The size, in pixels, of a picture of the whole circuit at a readable scale.
+    QSize ExportSize() const;
+    /// \brief Saves the whole circuit as an SVG drawing; throws std::runtime_error on failure.
+    void SaveSvg(const QString &path) const;
+    /// \brief Saves the whole circuit as a PNG picture; throws std::runtime_error on failure.
+    void SavePng(const QString &path) const;
+
+signals:
+    /// A click on the terminal of input \p index toggled it.
+    void InputToggled(int index);
+
+protected:
+    /// \brief The background, then the circuit.
+    void Paint() override;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void Evaluate();
+
+    Circuit::Cover FCover;
+    Circuit::Layout FLayout;
+    bool FHasCircuit = false;
+    std::vector<bool> FInputLevels;
+    std::vector<bool> FNetLevels;
+    int FPressedInput = -1;
+};

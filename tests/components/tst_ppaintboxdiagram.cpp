@@ -1,0 +1,236 @@
+#include "PPaintBoxDiagram.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Circuit;
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Gray(128, 128, 128);
+const QColor White(255, 255, 255);
+const QColor Navy(0, 0, 128);
+
+/// F = A*B + !A*C and G = A*B + C, the term A*B shared.
+Cover WorkedCover()
+{
+    return Cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
+}
+
+/// The longest vertical piece of a net.
+Segment LongestVertical(const Net &net)
+{
+    Segment best{};
+    int32_t length = -1;
+    for (const Segment &s : net.segments)
+        if (s.a.x == s.b.x && std::abs(s.a.y - s.b.y) > length) {
+            best = s;
+            length = std::abs(s.a.y - s.b.y);
+        }
+    return best;
+}
+
+} // namespace
+
+class TestPPaintBoxDiagram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void workedCircuitAtHome();
+    void clicksToggleInputs();
+    void zoomAndHomeKeepTheLayout();
+    void ownViewLeavesTheSharedOneAlone();
+    void renderFitsTheWholeCircuit();
+    void svgAndPngLoadBack();
+
+private:
+    static std::unique_ptr<TPPaintBoxDiagram> MakeDiagram(Form form = Form::AndOr);
+    static QColor WireColour(const TPPaintBoxDiagram &d, const Segment &s, int32_t fromTop);
+    static QColor OutputWireColour(const TPPaintBoxDiagram &d, std::size_t output);
+};
+
+void TestPPaintBoxDiagram::init()
+{
+    ViewState = TViewState{};
+}
+
+std::unique_ptr<TPPaintBoxDiagram> TestPPaintBoxDiagram::MakeDiagram(Form form)
+{
+    auto diagram = std::make_unique<TPPaintBoxDiagram>();
+    diagram->resize(600, 400);
+    diagram->show();
+    if (!QTest::qWaitForWindowExposed(diagram.get()))
+        qWarning("diagram not exposed");
+    diagram->SetCircuit(WorkedCover(), form);
+    return diagram;
+}
+
+/// The colour of a vertical wire \p fromTop world units below its top end.
+QColor TestPPaintBoxDiagram::WireColour(const TPPaintBoxDiagram &d, const Segment &s, int32_t fromTop)
+{
+    const QPoint p = d.ToPixel({s.a.x, std::max(s.a.y, s.b.y) - fromTop});
+    return d.Picture().pixelColor(p);
+}
+
+/// The colour of the wire from an output's gate (or term) to its terminal, next to the terminal.
+QColor TestPPaintBoxDiagram::OutputWireColour(const TPPaintBoxDiagram &d, std::size_t output)
+{
+    const Terminal &t = d.CurrentLayout().outputs[output];
+    const QPoint p = d.ToPixel({t.at.x - 25, t.at.y});
+    return d.Picture().pixelColor(p);
+}
+
+void TestPPaintBoxDiagram::workedCircuitAtHome()
+{
+    const auto d = MakeDiagram();
+    const Layout &layout = d->CurrentLayout();
+    QVERIFY(d->HasCircuit());
+
+    /* every gate is in the picture at home, filled */
+    QCOMPARE(layout.gates.size(), std::size_t{3 + 2 + 2}); // inverters, A*B and !A*C, two ORs
+    for (const Gate &gate : layout.gates) {
+        const QPoint c = d->ToPixel({(gate.body.x1 + gate.body.x2) / 2, (gate.body.y1 + gate.body.y2) / 2});
+        QVERIFY(d->rect().contains(c));
+        if (gate.kind != GateKind::Not)
+            QCOMPARE(d->Picture().pixelColor(c), Navy);
+    }
+    /* all inputs at 0: the true rails grey, the complemented ones white, both outputs 0 */
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][1])]), 60), Gray);
+        QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][0])]), 10), White);
+    }
+    QCOMPARE(OutputWireColour(*d, 0), Gray);
+    QCOMPARE(OutputWireColour(*d, 1), Gray);
+    /* the corners stay background */
+    QCOMPARE(d->Picture().pixelColor(1, 1), Black);
+    QCOMPARE(d->Picture().pixelColor(598, 398), Black);
+}
+
+void TestPPaintBoxDiagram::clicksToggleInputs()
+{
+    const auto d = MakeDiagram();
+    QSignalSpy toggled(d.get(), &TPPaintBoxDiagram::InputToggled);
+    const auto click = [&](std::size_t input) {
+        QTest::mouseClick(d.get(), Qt::LeftButton, {}, d->ToPixel(d->CurrentLayout().inputs[input].at));
+    };
+    // (A, B, C) after each click, then F and G by the functions' truth table
+    struct Step {
+        std::size_t input;
+        std::vector<bool> inputs;
+        bool f, g;
+    };
+    const Step steps[] = {
+        {0, {true, false, false}, false, false},
+        {2, {true, false, true}, false, true},
+        {1, {true, true, true}, true, true},
+        {0, {false, true, true}, true, true},
+        {2, {false, true, false}, false, false},
+    };
+    for (const Step &step : steps) {
+        click(step.input);
+        QCOMPARE(d->InputLevels(), step.inputs);
+        QCOMPARE(d->OutputLevels(), (std::vector<bool>{step.f, step.g}));
+        QCOMPARE(OutputWireColour(*d, 0), step.f ? White : Gray);
+        QCOMPARE(OutputWireColour(*d, 1), step.g ? White : Gray);
+        const Layout &layout = d->CurrentLayout();
+        QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[step.input][1])]), 60),
+                 step.inputs[step.input] ? White : Gray);
+    }
+    QCOMPARE(toggled.count(), 5);
+    QCOMPARE(toggled.at(1).at(0).toInt(), 2);
+
+    /* a click beside the terminals toggles nothing */
+    QTest::mouseClick(d.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(toggled.count(), 5);
+}
+
+void TestPPaintBoxDiagram::zoomAndHomeKeepTheLayout()
+{
+    const auto d = MakeDiagram();
+    const Gate *gates = d->CurrentLayout().gates.data();
+    const double homeScale = d->View().ViewScale;
+    QTest::mousePress(d.get(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(d.get(), QPoint(250, 220));
+    QTest::mouseRelease(d.get(), Qt::LeftButton, {}, QPoint(250, 220));
+    QVERIFY(d->View().ViewScale < homeScale);
+    QCOMPARE(d->CurrentLayout().gates.data(), gates);
+    QTest::mouseDClick(d.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(d->View().ViewScale, homeScale);
+    QCOMPARE(d->CurrentLayout().gates.data(), gates);
+}
+
+void TestPPaintBoxDiagram::ownViewLeavesTheSharedOneAlone()
+{
+    ViewState.HomeRect = TWorldRect{-200, 0, 2200, 1700};
+    const TViewState before = ViewState;
+    const auto d = MakeDiagram();
+    d->ZoomHome();
+    QCOMPARE(ViewState.HomeRect.X2, before.HomeRect.X2);
+    QCOMPARE(ViewState.ViewScale, before.ViewScale);
+    QVERIFY(d->View().HomeRect.X2 >= d->CurrentLayout().bounds.x2);
+}
+
+void TestPPaintBoxDiagram::renderFitsTheWholeCircuit()
+{
+    const auto d = MakeDiagram(Form::Nand);
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    d->Render(painter, QRectF(0, 0, 300, 200));
+    painter.end();
+    /* the background covers the target and a gate's fill shows */
+    QCOMPARE(image.pixelColor(0, 0), Black);
+    QCOMPARE(image.pixelColor(299, 199), Black);
+    bool navy = false;
+    for (int y = 0; y < 200 && !navy; ++y)
+        for (int x = 0; x < 300 && !navy; ++x)
+            navy = image.pixelColor(x, y) == Navy;
+    QVERIFY(navy);
+}
+
+void TestPPaintBoxDiagram::svgAndPngLoadBack()
+{
+    const auto d = MakeDiagram();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    d->SaveSvg(folder.filePath(QStringLiteral("circuit.svg")));
+    d->SavePng(folder.filePath(QStringLiteral("circuit.png")));
+
+    /* the drawing reads back and shows the gates' fill and the names */
+    QSvgRenderer svg(folder.filePath(QStringLiteral("circuit.svg")));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().size(), d->ExportSize());
+    QImage fromSvg(d->ExportSize(), QImage::Format_RGB32);
+    fromSvg.fill(Qt::red);
+    QPainter painter(&fromSvg);
+    svg.render(&painter);
+    painter.end();
+    int navy = 0;
+    for (int y = 0; y < fromSvg.height(); ++y)
+        for (int x = 0; x < fromSvg.width(); ++x)
+            navy += fromSvg.pixelColor(x, y) == Navy;
+    QVERIFY(navy > 100);
+    QFile file(folder.filePath(QStringLiteral("circuit.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("F (0)"));
+    QVERIFY(text.contains("A (0)"));
+
+    const QImage png(folder.filePath(QStringLiteral("circuit.png")));
+    QCOMPARE(png.size(), d->ExportSize());
+    QCOMPARE(png.pixelColor(0, 0), Black);
+
+    /* an unwritable place is reported */
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->SaveSvg(folder.filePath(QStringLiteral("none/circuit.svg"))));
+}
+
+QTEST_MAIN(TestPPaintBoxDiagram)
+#include "tst_ppaintboxdiagram.moc"
