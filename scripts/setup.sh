@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
+  berkeley-abc iverilog
 )
 
 missing=()
