@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_convert.h"
 
 #include "BoolOperate.h"
 
@@ -15,6 +16,7 @@ const char *const Version = "0.1.0";
 const char *const Usage =
     "Usage: karnova                 open the window\n"
     "       karnova simplify [--nand] [--ors] [--json] [EXPRESSION | -]\n"
+    "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
     "       karnova --help | --version\n";
 
 const char *const SimplifyHelp =
@@ -191,6 +193,8 @@ int RunCommandLine(int argc, char **argv, std::istream &in, std::ostream &out, s
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "simplify")
         return RunSimplify(argc, argv, in, out, err);
+    if (command == "convert")
+        return RunConvert(argc, argv, in, out, err);
     if (command == "--help" || command == "-h" || command == "help") {
         out << "karnova " << Version << ": simplify two-level boolean expressions.\n\n" << Usage
             << "\nRun 'karnova simplify --help' for the simplify options.\n";
