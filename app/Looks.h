@@ -3,6 +3,8 @@
 // fonts stand in for them. Sizes are in pixels.
 #pragma once
 
+#include <Palette.h>
+
 #include <QColor>
 #include <QFont>
 
@@ -22,16 +24,7 @@ void SetBackground(QWidget *widget, const QColor &background);
 /// \brief Sets only the text colour of \p widget.
 void SetTextColor(QWidget *widget, const QColor &text);
 
-inline const QColor clBlack{0, 0, 0};
-inline const QColor clWhite{255, 255, 255};
-inline const QColor clMaroon{128, 0, 0};
-inline const QColor clGreen{0, 128, 0};
-inline const QColor clLime{0, 255, 0};
-inline const QColor clYellow{255, 255, 0};
-inline const QColor clNavy{0, 0, 128};
-inline const QColor clBlue{0, 0, 255};
-inline const QColor clSilver{192, 192, 192};
-inline const QColor clAqua{0, 255, 255};
-inline const QColor clRed{255, 0, 0};
+// The named colours (clBlue, clLime, ...) are the components' own.
+using namespace Palette;
 
 } // namespace Looks

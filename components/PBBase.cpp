@@ -1,5 +1,6 @@
 #include "PBBase.h"
 
+#include "Palette.h"
 #include "TopLevel.h"
 
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ QPoint ReleasePoint; // world point of the last left release
 QPoint DragAnchor;   // pixel of the last left press
 QPoint DragLast;     // pixel of the rubber band's moving corner as last drawn
 
-const QColor BackgroundColour(0, 0, 0);
+const QColor &BackgroundColour = Palette::clBlack;
 
 // The default size of a new paint box, in pixels.
 constexpr int DefaultSize = 105;

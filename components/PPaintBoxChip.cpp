@@ -1,5 +1,7 @@
 #include "PPaintBoxChip.h"
 
+#include "Palette.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -15,15 +17,10 @@ const std::array<std::string, 2> LevelText = {"0", "1"};
 } // namespace PPaintBoxChip
 
 using namespace PPaintBoxChip;
+using namespace Palette;
 
 namespace {
 
-const QColor clGray(128, 128, 128);
-const QColor clLime(0, 255, 0);
-const QColor clAqua(0, 255, 255);
-const QColor clBlue(0, 0, 255);
-const QColor clYellow(255, 255, 0);
-const QColor clWhite(255, 255, 255);
 
 constexpr int DefaultInputs = 16;
 constexpr int DefaultOutputs = 12;

@@ -1,5 +1,6 @@
 #include "StatusBarProgress.h"
 
+#include "Palette.h"
 #include "TopLevel.h"
 
 #include <QEvent>
@@ -15,10 +16,9 @@
 
 int32_t DragStartX = 3;
 
+using namespace Palette;
+
 namespace {
-const QColor clAqua(0, 255, 255);
-const QColor clNavy(0, 0, 128);
-const QColor clWhite(255, 255, 255);
 
 constexpr int GaugeTop = 3;
 constexpr int GaugeBorderWidth = 2;
