@@ -30,6 +30,7 @@ class TBoolListBox;
 class TDialogs;
 class TPPaintBoxChip;
 class TStatusBarProgress;
+class TTruthTablePage;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -92,6 +93,7 @@ private:
     void CreateQuestionRows(QWidget *column);
     void CreateListArea(QWidget *column);
     void CreateLogicDesignPage();
+    void CreateTruthTablePage();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
@@ -133,4 +135,8 @@ private:
     QFrame *Panel9 = nullptr;
     QLineEdit *edBoolEq = nullptr;
     TPPaintBoxChip *PPaintBoxChip1 = nullptr;
+
+    // Truth Table
+    QWidget *TabSheet3 = nullptr;
+    TTruthTablePage *TruthTablePage1 = nullptr;
 };
