@@ -27,6 +27,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Looks;
 
 namespace {
@@ -35,6 +37,10 @@ constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
 /// Seconds the minimiser may search for a proven minimum before it settles
 /// for its heuristic cover.
 constexpr double SolveSeconds = 5.0;
+/// Functions of up to this many inputs (64 rows) are minimised at once on
+/// the user-interface thread: it takes microseconds. Larger ones go to a
+/// worker thread.
+constexpr std::size_t SolveHereInputs = 6;
 
 QString FirstLine(const std::string &text)
 {
@@ -347,7 +353,12 @@ void TTruthTablePage::Rebuild()
         lbMapMessage->setText(QStringLiteral("No truth table to show."));
         lbMapMessage->show();
     }
-    tvTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    /* columns as wide as their names (the cells hold one character) */
+    const QFontMetrics metrics(tvTable->horizontalHeader()->font());
+    for (int c = 0; c < FModel->columnCount(); ++c) {
+        const QString name = FModel->headerData(c, Qt::Horizontal).toString();
+        tvTable->horizontalHeader()->resizeSection(c, std::max(28, metrics.horizontalAdvance(name) + 14));
+    }
     ShowForms();
     Recompute();
 }
@@ -381,7 +392,7 @@ void TTruthTablePage::Recompute()
 
     auto result = std::make_shared<TruthTable::Solution>();
     auto failure = std::make_shared<std::string>();
-    QThread *worker = QThread::create([table = FTable, cancel = FCancel, result, failure] {
+    auto solve = [table = FTable, cancel = FCancel, result, failure] {
         try {
             Minimal::Options options;
             options.timeLimitSeconds = SolveSeconds;
@@ -391,24 +402,36 @@ void TTruthTablePage::Recompute()
         } catch (const std::exception &e) {
             *failure = e.what();
         }
-    });
+    };
+    if (FTable.Inputs() <= SolveHereInputs) {
+        solve();
+        SolutionReady(generation, result, failure);
+        return;
+    }
+    QThread *worker = QThread::create(std::move(solve));
     FWorkers.push_back(worker);
     connect(worker, &QThread::finished, this, [this, worker, generation, result, failure] {
         FWorkers.erase(std::find(FWorkers.begin(), FWorkers.end(), worker));
         worker->deleteLater();
-        if (generation != FGeneration)
-            return;
-        TopLevel::Guard([&] {
-            if (!failure->empty()) {
-                FSolving = false;
-                lbStatus->setText(QStringLiteral("Not minimised: ") + QString::fromStdString(*failure));
-                emit Solved();
-                return;
-            }
-            ApplySolution(result);
-        });
+        SolutionReady(generation, result, failure);
     });
     worker->start();
+}
+
+void TTruthTablePage::SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
+                                    const std::shared_ptr<std::string> &failure)
+{
+    if (generation != FGeneration)
+        return;
+    TopLevel::Guard([&] {
+        if (!failure->empty()) {
+            FSolving = false;
+            lbStatus->setText(QStringLiteral("Not minimised: ") + QString::fromStdString(*failure));
+            emit Solved();
+            return;
+        }
+        ApplySolution(result);
+    });
 }
 
 void TTruthTablePage::ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution)

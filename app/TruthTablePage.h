@@ -97,6 +97,8 @@ private:
     void ShowMessage(const QString &text);
     void Rebuild();
     void Recompute();
+    void SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
+                       const std::shared_ptr<std::string> &failure);
     void ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution);
     void ShowForms();
     void CancelWorkers();
