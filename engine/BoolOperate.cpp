@@ -522,8 +522,15 @@ void SimplifyExpression(std::string text)
 
 void SimplifyInto(std::string text, BoolTable &table, SignalArray &signals)
 {
-    RemoveBlanks(text);
     ClearBoolTable(table);
+    ReadQuestion(std::move(text), table.Input, signals);
+    MinimizeTable(table, signals);
+}
+
+void ReadQuestion(std::string text, OrTable &table, SignalArray &signals)
+{
+    RemoveBlanks(text);
+    ClearOrTable(table);
     ClearSignals(signals);
 
     if (text.empty())
@@ -536,15 +543,13 @@ void SimplifyInto(std::string text, BoolTable &table, SignalArray &signals)
         RaiseAssertion(ComposeReport(ErrorTexts[static_cast<size_t>(errorKind)], text, errorPos), SourcePath,
                        SyntaxReportLine);
 
-    ParseExpression(table.Input, signals, std::move(text));
+    ParseExpression(table, signals, std::move(text));
 
     if (signals.empty()) {
         const size_t count = signals.size();
         RaiseAssertion("變數為 " + std::to_string(count) + " 個，必須至少一個變數" + LineBreak, SourcePath,
                        NoVariableReportLine);
     }
-
-    MinimizeTable(table, signals);
 }
 
 std::string GetResultText()

@@ -167,6 +167,9 @@ void ParseExpression(OrTable &table, SignalArray &variables, std::string text);
 void SimplifyExpression(std::string text);
 /// \brief The whole pipeline: blanks, clearing, check, parse, variable test, minimise.
 void SimplifyInto(std::string text, BoolTable &table, SignalArray &variables);
+/// \brief The reading half of SimplifyInto: blanks, clearing, check, parse and
+/// variable test, into \p table and \p variables only (no module state).
+void ReadQuestion(std::string text, OrTable &table, SignalArray &variables);
 /// \brief A copy of CurrentTable.Result.Text.
 std::string GetResultText();
 

@@ -1,0 +1,393 @@
+#include "Cover.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+namespace Minimal::detail {
+
+namespace {
+
+constexpr Word Low = 0x5555555555555555ULL;
+
+std::size_t Popcount(Word w) { return static_cast<std::size_t>(__builtin_popcountll(w)); }
+
+/// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
+struct Columns {
+    std::vector<std::size_t> n0, n1;
+};
+
+Columns CountColumns(const Layout &L, const Cover &F)
+{
+    Columns c;
+    c.n0.assign(L.inputs, 0);
+    c.n1.assign(L.inputs, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        const Word *f = F[i];
+        for (std::size_t w = 0; w < L.words; ++w) {
+            const Word inp = f[w] & (L.lowBits[w] | (L.lowBits[w] << 1));
+            /* pairs 01 (only "may be 0") and 10 */
+            Word only0 = inp & ~(inp >> 1) & L.lowBits[w];
+            Word only1 = (inp >> 1) & ~inp & L.lowBits[w];
+            while (only0) {
+                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only0));
+                ++c.n0[(w * 64 + b) / 2];
+                only0 &= only0 - 1;
+            }
+            while (only1) {
+                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only1));
+                ++c.n1[(w * 64 + b) / 2];
+                only1 &= only1 - 1;
+            }
+        }
+    }
+    return c;
+}
+
+/// F cofactored by input k = value: cubes allowing the value, part k made full.
+Cover SplitCofactor(const Layout &L, const Cover &F, std::size_t k, int value)
+{
+    Cover r(L.words);
+    r.Reserve(F.Size());
+    const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        const Word *f = F[i];
+        if (!TestBit(f, bit))
+            continue;
+        r.Add(f);
+        Word *c = r[r.Size() - 1];
+        SetBit(c, 2 * k);
+        SetBit(c, 2 * k + 1);
+    }
+    return r;
+}
+
+/// The input most worth splitting on: binate first, then most often bound;
+/// -1 when no input is bound in any cube.
+long SplitVariable(const Columns &c, bool &binate)
+{
+    long best = -1;
+    std::size_t bestScore = 0;
+    binate = false;
+    for (std::size_t k = 0; k < c.n0.size(); ++k) {
+        const std::size_t total = c.n0[k] + c.n1[k];
+        if (total == 0)
+            continue;
+        const bool b = c.n0[k] && c.n1[k];
+        const std::size_t score = total + (b ? (std::size_t(1) << 40) : 0);
+        if (score > bestScore) {
+            bestScore = score;
+            best = static_cast<long>(k);
+            binate = binate || b;
+        }
+    }
+    return best;
+}
+
+bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
+{
+    std::vector<Word> acc(L.words, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        const Word *f = F[i];
+        if (onlyInputUniversal) {
+            bool universal = true;
+            for (std::size_t w = 0; w < L.words && universal; ++w)
+                universal = ((f[w] | L.outBits[w]) & L.full[w]) == L.full[w];
+            if (!universal)
+                continue;
+        }
+        for (std::size_t w = 0; w < L.words; ++w)
+            acc[w] |= f[w];
+    }
+    for (std::size_t w = 0; w < L.words; ++w)
+        if ((acc[w] & L.outBits[w]) != L.outBits[w])
+            return false;
+    return true;
+}
+
+bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
+{
+    stop.Check();
+    if (F.Empty())
+        return false;
+    std::vector<Word> acc(L.words, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        if (IsUniversal(L, F[i]))
+            return true;
+        for (std::size_t w = 0; w < L.words; ++w)
+            acc[w] |= F[i][w];
+    }
+    for (std::size_t w = 0; w < L.words; ++w)
+        if (acc[w] != L.full[w])
+            return false;
+    const Columns cols = CountColumns(L, F);
+    bool binate = false;
+    const long k = SplitVariable(cols, binate);
+    if (k < 0)
+        return true; // only the outputs vary, and together they cover all
+    if (!binate)
+        return OutputsCovered(L, F, true);
+    return TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 0), stop) &&
+           TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 1), stop);
+}
+
+struct CubeHash {
+    std::size_t words;
+    std::size_t operator()(const std::vector<Word> &c) const
+    {
+        std::size_t h = 0x9e3779b97f4a7c15ULL;
+        for (Word w : c)
+            h = (h ^ w) * 0x100000001b3ULL + (h >> 29);
+        return h;
+    }
+};
+
+Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
+{
+    stop.Check();
+    Cover r(L.words);
+    if (F.Empty()) {
+        r.Add(L.full.data());
+        return r;
+    }
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        if (IsUniversal(L, F[i]))
+            return r;
+    std::vector<Word> c(L.words);
+    if (F.Size() == 1) {
+        /* De Morgan on the one cube */
+        const Word *f = F[0];
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(f, 2 * k), b1 = TestBit(f, 2 * k + 1);
+            if (b0 && b1)
+                continue;
+            c = L.full;
+            if (b0)
+                ClearBit(c.data(), 2 * k);
+            if (b1)
+                ClearBit(c.data(), 2 * k + 1);
+            r.Add(c.data());
+        }
+        bool someOut = false;
+        for (std::size_t w = 0; w < L.words; ++w) {
+            c[w] = (L.full[w] & ~L.outBits[w]) | (~f[w] & L.outBits[w]);
+            someOut = someOut || (~f[w] & L.outBits[w]);
+        }
+        if (someOut)
+            r.Add(c.data());
+        return r;
+    }
+    const Columns cols = CountColumns(L, F);
+    bool binate = false;
+    const long kk = SplitVariable(cols, binate);
+    if (kk < 0) {
+        /* every cube spans all inputs: the complement is the missing outputs */
+        std::vector<Word> acc(L.words, 0);
+        for (std::size_t i = 0; i < F.Size(); ++i)
+            for (std::size_t w = 0; w < L.words; ++w)
+                acc[w] |= F[i][w];
+        bool someOut = false;
+        for (std::size_t w = 0; w < L.words; ++w) {
+            c[w] = (L.full[w] & ~L.outBits[w]) | (~acc[w] & L.outBits[w]);
+            someOut = someOut || (~acc[w] & L.outBits[w]);
+        }
+        if (someOut)
+            r.Add(c.data());
+        return r;
+    }
+    const std::size_t k = static_cast<std::size_t>(kk);
+    Cover c0 = ComplementRec(L, SplitCofactor(L, F, k, 0), stop);
+    Cover c1 = ComplementRec(L, SplitCofactor(L, F, k, 1), stop);
+    /* merge: a cube found on both sides spans input k */
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{L.words});
+    for (std::size_t i = 0; i < c1.Size(); ++i)
+        side1.emplace(std::vector<Word>(c1[i], c1[i] + L.words), i);
+    std::vector<char> used1(c1.Size(), 0);
+    r.Reserve(c0.Size() + c1.Size());
+    for (std::size_t i = 0; i < c0.Size(); ++i) {
+        std::vector<Word> key(c0[i], c0[i] + L.words);
+        auto it = side1.find(key);
+        if (it != side1.end() && !used1[it->second]) {
+            used1[it->second] = 1;
+            r.Add(key.data());
+        } else {
+            ClearBit(key.data(), 2 * k + 1);
+            r.Add(key.data());
+        }
+    }
+    for (std::size_t i = 0; i < c1.Size(); ++i) {
+        if (used1[i])
+            continue;
+        std::copy(c1[i], c1[i] + L.words, c.begin());
+        ClearBit(c.data(), 2 * k);
+        r.Add(c.data());
+    }
+    if (r.Size() < 2000)
+        RemoveContained(L, r);
+    return r;
+}
+
+} // namespace
+
+Layout::Layout(std::size_t in, std::size_t out) : inputs(in), outputs(out)
+{
+    const std::size_t bits = 2 * in + out;
+    words = (bits + 63) / 64;
+    if (words == 0)
+        words = 1;
+    full.assign(words, 0);
+    lowBits.assign(words, 0);
+    outBits.assign(words, 0);
+    for (std::size_t k = 0; k < in; ++k) {
+        SetBit(full.data(), 2 * k);
+        SetBit(full.data(), 2 * k + 1);
+        SetBit(lowBits.data(), 2 * k);
+    }
+    for (std::size_t j = 0; j < out; ++j) {
+        SetBit(full.data(), 2 * in + j);
+        SetBit(outBits.data(), 2 * in + j);
+    }
+}
+
+void Cover::Remove(std::size_t i)
+{
+    const std::size_t last = Size() - 1;
+    if (i != last)
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(last * W),
+                  data.begin() + static_cast<std::ptrdiff_t>((last + 1) * W),
+                  data.begin() + static_cast<std::ptrdiff_t>(i * W));
+    data.resize(last * W);
+}
+
+bool Stop::Expired() const
+{
+    if (FCancel && FCancel->load(std::memory_order_relaxed))
+        return true;
+    if (FCancel2 && FCancel2->load(std::memory_order_relaxed))
+        return true;
+    return std::chrono::steady_clock::now() >= FDeadline;
+}
+
+bool Disjoint(const Layout &L, const Word *a, const Word *b)
+{
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = a[w] & b[w];
+        if (((x | (x >> 1)) & L.lowBits[w]) != L.lowBits[w])
+            return true;
+        outs |= x & L.outBits[w];
+    }
+    return L.outputs > 0 && outs == 0;
+}
+
+bool Contains(const Layout &L, const Word *a, const Word *b)
+{
+    for (std::size_t w = 0; w < L.words; ++w)
+        if (b[w] & ~a[w])
+            return false;
+    return true;
+}
+
+bool IsUniversal(const Layout &L, const Word *a)
+{
+    for (std::size_t w = 0; w < L.words; ++w)
+        if (a[w] != L.full[w])
+            return false;
+    return true;
+}
+
+bool IsEmptyCube(const Layout &L, const Word *a)
+{
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        if (((a[w] | (a[w] >> 1)) & L.lowBits[w]) != L.lowBits[w])
+            return true;
+        outs |= a[w] & L.outBits[w];
+    }
+    return L.outputs > 0 && outs == 0;
+}
+
+std::size_t Distance(const Layout &L, const Word *a, const Word *b)
+{
+    std::size_t d = 0;
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = a[w] & b[w];
+        d += Popcount(L.lowBits[w] & ~(x | (x >> 1)));
+        outs |= x & L.outBits[w];
+    }
+    return d + (L.outputs > 0 && outs == 0 ? 1 : 0);
+}
+
+std::size_t InputLiterals(const Layout &L, const Word *a)
+{
+    std::size_t n = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = a[w];
+        n += Popcount(L.lowBits[w] & ~(x & (x >> 1)));
+    }
+    return n;
+}
+
+Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
+{
+    Cover r(L.words);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        const Word *f = F[i];
+        if (Disjoint(L, f, c))
+            continue;
+        r.Add(f);
+        Word *g = r[r.Size() - 1];
+        for (std::size_t w = 0; w < L.words; ++w)
+            g[w] = (g[w] | ~c[w]) & L.full[w];
+    }
+    return r;
+}
+
+bool Tautology(const Layout &L, const Cover &F, const Stop &stop)
+{
+    return TautologyRec(L, F, stop);
+}
+
+bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop)
+{
+    return TautologyRec(L, Cofactor(L, F, c), stop);
+}
+
+Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
+{
+    return ComplementRec(L, F, stop);
+}
+
+void RemoveContained(const Layout &L, Cover &F)
+{
+    const std::size_t n = F.Size();
+    std::vector<std::size_t> order(n), size(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = i;
+        for (std::size_t w = 0; w < L.words; ++w)
+            size[i] += Popcount(F[i][w]);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    Cover kept(L.words);
+    kept.Reserve(n);
+    for (std::size_t i : order) {
+        bool inside = false;
+        for (std::size_t j = 0; j < kept.Size() && !inside; ++j)
+            inside = Contains(L, kept[j], F[i]);
+        if (!inside)
+            kept.Add(F[i]);
+    }
+    F = std::move(kept);
+}
+
+std::vector<Word> Supercube(const Layout &L, const Cover &F)
+{
+    std::vector<Word> s(L.words, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        for (std::size_t w = 0; w < L.words; ++w)
+            s[w] |= F[i][w];
+    return s;
+}
+
+} // namespace Minimal::detail

@@ -1,0 +1,112 @@
+// Cover: cubes of a multi-output function in positional notation, and the
+// operations the minimiser builds on (cofactor, tautology, complement).
+//
+// A cube is `Layout::words` 64-bit words. Input k owns bits 2k ("may be 0")
+// and 2k+1 ("may be 1"): 01 complemented, 10 plain, 11 absent, 00 empty.
+// Output j owns bit 2n+j (n inputs): set when the cube belongs to output j.
+// The outputs form one multi-valued part, so a function of several outputs
+// is one function of n binary parts and one part with m values, and a
+// product shared by outputs is one cube. Internal to the minimiser.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Minimal::detail {
+
+using Word = std::uint64_t;
+
+/// Where the parts lie in a cube's words.
+struct Layout {
+    std::size_t inputs = 0;
+    std::size_t outputs = 0;
+    std::size_t words = 0;
+    std::vector<Word> full;     ///< every valid bit
+    std::vector<Word> lowBits;  ///< bit 2k of every input
+    std::vector<Word> outBits;  ///< the output bits
+
+    Layout() = default;
+    Layout(std::size_t inputs, std::size_t outputs);
+
+    std::size_t OutBit(std::size_t j) const { return 2 * inputs + j; }
+};
+
+inline bool TestBit(const Word *c, std::size_t b) { return (c[b >> 6] >> (b & 63)) & 1; }
+inline void SetBit(Word *c, std::size_t b) { c[b >> 6] |= Word(1) << (b & 63); }
+inline void ClearBit(Word *c, std::size_t b) { c[b >> 6] &= ~(Word(1) << (b & 63)); }
+
+/// A list of cubes of one layout, stored flat.
+class Cover {
+public:
+    explicit Cover(std::size_t words = 0) : W(words) {}
+
+    std::size_t Words() const { return W; }
+    std::size_t Size() const { return W ? data.size() / W : 0; }
+    bool Empty() const { return data.empty(); }
+    Word *operator[](std::size_t i) { return data.data() + i * W; }
+    const Word *operator[](std::size_t i) const { return data.data() + i * W; }
+    void Add(const Word *c) { data.insert(data.end(), c, c + W); }
+    void Append(const Cover &other) { data.insert(data.end(), other.data.begin(), other.data.end()); }
+    void Clear() { data.clear(); }
+    void Remove(std::size_t i); ///< moves the last cube into place i
+    void Reserve(std::size_t n) { data.reserve(n * W); }
+
+    std::vector<Word> data;
+
+private:
+    std::size_t W;
+};
+
+/// The clock and cancel flag a long operation polls; Stopped() throws
+/// StopSearch once the deadline has passed or the flag is set.
+class Stop {
+public:
+    struct StopSearch {};
+    Stop(std::chrono::steady_clock::time_point deadline, const std::atomic<bool> *cancel,
+         const std::atomic<bool> *cancel2 = nullptr)
+        : FDeadline(deadline), FCancel(cancel), FCancel2(cancel2) {}
+    bool Expired() const;
+    void Check() const
+    {
+        if (++FTick % 256 == 0 && Expired())
+            throw StopSearch{};
+    }
+    void CheckNow() const
+    {
+        if (Expired())
+            throw StopSearch{};
+    }
+    std::chrono::steady_clock::time_point Deadline() const { return FDeadline; }
+
+private:
+    std::chrono::steady_clock::time_point FDeadline;
+    const std::atomic<bool> *FCancel;
+    const std::atomic<bool> *FCancel2;
+    mutable unsigned FTick = 0;
+};
+
+bool Disjoint(const Layout &L, const Word *a, const Word *b);
+bool Contains(const Layout &L, const Word *a, const Word *b); ///< a contains b
+bool IsUniversal(const Layout &L, const Word *a);
+bool IsEmptyCube(const Layout &L, const Word *a);
+/// Number of parts in which a and b do not meet.
+std::size_t Distance(const Layout &L, const Word *a, const Word *b);
+std::size_t InputLiterals(const Layout &L, const Word *a);
+
+/// The cubes of F that meet c, each widened by the complement of c.
+Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
+/// Whether F covers every point (of every output).
+bool Tautology(const Layout &L, const Cover &F, const Stop &stop);
+/// Whether F ∪ G covers cube c.
+bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
+/// The complement of F as a cover (not necessarily minimal).
+Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
+/// Drops every cube contained in another (and duplicates).
+void RemoveContained(const Layout &L, Cover &F);
+/// The smallest cube containing every cube of F (all-empty when F is empty).
+std::vector<Word> Supercube(const Layout &L, const Cover &F);
+
+} // namespace Minimal::detail

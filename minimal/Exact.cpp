@@ -1,0 +1,514 @@
+#include "Exact.h"
+
+#include "Heuristic.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace Minimal::detail {
+
+namespace {
+
+/// Adds the cubes of \p fresh to \p P, keeping only cubes that no other contains.
+bool Absorb(const Layout &L, Cover &P, Cover &fresh)
+{
+    if (fresh.Empty())
+        return false;
+    RemoveContained(L, fresh);
+    Cover kept(L.words);
+    bool grew = false;
+    std::vector<char> dead(P.Size(), 0);
+    for (std::size_t i = 0; i < fresh.Size(); ++i) {
+        bool inside = false;
+        for (std::size_t j = 0; j < P.Size() && !inside; ++j)
+            inside = !dead[j] && Contains(L, P[j], fresh[i]);
+        if (inside)
+            continue;
+        for (std::size_t j = 0; j < P.Size(); ++j)
+            if (!dead[j] && Contains(L, fresh[i], P[j]))
+                dead[j] = 1;
+        kept.Add(fresh[i]);
+        grew = true;
+    }
+    Cover out(L.words);
+    out.Reserve(P.Size() + kept.Size());
+    for (std::size_t j = 0; j < P.Size(); ++j)
+        if (!dead[j])
+            out.Add(P[j]);
+    out.Append(kept);
+    P = std::move(out);
+    return grew;
+}
+
+bool OutputsWithin(const Layout &L, const Word *a, const Word *b) // outputs of a within those of b
+{
+    for (std::size_t w = 0; w < L.words; ++w)
+        if (a[w] & L.outBits[w] & ~b[w])
+            return false;
+    return true;
+}
+
+/// The covering table: per row the columns (primes) that cover it.
+struct Table {
+    std::vector<std::vector<std::uint32_t>> rows;
+    std::vector<std::uint64_t> cost;
+};
+
+Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop &stop)
+{
+    std::set<std::vector<std::uint32_t>> rows;
+    struct Region {
+        std::vector<Word> c;
+        std::vector<std::uint32_t> cand;
+    };
+    std::vector<Region> stack;
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        Region r{std::vector<Word>(F[i], F[i] + L.words), {}};
+        for (std::uint32_t p = 0; p < P.Size(); ++p)
+            if (!Disjoint(L, P[p], F[i]))
+                r.cand.push_back(p);
+        stack.push_back(std::move(r));
+        while (!stack.empty()) {
+            stop.Check();
+            Region g = std::move(stack.back());
+            stack.pop_back();
+            std::vector<std::uint32_t> kept;
+            long splitter = -1;
+            for (std::uint32_t p : g.cand) {
+                if (Disjoint(L, P[p], g.c.data()))
+                    continue;
+                kept.push_back(p);
+                if (splitter < 0 && !Contains(L, P[p], g.c.data()))
+                    splitter = p;
+            }
+            if (splitter < 0) {
+                rows.insert(std::move(kept));
+                continue;
+            }
+            const Word *p = P[static_cast<std::size_t>(splitter)];
+            std::size_t bit = 0;
+            for (std::size_t w = 0; w < L.words; ++w)
+                if (g.c[w] & ~p[w]) {
+                    bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(g.c[w] & ~p[w]));
+                    break;
+                }
+            Region a{g.c, kept}, b{std::move(g.c), std::move(kept)};
+            if (bit < 2 * L.inputs) {
+                const std::size_t k = bit / 2;
+                ClearBit(a.c.data(), 2 * k);
+                ClearBit(b.c.data(), 2 * k + 1);
+            } else {
+                for (std::size_t w = 0; w < L.words; ++w) {
+                    a.c[w] &= ~(L.outBits[w] & ~p[w]);
+                    b.c[w] &= ~(L.outBits[w] & p[w]);
+                }
+            }
+            stack.push_back(std::move(a));
+            stack.push_back(std::move(b));
+        }
+    }
+    Table t;
+    t.rows.assign(rows.begin(), rows.end());
+    t.cost.resize(P.Size());
+    for (std::size_t p = 0; p < P.Size(); ++p)
+        t.cost[p] = TermWeight + InputLiterals(L, P[p]);
+    return t;
+}
+
+bool SortedSubset(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b) // a within b
+{
+    return a.size() <= b.size() && std::includes(b.begin(), b.end(), a.begin(), a.end());
+}
+
+/// Essentials, row dominance and column dominance until nothing changes.
+/// Returns the columns taken; \p t keeps the rows left (the cyclic core).
+std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop)
+{
+    std::vector<std::uint32_t> taken;
+    const std::size_t ncols = t.cost.size();
+    std::vector<char> colAlive(ncols, 1);
+    std::vector<std::vector<std::uint32_t>> rows = std::move(t.rows);
+    std::vector<char> rowAlive(rows.size(), 1);
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        stop.Check();
+        /* rows in terms of live columns */
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rowAlive[r])
+                continue;
+            auto &row = rows[r];
+            row.erase(std::remove_if(row.begin(), row.end(), [&](std::uint32_t c) { return !colAlive[c]; }),
+                      row.end());
+        }
+        /* essentials */
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rowAlive[r] || rows[r].size() != 1 || !colAlive[rows[r][0]])
+                continue;
+            const std::uint32_t c = rows[r][0];
+            taken.push_back(c);
+            colAlive[c] = 0;
+            for (std::size_t q = 0; q < rows.size(); ++q)
+                if (rowAlive[q] && std::binary_search(rows[q].begin(), rows[q].end(), c))
+                    rowAlive[q] = 0;
+            changed = true;
+        }
+        if (changed)
+            continue;
+        std::vector<std::vector<std::uint32_t>> colRows(ncols);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rowAlive[r])
+                for (std::uint32_t c : rows[r])
+                    colRows[c].push_back(static_cast<std::uint32_t>(r));
+        /* row dominance: a row holding another row's columns is covered with it */
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            if (!rowAlive[j])
+                continue;
+            stop.Check();
+            std::uint32_t rare = rows[j][0];
+            for (std::uint32_t c : rows[j])
+                if (colRows[c].size() < colRows[rare].size())
+                    rare = c;
+            for (std::uint32_t i : colRows[rare]) {
+                if (i == j || !rowAlive[i] || !rowAlive[j])
+                    continue;
+                if (rows[i].size() == rows[j].size() && i < j)
+                    continue; // equal rows: the later one goes
+                if (SortedSubset(rows[j], rows[i])) {
+                    rowAlive[i] = 0;
+                    changed = true;
+                }
+            }
+        }
+        if (changed)
+            continue;
+        /* column dominance: a column whose rows another no dearer column covers */
+        for (std::uint32_t a = 0; a < ncols; ++a) {
+            if (!colAlive[a])
+                continue;
+            stop.Check();
+            auto &ra = colRows[a];
+            ra.erase(std::remove_if(ra.begin(), ra.end(), [&](std::uint32_t r) { return !rowAlive[r]; }), ra.end());
+            if (ra.empty()) {
+                colAlive[a] = 0;
+                changed = true;
+                continue;
+            }
+            std::uint32_t fewest = ra[0];
+            for (std::uint32_t r : ra)
+                if (rows[r].size() < rows[fewest].size())
+                    fewest = r;
+            for (std::uint32_t b : rows[fewest]) {
+                if (b == a || !colAlive[b] || t.cost[b] > t.cost[a])
+                    continue;
+                auto &rb = colRows[b];
+                rb.erase(std::remove_if(rb.begin(), rb.end(), [&](std::uint32_t r) { return !rowAlive[r]; }),
+                         rb.end());
+                if (rb.size() == ra.size() && t.cost[b] == t.cost[a] && b > a)
+                    continue; // equal columns: the later one goes
+                if (SortedSubset(ra, rb)) {
+                    colAlive[a] = 0;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
+    t.rows.clear();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rowAlive[r])
+            t.rows.push_back(std::move(rows[r]));
+    return taken;
+}
+
+/// Branch and bound over a cyclic core.
+class Search {
+public:
+    Search(const Table &t, const Stop &stop, const std::atomic<std::uint64_t> &shared, std::uint64_t fixedCost)
+        : T(t), FStop(stop), FShared(shared), FFixed(fixedCost)
+    {
+        colRows.resize(t.cost.size());
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            for (std::uint32_t c : t.rows[r])
+                colRows[c].push_back(static_cast<std::uint32_t>(r));
+        covered.assign(t.rows.size(), 0);
+        colState.assign(t.cost.size(), 0);
+        stamp.assign(t.cost.size(), 0);
+    }
+
+    /// The independent-set bound at the root: rows count and cost.
+    std::pair<std::size_t, std::uint64_t> RootBound()
+    {
+        std::size_t count = 0;
+        const std::uint64_t cost = Bound(count);
+        return {count, cost};
+    }
+
+    void Run() { Node(0); }
+
+    std::uint64_t bestCost = UINT64_MAX;
+    std::vector<std::uint32_t> best;
+
+private:
+    std::uint64_t Bound(std::size_t &count)
+    {
+        ++stampNow;
+        order.clear();
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+            if (!covered[r])
+                order.push_back(r);
+        std::vector<std::size_t> freeCount(T.rows.size(), 0);
+        for (std::uint32_t r : order)
+            for (std::uint32_t c : T.rows[r])
+                freeCount[r] += colState[c] == 0;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return freeCount[a] != freeCount[b] ? freeCount[a] < freeCount[b] : a < b;
+        });
+        std::uint64_t bound = 0;
+        count = 0;
+        for (std::uint32_t r : order) {
+            bool clash = false;
+            std::uint64_t cheapest = UINT64_MAX;
+            for (std::uint32_t c : T.rows[r]) {
+                if (colState[c] != 0)
+                    continue;
+                clash = clash || stamp[c] == stampNow;
+                cheapest = std::min(cheapest, T.cost[c]);
+            }
+            if (clash)
+                continue;
+            if (cheapest == UINT64_MAX)
+                return UINT64_MAX / 4; // a row no free column covers
+            for (std::uint32_t c : T.rows[r])
+                if (colState[c] == 0)
+                    stamp[c] = stampNow;
+            bound += cheapest;
+            ++count;
+        }
+        return bound;
+    }
+
+    void Node(std::uint64_t cost)
+    {
+        FStop.Check();
+        /* the uncovered row with the fewest free columns */
+        long row = -1;
+        std::size_t fewest = SIZE_MAX;
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (covered[r])
+                continue;
+            std::size_t n = 0;
+            for (std::uint32_t c : T.rows[r])
+                n += colState[c] == 0;
+            if (n < fewest) {
+                fewest = n;
+                row = r;
+            }
+        }
+        if (row < 0) {
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = chosen;
+            }
+            return;
+        }
+        if (fewest == 0)
+            return;
+        const std::uint64_t limit = std::min(bestCost, FShared.load() - std::min(FShared.load(), FFixed));
+        std::size_t count = 0;
+        if (cost + Bound(count) >= limit)
+            return;
+        std::vector<std::uint32_t> branch;
+        for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
+            if (colState[c] == 0)
+                branch.push_back(c);
+        std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (T.cost[a] / TermWeight != T.cost[b] / TermWeight)
+                return T.cost[a] < T.cost[b];
+            return colRows[a].size() != colRows[b].size() ? colRows[a].size() > colRows[b].size()
+                                                            : T.cost[a] < T.cost[b];
+        });
+        std::vector<std::uint32_t> excluded;
+        for (std::uint32_t c : branch) {
+            colState[c] = 1;
+            chosen.push_back(c);
+            for (std::uint32_t r : colRows[c])
+                ++covered[r];
+            Node(cost + T.cost[c]);
+            for (std::uint32_t r : colRows[c])
+                --covered[r];
+            chosen.pop_back();
+            colState[c] = 2;
+            excluded.push_back(c);
+        }
+        for (std::uint32_t c : excluded)
+            colState[c] = 0;
+    }
+
+    const Table &T;
+    const Stop &FStop;
+    const std::atomic<std::uint64_t> &FShared;
+    std::uint64_t FFixed;
+    std::vector<std::vector<std::uint32_t>> colRows;
+    std::vector<std::uint32_t> covered;
+    std::vector<std::uint8_t> colState; // 0 free, 1 chosen, 2 excluded
+    std::vector<std::uint64_t> stamp;
+    std::uint64_t stampNow = 0;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> chosen;
+};
+
+/// A greedy cover of the core: most rows per cost first.
+std::vector<std::uint32_t> GreedyCover(const Table &t)
+{
+    std::vector<std::vector<std::uint32_t>> colRows(t.cost.size());
+    for (std::size_t r = 0; r < t.rows.size(); ++r)
+        for (std::uint32_t c : t.rows[r])
+            colRows[c].push_back(static_cast<std::uint32_t>(r));
+    std::vector<char> covered(t.rows.size(), 0);
+    std::size_t left = t.rows.size();
+    std::vector<std::uint32_t> taken;
+    while (left) {
+        double bestScore = -1;
+        std::uint32_t pick = 0;
+        for (std::uint32_t c = 0; c < t.cost.size(); ++c) {
+            std::size_t n = 0;
+            for (std::uint32_t r : colRows[c])
+                n += !covered[r];
+            const double score = double(n) / double(t.cost[c]);
+            if (n && score > bestScore) {
+                bestScore = score;
+                pick = c;
+            }
+        }
+        taken.push_back(pick);
+        for (std::uint32_t r : colRows[pick])
+            if (!covered[r]) {
+                covered[r] = 1;
+                --left;
+            }
+    }
+    return taken;
+}
+
+} // namespace
+
+Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
+{
+    Cover P = FD;
+    RemoveContained(L, P);
+    std::vector<Word> x(L.words);
+    for (std::size_t k = 0; k < L.inputs; ++k) {
+        std::vector<std::size_t> zero, one;
+        for (std::size_t i = 0; i < P.Size(); ++i) {
+            const bool b0 = TestBit(P[i], 2 * k), b1 = TestBit(P[i], 2 * k + 1);
+            if (b0 && !b1)
+                zero.push_back(i);
+            else if (b1 && !b0)
+                one.push_back(i);
+        }
+        Cover fresh(L.words);
+        for (std::size_t a : zero) {
+            stop.Check();
+            for (std::size_t b : one) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    x[w] = P[a][w] & P[b][w];
+                SetBit(x.data(), 2 * k);
+                SetBit(x.data(), 2 * k + 1);
+                if (!IsEmptyCube(L, x.data()))
+                    fresh.Add(x.data());
+            }
+        }
+        Absorb(L, P, fresh);
+    }
+    if (L.outputs > 1) {
+        for (bool grew = true; grew;) {
+            Cover fresh(L.words);
+            for (std::size_t a = 0; a < P.Size(); ++a) {
+                stop.Check();
+                for (std::size_t b = a + 1; b < P.Size(); ++b) {
+                    if (OutputsWithin(L, P[a], P[b]) || OutputsWithin(L, P[b], P[a]))
+                        continue;
+                    for (std::size_t w = 0; w < L.words; ++w)
+                        x[w] = (P[a][w] & P[b][w] & ~L.outBits[w]) | ((P[a][w] | P[b][w]) & L.outBits[w]);
+                    if (!IsEmptyCube(L, x.data()))
+                        fresh.Add(x.data());
+                }
+            }
+            grew = Absorb(L, P, fresh);
+        }
+    }
+    return P;
+}
+
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
+                        const std::atomic<std::uint64_t> &sharedBound,
+                        const std::function<void(std::size_t)> &onBound,
+                        const std::function<void(const std::string &, double)> &progress)
+{
+    ExactOutcome out;
+    out.cover = Cover(L.words);
+    if (progress)
+        progress("primes", 0.0);
+    Cover FD = F;
+    FD.Append(D);
+    Cover all = Primes(L, FD, stop);
+    Cover P(L.words);
+    for (std::size_t i = 0; i < all.Size(); ++i) {
+        bool useful = false;
+        for (std::size_t j = 0; j < F.Size() && !useful; ++j)
+            useful = !Disjoint(L, all[i], F[j]);
+        if (useful)
+            P.Add(all[i]);
+    }
+    if (progress)
+        progress("covering table", 0.2);
+    Table t = CoveringTable(L, F, P, stop);
+    if (progress)
+        progress("reduction", 0.4);
+    const std::vector<std::uint32_t> essentials = ReduceTable(t, stop);
+    std::uint64_t fixed = 0;
+    for (std::uint32_t c : essentials)
+        fixed += t.cost[c];
+
+    Search search(t, stop, sharedBound, fixed);
+    const auto root = search.RootBound();
+    out.lowerBound = essentials.size() + root.first;
+    if (onBound)
+        onBound(out.lowerBound);
+
+    auto build = [&](const std::vector<std::uint32_t> &core) {
+        Cover c(L.words);
+        for (std::uint32_t p : essentials)
+            c.Add(P[p]);
+        for (std::uint32_t p : core)
+            c.Add(P[p]);
+        return c;
+    };
+    const std::vector<std::uint32_t> greedy = GreedyCover(t);
+    std::uint64_t greedyCost = 0;
+    for (std::uint32_t c : greedy)
+        greedyCost += t.cost[c];
+    search.bestCost = greedyCost + 1; // the search must find a cover at least as good
+    if (progress)
+        progress("branch and bound", 0.5);
+    try {
+        search.Run();
+        out.finished = true;
+    } catch (const Stop::StopSearch &) {
+    }
+    const bool found = search.bestCost <= greedyCost;
+    out.cover = build(found ? search.best : greedy);
+    if (out.finished) {
+        if (found || fixed + greedyCost <= sharedBound.load())
+            out.lowerBound = std::max(out.lowerBound, out.cover.Size());
+        else
+            out.beatenByBound = true; // nothing beat the cover behind the shared bound: it is a minimum
+    }
+    if (progress)
+        progress("branch and bound", 1.0);
+    return out;
+}
+
+} // namespace Minimal::detail

@@ -1,0 +1,38 @@
+// Heuristic: the expand / irredundant / reduce loop on positional cubes.
+//
+// Starting from the on-set, every step keeps a cover of the on-set inside
+// the on-set and don't-care set, so the best cover so far is valid at every
+// moment. No optimality is promised. Internal to the minimiser.
+#pragma once
+
+#include "Cover.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Minimal::detail {
+
+/// Terms first, then literals: the order every cover is compared in.
+constexpr std::uint64_t TermWeight = std::uint64_t(1) << 32;
+std::uint64_t CoverCost(const Layout &L, const Cover &F);
+
+struct HeuristicParams {
+    std::uint64_t seed = 0; ///< 0: the plain order; otherwise ties broken at random
+};
+
+/// \brief Minimises F (on-set) against D (don't-cares) and R (off-set, the
+/// complement of F ∪ D). \p best receives every better cover as it is found
+/// (\p onBetter, if given, is called after each); returns when the loop stops
+/// improving. Throws Stop::StopSearch when stopped: \p best is still valid.
+void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                  const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+                  const std::function<void(double)> &progress);
+
+/// Expands each cube of F to a prime against R, dropping the cubes covered.
+Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed);
+/// Drops cubes covered by the others and D, greedily.
+Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+/// Shrinks each cube to the smallest cube of the points only it covers.
+Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+
+} // namespace Minimal::detail

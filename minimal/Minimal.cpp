@@ -1,0 +1,314 @@
+#include "Minimal.h"
+
+#include "BoolOperate.h"
+#include "Cover.h"
+#include "Exact.h"
+#include "Heuristic.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace Minimal {
+
+using namespace detail;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void CheckCube(const Function &f, const Cube &c)
+{
+    if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
+        throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
+    for (char ch : c.inputs)
+        if (ch != '0' && ch != '1' && ch != '-')
+            throw std::invalid_argument(std::string("bad input character '") + ch + "' in a cube");
+    for (char ch : c.outputs)
+        if (ch != '0' && ch != '1')
+            throw std::invalid_argument(std::string("bad output character '") + ch + "' in a cube");
+}
+
+void AddCube(const Layout &L, Cover &cover, const Cube &c)
+{
+    std::vector<Word> w(L.words, 0);
+    for (std::size_t k = 0; k < L.inputs; ++k) {
+        if (c.inputs[k] != '1')
+            SetBit(w.data(), 2 * k);
+        if (c.inputs[k] != '0')
+            SetBit(w.data(), 2 * k + 1);
+    }
+    bool any = false;
+    for (std::size_t j = 0; j < L.outputs; ++j)
+        if (c.outputs[j] == '1') {
+            SetBit(w.data(), L.OutBit(j));
+            any = true;
+        }
+    if (any)
+        cover.Add(w.data());
+}
+
+Cover ToCover(const Layout &L, const Function &f, const std::vector<Cube> &cubes)
+{
+    Cover cover(L.words);
+    cover.Reserve(cubes.size());
+    for (const Cube &c : cubes) {
+        CheckCube(f, c);
+        AddCube(L, cover, c);
+    }
+    return cover;
+}
+
+std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
+{
+    std::vector<Cube> cubes;
+    cubes.reserve(cover.Size());
+    for (std::size_t i = 0; i < cover.Size(); ++i) {
+        Cube c;
+        c.inputs.resize(L.inputs);
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(cover[i], 2 * k), b1 = TestBit(cover[i], 2 * k + 1);
+            c.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
+        }
+        c.outputs.resize(L.outputs);
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            c.outputs[j] = TestBit(cover[i], L.OutBit(j)) ? '1' : '0';
+        cubes.push_back(std::move(c));
+    }
+    return cubes;
+}
+
+/// The on-set, the don't-cares and the off-set of a function, as covers.
+struct Sets {
+    Layout L;
+    Cover F, D, R;
+};
+
+/// F and D as the function gives them; R (and, with a given off-set, the
+/// unlisted points as don't-cares) computed by complementing.
+Sets MakeSets(const Function &f, const Stop &stop)
+{
+    Sets s{Layout(f.inputNames.size(), f.outputNames.size()), Cover(), Cover(), Cover()};
+    s.F = ToCover(s.L, f, f.onSet);
+    s.D = ToCover(s.L, f, f.dcSet);
+    if (f.offSetGiven) {
+        Cover known = s.F;
+        known.Append(ToCover(s.L, f, f.offSet));
+        s.D.Append(Complement(s.L, known, stop));
+    }
+    Cover FD = s.F;
+    FD.Append(s.D);
+    s.R = Complement(s.L, FD, stop);
+    return s;
+}
+
+/// Whether cover C covers F and lies inside F ∪ D (by tautology checks).
+bool CoverIsValid(const Layout &L, const Cover &F, const Cover &D, const Cover &C, const Stop &stop,
+                  std::string *counterexample = nullptr)
+{
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        if (!CoversCube(L, C, F[i], stop)) {
+            if (counterexample)
+                *counterexample = "on-set";
+            return false;
+        }
+    Cover FD = F;
+    FD.Append(D);
+    for (std::size_t i = 0; i < C.Size(); ++i)
+        if (!CoversCube(L, FD, C[i], stop)) {
+            if (counterexample)
+                *counterexample = "off-set";
+            return false;
+        }
+    return true;
+}
+
+std::size_t Literals(const Layout &L, const Cover &C)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < C.Size(); ++i)
+        n += InputLiterals(L, C[i]);
+    return n;
+}
+
+/// A cheap lower bound: on-set points no two of which one product can hold.
+std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop)
+{
+    std::vector<std::vector<Word>> points;
+    std::vector<Word> p(L.words), sup(L.words);
+    try {
+        for (std::size_t i = 0; i < F.Size() && points.size() < 4096; ++i) {
+            stop.Check();
+            /* the lowest point of the cube, on its first output */
+            std::copy(F[i], F[i] + L.words, p.begin());
+            for (std::size_t k = 0; k < L.inputs; ++k)
+                if (TestBit(p.data(), 2 * k) && TestBit(p.data(), 2 * k + 1))
+                    ClearBit(p.data(), 2 * k + 1);
+            bool first = true;
+            for (std::size_t j = 0; j < L.outputs; ++j)
+                if (TestBit(p.data(), L.OutBit(j))) {
+                    if (!first)
+                        ClearBit(p.data(), L.OutBit(j));
+                    first = false;
+                }
+            bool independent = true;
+            for (const auto &q : points) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    sup[w] = p[w] | q[w];
+                bool hitsOff = false;
+                for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
+                    hitsOff = !Disjoint(L, sup.data(), R[r]);
+                if (!hitsOff) {
+                    independent = false;
+                    break;
+                }
+            }
+            if (independent)
+                points.push_back(p);
+        }
+    } catch (const Stop::StopSearch &) {
+    }
+    return points.size();
+}
+
+/// The best cover found by any thread, and its cost for the exact search.
+struct Shared {
+    std::mutex mutex;
+    Cover best;
+    std::atomic<std::uint64_t> bound{UINT64_MAX};
+    void Offer(const Layout &L, const Cover &C)
+    {
+        const std::uint64_t cost = CoverCost(L, C);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cost < bound.load()) {
+            best = C;
+            bound.store(cost);
+        }
+    }
+};
+
+} // namespace
+
+Result Minimize(const Function &function, const Options &options)
+{
+    const auto start = Clock::now();
+    const double limit = std::max(0.0, std::min(options.timeLimitSeconds, 1e7));
+    const auto deadline = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
+    Result result;
+    std::mutex progressMutex;
+    auto report = [&](const std::string &phase, double fraction) {
+        if (!options.progress)
+            return;
+        std::lock_guard<std::mutex> lock(progressMutex);
+        options.progress(phase, std::clamp(fraction, 0.0, 1.0));
+    };
+    const Stop stop(deadline, options.cancel);
+    auto finish = [&](const Layout &L, const Cover &C) {
+        result.cover = ToCubes(L, C);
+        result.terms = C.Size();
+        result.literals = Literals(L, C);
+        result.proven = result.terms == result.lowerBound;
+        result.cancelled = options.cancel && options.cancel->load();
+        result.timedOut = !result.cancelled && Clock::now() >= deadline;
+        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        report("done", 1.0);
+        return result;
+    };
+
+    const Layout L0(function.inputNames.size(), function.outputNames.size());
+    const Cover input = ToCover(L0, function, function.onSet);
+    ToCover(L0, function, function.dcSet);
+    ToCover(L0, function, function.offSet);
+    report("reading", 0.0);
+    Sets s;
+    try {
+        s = MakeSets(function, stop);
+    } catch (const Stop::StopSearch &) {
+        result.note = "stopped while computing the off-set: the on-set is returned as it is";
+        result.lowerBound = input.Empty() ? 0 : 1;
+        return finish(L0, input);
+    }
+    const Layout &L = s.L;
+    if (s.F.Empty()) {
+        result.lowerBound = 0;
+        return finish(L, s.F);
+    }
+
+    Shared shared;
+    shared.Offer(L, s.F);
+    std::atomic<bool> exactDone{false};
+    const Stop heuristicStop(deadline, options.cancel, &exactDone);
+
+    auto heuristic = [&](std::uint64_t seed, double share) {
+        Cover best = s.F;
+        try {
+            RunHeuristic(
+                L, s.F, s.D, s.R, heuristicStop, HeuristicParams{seed}, best,
+                [&](const Cover &C) { shared.Offer(L, C); },
+                [&](double f) { report("heuristic", f * share); });
+        } catch (const Stop::StopSearch &) {
+        }
+        shared.Offer(L, best);
+    };
+
+    ExactOutcome exact;
+    bool exactRan = false;
+    std::size_t lowerBound = 1;
+    if (options.mode == Mode::Heuristic) {
+        const unsigned threads = std::max(1u, std::min(options.threads, 4u));
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(heuristic, 0x9e3779b97f4a7c15ULL * t, 0.0);
+        heuristic(0, 1.0);
+        for (std::thread &t : pool)
+            t.join();
+    } else {
+        std::thread helper;
+        if (options.mode == Mode::Auto && options.threads > 1)
+            helper = std::thread(heuristic, 0, 0.0);
+        try {
+            exact = SolveExact(
+                L, s.F, s.D, stop, shared.bound, [&](std::size_t lb) { lowerBound = std::max(lowerBound, lb); },
+                [&](const std::string &phase, double f) { report(phase, f); });
+            exactRan = true;
+            lowerBound = std::max(lowerBound, exact.lowerBound);
+            shared.Offer(L, exact.cover);
+        } catch (const Stop::StopSearch &) {
+            result.note = "the exact search was stopped before its lower bound was known";
+        }
+        if (exactRan && exact.finished)
+            exactDone = true;
+        if (helper.joinable())
+            helper.join();
+        if (options.mode == Mode::Auto && options.threads <= 1 && !(exactRan && exact.finished))
+            heuristic(0, 1.0);
+        if (exactRan && exact.finished && exact.beatenByBound)
+            lowerBound = std::max(lowerBound, shared.best.Size());
+        if (exactRan && !exact.finished)
+            result.note = "the exact search did not finish: best cover found and a proven lower bound";
+    }
+    if (!exactRan)
+        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R, Stop(Clock::now() + std::chrono::milliseconds(200), options.cancel)));
+
+    Cover best;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        best = shared.best;
+    }
+    /* the answer is checked before it leaves; a fault falls back to the on-set */
+    try {
+        const Stop verifyStop(Clock::now() + std::chrono::seconds(30), nullptr);
+        if (!CoverIsValid(L, s.F, s.D, best, verifyStop)) {
+            best = s.F;
+            lowerBound = 1;
+            result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
+        }
+    } catch (const Stop::StopSearch &) {
+    }
+    result.lowerBound = std::min(lowerBound, best.Size());
+    return finish(L, best);
+}
+
+} // namespace Minimal

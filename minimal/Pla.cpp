@@ -1,0 +1,253 @@
+#include "Pla.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Minimal {
+
+PlaError::PlaError(const std::string &file, std::size_t line, const std::string &message)
+    : std::runtime_error(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + message),
+      FFile(file), FLine(line), FMessage(message)
+{
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::vector<std::string> Words(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
+}
+
+/// A count directive's number: digits only, at most \p limit.
+std::size_t Count(const std::vector<std::string> &words, std::size_t limit, const std::string &what,
+                  const std::string &file, std::size_t line)
+{
+    if (words.size() != 2)
+        throw PlaError(file, line, words[0] + " takes one number");
+    const std::string &w = words[1];
+    if (w.empty() || w.size() > 9 || w.find_first_not_of("0123456789") != std::string::npos)
+        throw PlaError(file, line, words[0] + " takes one number, not '" + w + "'");
+    const std::size_t n = std::stoul(w);
+    if (n > limit)
+        throw PlaError(file, line,
+                       words[0] + " " + w + ": at most " + std::to_string(limit) + " " + what + " are supported");
+    return n;
+}
+
+enum class Type { F, FD, FR, FDR };
+
+} // namespace
+
+Function ReadPlaText(const std::string &text, const std::string &file)
+{
+    Function f;
+    std::size_t inputs = 0, outputs = 0;
+    bool haveInputs = false, haveOutputs = false, rowsSeen = false;
+    Type type = Type::FD;
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        std::size_t first = 0;
+        while (first < line.size() && IsBlank(line[first]))
+            ++first;
+        if (first == line.size())
+            continue;
+        if (line[first] == '.') {
+            const std::vector<std::string> words = Words(line.substr(first));
+            const std::string &d = words[0];
+            if (d == ".e" || d == ".end")
+                break;
+            if (d == ".i" || d == ".o") {
+                if (rowsSeen)
+                    throw PlaError(file, lineNo, d + " after the first row");
+                if (d == ".i") {
+                    if (haveInputs)
+                        throw PlaError(file, lineNo, ".i given twice");
+                    inputs = Count(words, MaxPlaInputs, "inputs", file, lineNo);
+                    haveInputs = true;
+                } else {
+                    if (haveOutputs)
+                        throw PlaError(file, lineNo, ".o given twice");
+                    outputs = Count(words, MaxPlaOutputs, "outputs", file, lineNo);
+                    haveOutputs = true;
+                }
+            } else if (d == ".ilb" || d == ".ob") {
+                const bool in = d == ".ilb";
+                if (in ? !haveInputs : !haveOutputs)
+                    throw PlaError(file, lineNo, d + (in ? " before .i" : " before .o"));
+                const std::size_t want = in ? inputs : outputs;
+                if (words.size() - 1 != want)
+                    throw PlaError(file, lineNo,
+                                   d + " gives " + std::to_string(words.size() - 1) + " names for " +
+                                       std::to_string(want) + (in ? " inputs" : " outputs"));
+                (in ? f.inputNames : f.outputNames).assign(words.begin() + 1, words.end());
+            } else if (d == ".p") {
+                Count(words, 999999999, "rows", file, lineNo);
+            } else if (d == ".type") {
+                if (words.size() != 2)
+                    throw PlaError(file, lineNo, ".type takes one of f, fd, fr, fdr");
+                const std::string &t = words[1];
+                if (t == "f")
+                    type = Type::F;
+                else if (t == "fd")
+                    type = Type::FD;
+                else if (t == "fr")
+                    type = Type::FR;
+                else if (t == "fdr")
+                    type = Type::FDR;
+                else
+                    throw PlaError(file, lineNo, "unknown .type '" + t + "' (f, fd, fr or fdr)");
+            } else {
+                throw PlaError(file, lineNo, "unknown directive '" + d + "'");
+            }
+            continue;
+        }
+        /* a row */
+        if (!haveInputs || !haveOutputs)
+            throw PlaError(file, lineNo, "a row before .i and .o");
+        rowsSeen = true;
+        std::string chars;
+        chars.reserve(inputs + outputs);
+        for (std::size_t k = first; k < line.size(); ++k)
+            if (!IsBlank(line[k]) && line[k] != '|')
+                chars += line[k];
+        if (chars.size() != inputs + outputs)
+            throw PlaError(file, lineNo,
+                           "the row has " + std::to_string(chars.size()) + " characters; " +
+                               std::to_string(inputs) + " inputs and " + std::to_string(outputs) +
+                               " outputs make " + std::to_string(inputs + outputs));
+        Cube on, dc, off;
+        on.inputs = chars.substr(0, inputs);
+        for (std::size_t k = 0; k < inputs; ++k) {
+            const char c = on.inputs[k];
+            if (c != '0' && c != '1' && c != '-')
+                throw PlaError(file, lineNo,
+                               std::string("bad input character '") + c + "' in column " + std::to_string(k + 1));
+        }
+        on.outputs.assign(outputs, '0');
+        dc.outputs = off.outputs = on.outputs;
+        bool anyOn = false, anyDc = false, anyOff = false;
+        for (std::size_t k = 0; k < outputs; ++k) {
+            const char c = chars[inputs + k];
+            if (c == '1' || c == '4') {
+                on.outputs[k] = '1';
+                anyOn = true;
+            } else if (c == '-' || c == '2') {
+                if (type == Type::FD || type == Type::FDR) {
+                    dc.outputs[k] = '1';
+                    anyDc = true;
+                }
+            } else if (c == '0' || c == '3') {
+                if (type == Type::FR || type == Type::FDR) {
+                    off.outputs[k] = '1';
+                    anyOff = true;
+                }
+            } else if (c != '~') {
+                throw PlaError(file, lineNo,
+                               std::string("bad output character '") + c + "' in column " +
+                                   std::to_string(inputs + k + 1));
+            }
+        }
+        if (anyOn)
+            f.onSet.push_back(on);
+        if (anyDc) {
+            dc.inputs = on.inputs;
+            f.dcSet.push_back(std::move(dc));
+        }
+        if (anyOff) {
+            off.inputs = on.inputs;
+            f.offSet.push_back(std::move(off));
+        }
+    }
+    if (!haveInputs)
+        throw PlaError(file, 0, "no .i line");
+    if (!haveOutputs)
+        throw PlaError(file, 0, "no .o line");
+    if (outputs == 0)
+        throw PlaError(file, 0, ".o 0: no output");
+    f.offSetGiven = type == Type::FR || type == Type::FDR;
+    if (f.inputNames.empty())
+        for (std::size_t k = 0; k < inputs; ++k)
+            f.inputNames.push_back("X" + std::to_string(k));
+    if (f.outputNames.empty())
+        for (std::size_t k = 0; k < outputs; ++k)
+            f.outputNames.push_back("Y" + std::to_string(k));
+    return f;
+}
+
+Function ReadPla(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw PlaError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        throw PlaError(path, 0, "cannot read");
+    return ReadPlaText(buffer.str(), path);
+}
+
+std::string PlaText(const Function &function, const std::vector<Cube> &cover, const std::vector<Cube> &dcSet)
+{
+    std::string out;
+    out += ".i " + std::to_string(function.inputNames.size()) + "\n";
+    out += ".o " + std::to_string(function.outputNames.size()) + "\n";
+    if (!function.inputNames.empty()) {
+        out += ".ilb";
+        for (const std::string &n : function.inputNames)
+            out += " " + n;
+        out += "\n";
+    }
+    out += ".ob";
+    for (const std::string &n : function.outputNames)
+        out += " " + n;
+    out += "\n";
+    out += dcSet.empty() ? ".type f\n" : ".type fd\n";
+    out += ".p " + std::to_string(cover.size() + dcSet.size()) + "\n";
+    for (const Cube &c : cover)
+        out += c.inputs + " " + c.outputs + "\n";
+    for (const Cube &c : dcSet) {
+        std::string o = c.outputs;
+        for (char &ch : o)
+            ch = ch == '1' ? '-' : '~';
+        out += c.inputs + " " + o + "\n";
+    }
+    out += ".e\n";
+    return out;
+}
+
+void WritePla(const std::string &path, const Function &function, const std::vector<Cube> &cover,
+              const std::vector<Cube> &dcSet)
+{
+    const std::string text = PlaText(function, cover, dcSet);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw PlaError(path, 0, std::string("cannot write: ") + std::strerror(errno));
+    out << text;
+    out.close();
+    if (!out)
+        throw PlaError(path, 0, "cannot write");
+}
+
+} // namespace Minimal

@@ -1,0 +1,443 @@
+// The bridges between question texts and functions, the result text of a
+// cover, and the checks that a cover or a result text equals its question.
+#include "Minimal.h"
+
+#include "BoolOperate.h"
+#include "Cover.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace Minimal {
+
+using namespace detail;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Most input points a truth table is built for, and most cube points painted.
+constexpr std::size_t MaxTableInputs = 24;
+constexpr double MaxPaintedPoints = 1 << 27;
+
+double Points(const Cube &c)
+{
+    double n = 1;
+    for (char ch : c.inputs)
+        if (ch == '-')
+            n *= 2;
+    return n;
+}
+
+void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
+{
+    for (const Cube &c : cubes) {
+        if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
+            throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
+        for (char ch : c.inputs)
+            if (ch != '0' && ch != '1' && ch != '-')
+                throw std::invalid_argument(std::string("bad input character '") + ch + "'");
+        for (char ch : c.outputs)
+            if (ch != '0' && ch != '1')
+                throw std::invalid_argument(std::string("bad output character '") + ch + "'");
+    }
+}
+
+/// One bit per input point and output; input k is bit k of the point.
+class TruthTable {
+public:
+    TruthTable(std::size_t inputs, std::size_t outputs)
+        : FPoints(std::size_t(1) << inputs), FBits(outputs, std::vector<std::uint64_t>((FPoints + 63) / 64, 0))
+    {
+    }
+    void Paint(const std::vector<Cube> &cubes)
+    {
+        for (const Cube &c : cubes) {
+            std::size_t base = 0, freeMask = 0;
+            for (std::size_t k = 0; k < c.inputs.size(); ++k) {
+                if (c.inputs[k] == '1')
+                    base |= std::size_t(1) << k;
+                else if (c.inputs[k] == '-')
+                    freeMask |= std::size_t(1) << k;
+            }
+            for (std::size_t j = 0; j < c.outputs.size(); ++j) {
+                if (c.outputs[j] != '1')
+                    continue;
+                std::vector<std::uint64_t> &bits = FBits[j];
+                for (std::size_t sub = 0;; sub = (sub - freeMask) & freeMask) {
+                    const std::size_t p = base | sub;
+                    bits[p >> 6] |= std::uint64_t(1) << (p & 63);
+                    if (sub == freeMask)
+                        break;
+                }
+            }
+        }
+    }
+    bool Get(std::size_t j, std::size_t p) const { return (FBits[j][p >> 6] >> (p & 63)) & 1; }
+    const std::vector<std::uint64_t> &Output(std::size_t j) const { return FBits[j]; }
+    std::size_t PointCount() const { return FPoints; }
+
+private:
+    std::size_t FPoints;
+    std::vector<std::vector<std::uint64_t>> FBits;
+};
+
+std::string PointText(const Function &f, std::size_t p, std::size_t output)
+{
+    std::string text;
+    for (std::size_t k = 0; k < f.inputNames.size(); ++k) {
+        if (!text.empty())
+            text += ' ';
+        text += f.inputNames[k] + "=" + (((p >> k) & 1) ? "1" : "0");
+    }
+    if (f.outputNames.size() > 1)
+        text += " (output " + f.outputNames[output] + ")";
+    return text;
+}
+
+Verification ByTruthTable(const Function &f, const std::vector<Cube> &cover)
+{
+    Verification v;
+    v.method = "truth table";
+    const std::size_t n = f.inputNames.size(), m = f.outputNames.size();
+    TruthTable on(n, m), dc(n, m), off(n, m), cov(n, m);
+    on.Paint(f.onSet);
+    dc.Paint(f.dcSet);
+    if (f.offSetGiven)
+        off.Paint(f.offSet);
+    cov.Paint(cover);
+    const std::size_t words = (on.PointCount() + 63) / 64;
+    const std::uint64_t tail = on.PointCount() % 64 ? (std::uint64_t(1) << (on.PointCount() % 64)) - 1 : ~0ULL;
+    for (std::size_t j = 0; j < m; ++j) {
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t valid = w + 1 == words ? tail : ~0ULL;
+            const std::uint64_t o = on.Output(j)[w], c = cov.Output(j)[w];
+            std::uint64_t free = dc.Output(j)[w];
+            if (f.offSetGiven)
+                free |= ~off.Output(j)[w];
+            const std::uint64_t wrong = ((o & ~c) | (c & ~o & ~free)) & valid;
+            if (wrong) {
+                const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(wrong));
+                v.counterexample = PointText(f, p, j);
+                return v;
+            }
+        }
+    }
+    v.equal = true;
+    return v;
+}
+
+std::string CubeText(const Layout &L, const Word *c, const Function &f)
+{
+    std::string text;
+    for (std::size_t k = 0; k < L.inputs; ++k) {
+        const bool b0 = TestBit(c, 2 * k), b1 = TestBit(c, 2 * k + 1);
+        if (b0 && b1)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += f.inputNames[k] + "=" + (b1 ? "1" : "0");
+    }
+    return text.empty() ? "every point" : "within " + text;
+}
+
+Verification BySolver(const Function &f, const std::vector<Cube> &cover)
+{
+    Verification v;
+    v.method = "solver";
+    const Layout L(f.inputNames.size(), f.outputNames.size());
+    auto toCover = [&](const std::vector<Cube> &cubes) {
+        Cover c(L.words);
+        std::vector<Word> w(L.words);
+        for (const Cube &cube : cubes) {
+            std::fill(w.begin(), w.end(), 0);
+            bool any = false;
+            for (std::size_t k = 0; k < L.inputs; ++k) {
+                if (cube.inputs[k] != '1')
+                    SetBit(w.data(), 2 * k);
+                if (cube.inputs[k] != '0')
+                    SetBit(w.data(), 2 * k + 1);
+            }
+            for (std::size_t j = 0; j < L.outputs; ++j)
+                if (cube.outputs[j] == '1') {
+                    SetBit(w.data(), L.OutBit(j));
+                    any = true;
+                }
+            if (any)
+                c.Add(w.data());
+        }
+        return c;
+    };
+    const Stop stop(Clock::now() + std::chrono::seconds(120), nullptr);
+    try {
+        const Cover F = toCover(f.onSet), C = toCover(cover);
+        Cover allowed = F;
+        allowed.Append(toCover(f.dcSet));
+        if (f.offSetGiven) {
+            Cover known = F;
+            known.Append(toCover(f.offSet));
+            allowed.Append(Complement(L, known, stop));
+        }
+        for (std::size_t i = 0; i < F.Size(); ++i)
+            if (!CoversCube(L, C, F[i], stop)) {
+                v.counterexample = "an on-set point " + CubeText(L, F[i], f) + " is not covered";
+                return v;
+            }
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            if (!CoversCube(L, allowed, C[i], stop)) {
+                v.counterexample = "an off-set point " + CubeText(L, C[i], f) + " is covered";
+                return v;
+            }
+    } catch (const Stop::StopSearch &) {
+        v.error = "the check took longer than 120 seconds";
+        return v;
+    }
+    v.equal = true;
+    return v;
+}
+
+/// The cubes of a parsed sum of products over its own variables.
+std::vector<Cube> TableCubes(const BoolOperate::OrTable &table, std::size_t places)
+{
+    using namespace BoolOperate;
+    std::vector<Cube> cubes;
+    const std::string blank(places, '-');
+    for (const AndArray &term : table.Terms) {
+        if (term.Kind == KindContradiction)
+            continue; // always false
+        if (term.Kind == KindNegated) {
+            const bool always = std::find(term.Inputs.begin(), term.Inputs.end(), StateBoth) != term.Inputs.end();
+            if (always) {
+                cubes.push_back(Cube{blank, "1"});
+                continue;
+            }
+            /* not (a * b) = !a + !b */
+            for (std::size_t k = 0; k < places; ++k) {
+                if (term.Inputs[k] == StateAbsent)
+                    continue;
+                Cube c{blank, "1"};
+                c.inputs[k] = term.Inputs[k] == StatePlain ? '0' : '1';
+                cubes.push_back(std::move(c));
+            }
+            continue;
+        }
+        Cube c{blank, "1"};
+        bool contradiction = false;
+        for (std::size_t k = 0; k < places; ++k) {
+            const BoolValue s = term.Inputs[k];
+            if (s == StatePlain)
+                c.inputs[k] = '1';
+            else if (s == StateComplemented)
+                c.inputs[k] = '0';
+            else if (s == StateBoth)
+                contradiction = true;
+        }
+        if (!contradiction)
+            cubes.push_back(std::move(c));
+    }
+    return cubes;
+}
+
+const char *const TrueMark = "All_True, ";
+const char *const FalseMark = "All_False, ";
+
+bool StartsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string FirstLine(const std::string &text)
+{
+    const std::size_t end = text.find_first_of("\n\r");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+/// Re-states \p f over \p names (which hold every name of f).
+std::vector<Cube> Widen(const Function &f, const std::vector<std::string> &names)
+{
+    std::vector<std::size_t> place(f.inputNames.size());
+    for (std::size_t k = 0; k < f.inputNames.size(); ++k)
+        place[k] = static_cast<std::size_t>(std::find(names.begin(), names.end(), f.inputNames[k]) - names.begin());
+    std::vector<Cube> out;
+    for (const Cube &c : f.onSet) {
+        Cube w{std::string(names.size(), '-'), c.outputs};
+        for (std::size_t k = 0; k < c.inputs.size(); ++k)
+            w.inputs[place[k]] = c.inputs[k];
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+} // namespace
+
+Function FunctionFromQuestion(const std::string &question)
+{
+    BoolOperate::OrTable table;
+    BoolOperate::SignalArray variables;
+    BoolOperate::ReadQuestion(question, table, variables);
+    Function f;
+    for (const BoolOperate::SignalRec &v : variables)
+        f.inputNames.push_back(v.Name);
+    f.outputNames.push_back("F");
+    f.onSet = TableCubes(table, variables.size());
+    return f;
+}
+
+std::string FormatCover(const Function &function, const std::vector<Cube> &cover, std::size_t output)
+{
+    std::string text;
+    bool always = false;
+    for (const Cube &c : cover) {
+        if (output >= c.outputs.size() || c.outputs[output] != '1')
+            continue;
+        std::string term;
+        for (std::size_t k = 0; k < c.inputs.size() && k < function.inputNames.size(); ++k) {
+            if (c.inputs[k] == '-')
+                continue;
+            if (!term.empty())
+                term += '*';
+            if (c.inputs[k] == '0')
+                term += '!';
+            term += function.inputNames[k];
+        }
+        if (term.empty()) {
+            always = true;
+            continue;
+        }
+        if (!text.empty())
+            text += '+';
+        text += term;
+    }
+    const std::string first = function.inputNames.empty() ? std::string("X") : function.inputNames.front();
+    if (always)
+        return std::string(TrueMark) + "+X+!X";
+    if (text.empty())
+        return std::string(FalseMark) + first + "*!" + first;
+    return text;
+}
+
+Verification VerifyCover(const Function &function, const std::vector<Cube> &cover)
+{
+    try {
+        CheckCubes(function, function.onSet);
+        CheckCubes(function, function.dcSet);
+        CheckCubes(function, function.offSet);
+        CheckCubes(function, cover);
+    } catch (const std::invalid_argument &e) {
+        Verification v;
+        v.error = e.what();
+        return v;
+    }
+    if (function.inputNames.size() <= MaxTableInputs) {
+        double painted = 0;
+        for (const auto *set : {&function.onSet, &function.dcSet, &function.offSet, &cover})
+            for (const Cube &c : *set)
+                painted += Points(c) * static_cast<double>(std::count(c.outputs.begin(), c.outputs.end(), '1'));
+        const double table = std::ldexp(1.0, static_cast<int>(function.inputNames.size())) *
+                             static_cast<double>(function.outputNames.size()) * 4;
+        if (painted <= MaxPaintedPoints && table <= MaxPaintedPoints)
+            return ByTruthTable(function, cover);
+    }
+    return BySolver(function, cover);
+}
+
+Verification VerifyTexts(const std::string &question, const std::string &result)
+{
+    Verification v;
+    Function q;
+    try {
+        q = FunctionFromQuestion(question);
+    } catch (const BoolOperate::EAssertionFailed &e) {
+        v.error = "the question cannot be read: " + FirstLine(e.what());
+        return v;
+    }
+    /* the result: a constant mark, a sum of products, or a negated sum */
+    Function r;
+    bool constant = false, constantValue = false, negated = false;
+    if (StartsWith(result, TrueMark) || StartsWith(result, FalseMark) || result.empty()) {
+        /* the empty text is the empty sum: Simplify writes it for a sum of
+           several contradictions */
+        constant = true;
+        constantValue = StartsWith(result, TrueMark);
+    } else {
+        /* a sum wrapped whole in "!(" ... ")" is the negation of the sum */
+        std::string body = result;
+        if (body.size() > 3 && StartsWith(body, "!(") && body.back() == ')' &&
+            body.find('(', 2) == std::string::npos && body.find('+') != std::string::npos) {
+            body = body.substr(2, body.size() - 3);
+            negated = true;
+        }
+        /* each term alone is a question the parser reads (a NAND form puts
+           terms after a negated product, which a whole question may not) */
+        r.outputNames = {"F"};
+        std::size_t from = 0;
+        int depth = 0;
+        for (std::size_t i = 0; i <= body.size(); ++i) {
+            if (i < body.size() && body[i] == '(')
+                ++depth;
+            if (i < body.size() && body[i] == ')')
+                --depth;
+            if (i < body.size() && (body[i] != '+' || depth > 0))
+                continue;
+            Function term;
+            try {
+                term = FunctionFromQuestion(body.substr(from, i - from));
+            } catch (const BoolOperate::EAssertionFailed &e) {
+                v.error = "the result cannot be read: " + FirstLine(e.what());
+                return v;
+            }
+            for (const std::string &n : term.inputNames)
+                if (std::find(r.inputNames.begin(), r.inputNames.end(), n) == r.inputNames.end())
+                    r.inputNames.push_back(n);
+            const std::vector<Cube> cubes = Widen(term, r.inputNames);
+            for (Cube &c : r.onSet)
+                c.inputs.resize(r.inputNames.size(), '-');
+            r.onSet.insert(r.onSet.end(), cubes.begin(), cubes.end());
+            from = i + 1;
+        }
+    }
+    std::vector<std::string> names = q.inputNames;
+    for (const std::string &n : r.inputNames)
+        if (std::find(names.begin(), names.end(), n) == names.end())
+            names.push_back(n);
+    Function wide;
+    wide.inputNames = names;
+    wide.outputNames = {"F"};
+    wide.onSet = Widen(q, names);
+    std::vector<Cube> cover;
+    if (constant) {
+        if (constantValue)
+            cover.push_back(Cube{std::string(names.size(), '-'), "1"});
+    } else {
+        cover = Widen(r, names);
+        if (negated) {
+            /* the complement of the result's cover */
+            const Layout L(names.size(), 1);
+            Cover c(L.words);
+            std::vector<Word> w(L.words);
+            for (const Cube &cube : cover) {
+                std::fill(w.begin(), w.end(), 0);
+                for (std::size_t k = 0; k < L.inputs; ++k) {
+                    if (cube.inputs[k] != '1')
+                        SetBit(w.data(), 2 * k);
+                    if (cube.inputs[k] != '0')
+                        SetBit(w.data(), 2 * k + 1);
+                }
+                SetBit(w.data(), L.OutBit(0));
+                c.Add(w.data());
+            }
+            const Cover comp = Complement(L, c, Stop(Clock::now() + std::chrono::seconds(120), nullptr));
+            cover.clear();
+            for (std::size_t i = 0; i < comp.Size(); ++i) {
+                Cube cube{std::string(names.size(), '-'), "1"};
+                for (std::size_t k = 0; k < L.inputs; ++k) {
+                    const bool b0 = TestBit(comp[i], 2 * k), b1 = TestBit(comp[i], 2 * k + 1);
+                    cube.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
+                }
+                cover.push_back(std::move(cube));
+            }
+        }
+    }
+    return VerifyCover(wide, cover);
+}
+
+} // namespace Minimal

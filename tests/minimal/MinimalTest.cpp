@@ -1,0 +1,428 @@
+// The minimiser against brute force, the verification of result texts, the
+// PLA reader, and cancelling.
+#include "BoolOperate.h"
+#include "Minimal.h"
+#include "Pla.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Minimal::Cube;
+using Minimal::Function;
+
+/// A function of up to 6 inputs and 3 outputs as truth tables: bit p of
+/// on[j] / dc[j] is input point p of output j.
+struct Table {
+    int inputs = 0;
+    int outputs = 0;
+    std::vector<std::uint64_t> on, dc;
+};
+
+Function ToFunction(const Table &t)
+{
+    Function f;
+    for (int k = 0; k < t.inputs; ++k)
+        f.inputNames.push_back(std::string(1, static_cast<char>('A' + k)));
+    for (int j = 0; j < t.outputs; ++j)
+        f.outputNames.push_back("F" + std::to_string(j));
+    for (int p = 0; p < (1 << t.inputs); ++p) {
+        Cube on, dc;
+        for (int k = 0; k < t.inputs; ++k)
+            on.inputs += ((p >> k) & 1) ? '1' : '0';
+        dc.inputs = on.inputs;
+        bool anyOn = false, anyDc = false;
+        for (int j = 0; j < t.outputs; ++j) {
+            const bool isOn = (t.on[j] >> p) & 1, isDc = !isOn && ((t.dc[j] >> p) & 1);
+            on.outputs += isOn ? '1' : '0';
+            dc.outputs += isDc ? '1' : '0';
+            anyOn |= isOn;
+            anyDc |= isDc;
+        }
+        if (anyOn)
+            f.onSet.push_back(on);
+        if (anyDc)
+            f.dcSet.push_back(dc);
+    }
+    return f;
+}
+
+/// The fewest products, then the fewest literals, by trying every cover made
+/// of maximal implicants (input cube, set of outputs), smallest first.
+struct BruteForce {
+    const Table &t;
+    int bestTerms, bestLiterals;
+    struct Implicant {
+        std::uint64_t points;
+        int outputs; // mask
+        int literals;
+    };
+    std::vector<Implicant> primes;
+    /// Searches for covers better than (terms, literals) only.
+    BruteForce(const Table &table, int terms, int literals) : t(table), bestTerms(terms), bestLiterals(literals)
+    {
+        const int cubes = static_cast<int>(std::pow(3, t.inputs));
+        std::vector<Implicant> all;
+        for (int code = 0; code < cubes; ++code) {
+            std::uint64_t points = 0;
+            int literals = 0, c = code;
+            std::vector<int> digit(t.inputs);
+            for (int k = 0; k < t.inputs; ++k, c /= 3) {
+                digit[k] = c % 3;
+                literals += digit[k] != 2;
+            }
+            for (int p = 0; p < (1 << t.inputs); ++p) {
+                bool in = true;
+                for (int k = 0; k < t.inputs && in; ++k)
+                    in = digit[k] == 2 || digit[k] == ((p >> k) & 1);
+                if (in)
+                    points |= std::uint64_t(1) << p;
+            }
+            int outs = 0;
+            for (int j = 0; j < t.outputs; ++j)
+                if ((points & ~(t.on[j] | t.dc[j])) == 0)
+                    outs |= 1 << j;
+            for (int sub = outs; sub; sub = (sub - 1) & outs)
+                all.push_back({points, sub, literals});
+        }
+        for (const Implicant &a : all) {
+            bool maximal = true;
+            for (const Implicant &b : all)
+                if (&a != &b && (a.points & ~b.points) == 0 && (a.outputs & ~b.outputs) == 0 &&
+                    (a.points != b.points || a.outputs != b.outputs))
+                    maximal = false;
+            if (maximal)
+                primes.push_back(a);
+        }
+        std::vector<std::uint64_t> left(t.outputs);
+        for (int j = 0; j < t.outputs; ++j)
+            left[j] = t.on[j];
+        Search(left, 0, 0);
+    }
+
+    void Search(std::vector<std::uint64_t> &left, int terms, int literals)
+    {
+        if (terms > bestTerms || (terms == bestTerms && literals >= bestLiterals))
+            return;
+        /* the uncovered point that the fewest primes hold */
+        int output = -1, fewest = 1 << 30;
+        std::uint64_t point = 0;
+        for (int j = 0; j < t.outputs; ++j)
+            for (std::uint64_t bits = left[j]; bits; bits &= bits - 1) {
+                const std::uint64_t b = bits & (~bits + 1);
+                int n = 0;
+                for (const Implicant &p : primes)
+                    n += (p.outputs >> j & 1) && (p.points & b);
+                if (n < fewest) {
+                    fewest = n;
+                    output = j;
+                    point = b;
+                }
+            }
+        if (output < 0) {
+            bestTerms = terms;
+            bestLiterals = literals;
+            return;
+        }
+        if (terms + 1 > bestTerms)
+            return;
+        for (const Implicant &p : primes) {
+            if (!(p.outputs >> output & 1) || !(p.points & point))
+                continue;
+            std::vector<std::uint64_t> next = left;
+            for (int j = 0; j < t.outputs; ++j)
+                if (p.outputs >> j & 1)
+                    next[j] &= ~p.points;
+            Search(next, terms + 1, literals + p.literals);
+        }
+    }
+};
+
+void ExpectMinimal(const Table &t, Minimal::Mode mode = Minimal::Mode::Exact)
+{
+    const Function f = ToFunction(t);
+    Minimal::Options options;
+    options.mode = mode;
+    options.timeLimitSeconds = 60;
+    const Minimal::Result r = Minimal::Minimize(f, options);
+    /* seeded with one literal more than the answer: a better cover, or an
+       invalid answer, leaves a different figure */
+    const BruteForce brute(t, static_cast<int>(r.terms), static_cast<int>(r.literals) + 1);
+    std::string where = "on";
+    for (auto w : t.on)
+        where += " " + std::to_string(w);
+    where += " dc";
+    for (auto w : t.dc)
+        where += " " + std::to_string(w);
+    ASSERT_TRUE(r.proven) << where;
+    ASSERT_EQ(r.terms, static_cast<std::size_t>(brute.bestTerms)) << where;
+    ASSERT_EQ(r.literals, static_cast<std::size_t>(brute.bestLiterals)) << where;
+    ASSERT_EQ(r.lowerBound, r.terms);
+    const Minimal::Verification v = Minimal::VerifyCover(f, r.cover);
+    ASSERT_TRUE(v.equal) << where << " " << v.counterexample;
+}
+
+TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
+{
+    /* every assignment of on / off / don't-care to the 8 points */
+    for (int code = 0; code < 6561; ++code) {
+        Table t{3, 1, {0}, {0}};
+        for (int p = 0, c = code; p < 8; ++p, c /= 3) {
+            if (c % 3 == 1)
+                t.on[0] |= 1ULL << p;
+            if (c % 3 == 2)
+                t.dc[0] |= 1ULL << p;
+        }
+        ExpectMinimal(t);
+    }
+}
+
+TEST(Minimality, EveryFunctionOfFourInputs)
+{
+    for (std::uint64_t on = 0; on < 65536; ++on)
+        ExpectMinimal(Table{4, 1, {on}, {0}});
+}
+
+TEST(Minimality, RandomFunctionsOfFiveAndSixInputsWithSeveralOutputs)
+{
+    std::mt19937_64 random(7);
+    for (int round = 0; round < 40; ++round) {
+        Table t;
+        t.inputs = 5 + round % 2;
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << 32) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            /* dense or sparse on-sets, with or without don't-cares */
+            /* sparser on-sets at six inputs keep the brute force quick */
+            std::uint64_t on = random() & mask;
+            if (t.inputs == 6)
+                on &= random() & random();
+            std::uint64_t dc = round % 2 ? random() & random() & mask : 0;
+            t.on.push_back(on);
+            t.dc.push_back(dc & ~on);
+        }
+        ExpectMinimal(t, round % 5 == 0 ? Minimal::Mode::Auto : Minimal::Mode::Exact);
+    }
+}
+
+TEST(Minimality, HeuristicCoversAreValidAndBounded)
+{
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 30; ++round) {
+        Table t{6, 2, {random() & random() & random(), random() & random() & random()}, {random() & random() & random(), 0}};
+        t.dc[0] &= ~t.on[0];
+        const Function f = ToFunction(t);
+        Minimal::Options options;
+        options.mode = Minimal::Mode::Heuristic;
+        const Minimal::Result h = Minimal::Minimize(f, options);
+        const BruteForce brute(t, static_cast<int>(h.terms), static_cast<int>(h.literals) + 1);
+        EXPECT_GE(h.terms, static_cast<std::size_t>(brute.bestTerms));
+        EXPECT_LE(h.lowerBound, static_cast<std::size_t>(brute.bestTerms));
+        EXPECT_EQ(h.proven, h.terms == h.lowerBound);
+        EXPECT_TRUE(Minimal::VerifyCover(f, h.cover).equal);
+    }
+}
+
+std::string RandomQuestion(std::mt19937_64 &random)
+{
+    const char *names[] = {"a", "B", "c", "Dd", "E1", "f"};
+    std::string text;
+    const int terms = 1 + static_cast<int>(random() % 6);
+    for (int t = 0; t < terms; ++t) {
+        if (t)
+            text += random() % 5 ? "+" : " + ";
+        const bool negated = random() % 5 == 0;
+        if (negated)
+            text += "!(";
+        const int literals = 1 + static_cast<int>(random() % 4);
+        for (int l = 0; l < literals; ++l) {
+            if (l)
+                text += "*";
+            if (random() % 2)
+                text += "!";
+            text += names[random() % 6];
+        }
+        if (negated) {
+            text += ")";
+            /* the parser takes no "+" after a negated product */
+            break;
+        }
+    }
+    return text;
+}
+
+TEST(Equivalence, RandomQuestionsAndEveryResultForm)
+{
+    std::mt19937_64 random(3);
+    for (int round = 0; round < 400; ++round) {
+        const std::string question = RandomQuestion(random);
+        const Function f = Minimal::FunctionFromQuestion(question);
+        const Minimal::Result r = Minimal::Minimize(f);
+        const std::string text = Minimal::FormatCover(f, r.cover);
+        const Minimal::Verification mine = Minimal::VerifyTexts(question, text);
+        ASSERT_TRUE(mine.equal) << question << " -> " << text << " " << mine.error << mine.counterexample;
+        /* Simplify and its rewrites */
+        BoolOperate::SimplifyExpression(question);
+        const std::string simplified = BoolOperate::GetResultText();
+        BoolOperate::ConvertToNand();
+        const std::string nand = BoolOperate::GetResultText();
+        BoolOperate::ConvertToOrs();
+        const std::string ors = BoolOperate::GetResultText();
+        for (const std::string &result : {simplified, nand, ors}) {
+            const Minimal::Verification v = Minimal::VerifyTexts(question, result);
+            ASSERT_TRUE(v.equal) << question << " -> " << result << " " << v.error << v.counterexample;
+        }
+    }
+}
+
+TEST(Equivalence, ConstantsNegationsAndFaults)
+{
+    struct Case {
+        const char *question, *result;
+        bool equal;
+    } cases[] = {
+        {"A+!A", "All_True, +X+!X", true},
+        {"A*B+!A+!B", "All_True, !A+X+!X", true},
+        {"A*!A", "All_False, A*!A", true},
+        {"A*!A+B*!B", "All_False, A*!A", true},
+        {"!(A*!A)", "All_True, +X+!X", true},
+        {"A*B", "!(!A+!B)", true},
+        {"!(A*B*!C)", "!A+!B+C", true},
+        {"!(A*B*!C)", "!(A*B*!C)", true},
+        {"a*b+a*!b", "A", true},
+        {"A*B", "A", false},
+        {"A", "All_True, +X+!X", false},
+        {"A", "All_False, A*!A", false},
+        {"A*B", "A*B*C", false},
+        {"A*B", "A*B+C*!C", true},
+    };
+    for (const Case &c : cases) {
+        const Minimal::Verification v = Minimal::VerifyTexts(c.question, c.result);
+        EXPECT_TRUE(v.error.empty()) << c.question << " / " << c.result << ": " << v.error;
+        EXPECT_EQ(v.equal, c.equal) << c.question << " / " << c.result;
+        EXPECT_EQ(v.counterexample.empty(), c.equal) << c.question << " / " << c.result;
+    }
+    EXPECT_FALSE(Minimal::VerifyTexts("A*", "A").error.empty());
+    EXPECT_FALSE(Minimal::VerifyTexts("A", "A+").error.empty());
+    EXPECT_THROW(Minimal::FunctionFromQuestion(""), BoolOperate::EAssertionFailed);
+}
+
+TEST(Equivalence, FormatWritesConstantsAsSimplifyDoes)
+{
+    for (const char *q : {"A+!A", "A*!A", "A*B+!A*B+A*!B+!A*!B"}) {
+        const Function f = Minimal::FunctionFromQuestion(q);
+        const std::string text = Minimal::FormatCover(f, Minimal::Minimize(f).cover);
+        BoolOperate::SimplifyExpression(q);
+        EXPECT_EQ(text.substr(0, 9), BoolOperate::GetResultText().substr(0, 9)) << q;
+        EXPECT_TRUE(Minimal::VerifyTexts(q, text).equal) << q << " -> " << text;
+    }
+}
+
+TEST(Pla, GoodFiles)
+{
+    struct Case {
+        const char *text;
+        std::size_t inputs, outputs, on, dc, off;
+        bool offGiven;
+    } cases[] = {
+        {".i 2\n.o 1\n11 1\n.e\n", 2, 1, 1, 0, 0, false},
+        {"# comment\n.i 3\n.o 2\n.ilb a b c\n.ob x y\n.p 2\n1-0 1-\n-11|~1\n.end\n", 3, 2, 2, 1, 0, false},
+        {".i 2\n.o 1\n.type fr\n11 1\n00 0\n", 2, 1, 1, 0, 1, true},
+        {".i 2\n.o 2\n.type fdr\n1- 1-\n00 0~\n", 2, 2, 1, 1, 1, true},
+        {".i 2\n.o 1\n.type f\n11 -\n10 1\n", 2, 1, 1, 0, 0, false},
+        {".i 2\r\n.o 1\r\n1 1 1\r\n", 2, 1, 1, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        const Function f = Minimal::ReadPlaText(c.text, "good.pla");
+        EXPECT_EQ(f.inputNames.size(), c.inputs) << c.text;
+        EXPECT_EQ(f.outputNames.size(), c.outputs) << c.text;
+        EXPECT_EQ(f.onSet.size(), c.on) << c.text;
+        EXPECT_EQ(f.dcSet.size(), c.dc) << c.text;
+        EXPECT_EQ(f.offSet.size(), c.off) << c.text;
+        EXPECT_EQ(f.offSetGiven, c.offGiven) << c.text;
+    }
+    /* names, and a round trip through the writer */
+    const Function f = Minimal::ReadPlaText(".i 3\n.o 2\n.ilb a b c\n.ob x y\n1-0 10\n-11 11\n0-- -1\n", "n.pla");
+    EXPECT_EQ(f.inputNames, (std::vector<std::string>{"a", "b", "c"}));
+    const Minimal::Result r = Minimal::Minimize(f);
+    const Function back = Minimal::ReadPlaText(Minimal::PlaText(f, r.cover), "back.pla");
+    EXPECT_EQ(back.inputNames, f.inputNames);
+    EXPECT_EQ(back.outputNames, f.outputNames);
+    Function check = f;
+    EXPECT_TRUE(Minimal::VerifyCover(check, back.onSet).equal);
+}
+
+TEST(Pla, BadFilesNameFileAndLine)
+{
+    struct Case {
+        const char *text, *where;
+    } cases[] = {
+        {".i 2\n.o 1\n.phase 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n111 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n1x 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n11 x\n", "bad.pla:3:"},
+        {".i 100000\n.o 1\n", "bad.pla:1:"},
+        {".i -1\n", "bad.pla:1:"},
+        {".o 1\n11 1\n", "bad.pla:2:"},
+        {".i 2\n.o 1\n.type fx\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n.ilb a\n", "bad.pla:3:"},
+        {".i 2\n", "bad.pla:"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Minimal::ReadPlaText(c.text, "bad.pla");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Minimal::PlaError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(Minimal::ReadPla("/nonexistent/missing.pla"), Minimal::PlaError);
+}
+
+TEST(Cancel, MidRunKeepsAVerifiedCover)
+{
+    /* a random function of 14 inputs, far too large to finish at once */
+    std::mt19937_64 random(5);
+    Function f;
+    for (int k = 0; k < 14; ++k)
+        f.inputNames.push_back("X" + std::to_string(k));
+    f.outputNames = {"F"};
+    for (int i = 0; i < 3000; ++i) {
+        Cube c{std::string(14, '-'), "1"};
+        for (int k = 0; k < 14; ++k)
+            if (random() % 8)
+                c.inputs[k] = random() % 2 ? '1' : '0';
+        f.onSet.push_back(c);
+    }
+    for (Minimal::Mode mode : {Minimal::Mode::Auto, Minimal::Mode::Heuristic}) {
+        std::atomic<bool> cancel{false};
+        Minimal::Options options;
+        options.mode = mode;
+        options.cancel = &cancel;
+        options.timeLimitSeconds = 120;
+        std::atomic<int> calls{0};
+        options.progress = [&](const std::string &, double fraction) {
+            EXPECT_GE(fraction, 0.0);
+            EXPECT_LE(fraction, 1.0);
+            ++calls;
+        };
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        const Minimal::Result r = Minimal::Minimize(f, options);
+        canceller.join();
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_FALSE(r.proven);
+        EXPECT_GT(calls.load(), 0);
+        EXPECT_LE(r.terms, f.onSet.size());
+        EXPECT_TRUE(Minimal::VerifyCover(f, r.cover).equal);
+    }
+}
+
+} // namespace
