@@ -221,7 +221,7 @@ void TestTruthTablePage::tableClickCyclesAndRecomputes()
 void TestTruthTablePage::loopsWrapAroundTheEdges()
 {
     // !B*!D: the four corners of the map, one loop split four ways
-    ShowPage(QStringLiteral("!B*!D"));
+    ShowPage(QStringLiteral("!A*!B*!C*!D+!A*!B*C*!D+A*!B*!C*!D+A*!B*C*!D"));
     QCOMPARE(FPage->TermsOf(0), std::vector<std::string>{"-0-0"});
     auto *map = Find<TKarnaughMap>("KarnaughMap0");
     const QImage image = map->grab().toImage();
