@@ -408,7 +408,26 @@ void TTruthTablePage::Recompute()
         SolutionReady(generation, result, failure);
         return;
     }
-    QThread *worker = QThread::create(std::move(solve));
+    /* a worker shows the heuristic cover first, then the proven one */
+    QThread *worker = QThread::create([this, generation, table = FTable, cancel = FCancel, solve] {
+        auto quick = std::make_shared<TruthTable::Solution>();
+        auto quickFailure = std::make_shared<std::string>();
+        try {
+            Minimal::Options options;
+            options.mode = Minimal::Mode::Heuristic;
+            options.threads = 1;
+            options.cancel = cancel.get();
+            *quick = TruthTable::Solve(table, options);
+        } catch (const std::exception &e) {
+            *quickFailure = e.what();
+        }
+        if (cancel->load())
+            return;
+        if (quickFailure->empty())
+            QMetaObject::invokeMethod(
+                this, [this, generation, quick] { SolutionReady(generation, quick, nullptr); }, Qt::QueuedConnection);
+        solve();
+    });
     FWorkers.push_back(worker);
     connect(worker, &QThread::finished, this, [this, worker, generation, result, failure] {
         FWorkers.erase(std::find(FWorkers.begin(), FWorkers.end(), worker));
@@ -424,6 +443,12 @@ void TTruthTablePage::SolutionReady(unsigned generation, const std::shared_ptr<T
     if (generation != FGeneration)
         return;
     TopLevel::Guard([&] {
+        if (!failure) { // the heuristic cover, while the proof goes on
+            ApplySolution(result);
+            FSolving = true;
+            lbStatus->setText(lbStatus->text() + QStringLiteral("; looking for a proven minimum..."));
+            return;
+        }
         if (!failure->empty()) {
             FSolving = false;
             lbStatus->setText(QStringLiteral("Not minimised: ") + QString::fromStdString(*failure));

@@ -78,7 +78,10 @@ public:
     TruthTable::Forms FormsOf(std::size_t output) const;
     /// The input planes of output \p output's minimal terms, in loop colour order.
     std::vector<std::string> TermsOf(std::size_t output) const;
+    /// Whether a minimisation is still running (a heuristic cover may be shown meanwhile).
     bool Solving() const { return FSolving; }
+    /// Whether a cover is shown.
+    bool HasCover() const { return bool(FSolution); }
     std::size_t ShownOutput() const;
     void SetShownOutput(std::size_t output);
 
@@ -97,6 +100,8 @@ private:
     void ShowMessage(const QString &text);
     void Rebuild();
     void Recompute();
+    /// Shows a worker's result if it is still wanted; a null \p failure
+    /// marks the heuristic cover that comes before the final one.
     void SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
                        const std::shared_ptr<std::string> &failure);
     void ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution);
