@@ -534,6 +534,14 @@ void TTruthTablePage::HighlightTerm(int term)
     for (std::size_t k = 0; k < FMaps.size(); ++k)
         FMaps[k]->SetHighlight(k == ShownOutput() ? term : -1);
     FModel->SetHighlight(term >= 0 ? terms[std::size_t(term)] : std::string());
+    if (term >= 0) {
+        /* bring the term's first row into view: its free inputs at 0 */
+        const std::string &cube = terms[std::size_t(term)];
+        int first = 0;
+        for (char c : cube)
+            first = first * 2 + (c == '1');
+        tvTable->scrollTo(FModel->index(first, 0));
+    }
 }
 
 bool TTruthTablePage::eventFilter(QObject *watched, QEvent *event)
