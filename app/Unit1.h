@@ -49,6 +49,7 @@ class TDialogs;
 class TPPaintBoxChip;
 class TPPaintBoxDiagram;
 class TStatusBarProgress;
+class TTruthTablePage;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -151,6 +152,7 @@ private:
                      const std::function<void(const TPPaintBoxDiagram &, const QString &)> &save);
     /// Ends the wait for the window's first size: the user has begun to work.
     void EndHomeWait();
+    void CreateTruthTablePage();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
@@ -230,4 +232,7 @@ private:
     TDesignWorker *FDesignWorker = nullptr;
     QTableWidget *StringGrid1 = nullptr;
     QTableWidget *StringGrid2 = nullptr;
+    // Truth Table
+    QWidget *TabSheet3 = nullptr;
+    TTruthTablePage *TruthTablePage1 = nullptr;
 };

@@ -91,6 +91,7 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
     setCentralWidget(PageControl1);
     CreateSimplifyPage();
     CreateLogicDesignPage();
+    CreateTruthTablePage();
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->tabBar()->setTabTextColor(i, clBlue);
     PageControl1->setCurrentWidget(TabSheet2);

@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "cli_convert.h"
 
 #include "BoolOperate.h"
 #include "Minimal.h"
@@ -22,6 +23,8 @@ const char *const Usage =
     "       karnova simplify [--nand] [--ors] [--json] [--verify] [EXPRESSION | -]\n"
     "       karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
     "                        [--pla FILE] [--write-pla FILE] [EXPRESSION | -]\n"
+    "       karnova simplify [--nand] [--ors] [--json] [EXPRESSION | -]\n"
+    "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
     "       karnova --help | --version\n";
 
 const char *const SimplifyHelp =
@@ -570,6 +573,8 @@ int RunCommandLine(int argc, char **argv, std::istream &in, std::ostream &out, s
         return RunSimplify(argc, argv, in, out, err);
     if (command == "minimize")
         return RunMinimize(argc, argv, in, out, err);
+    if (command == "convert")
+        return RunConvert(argc, argv, in, out, err);
     if (command == "--help" || command == "-h" || command == "help") {
         out << "karnova " << Version << ": simplify two-level boolean expressions.\n\n" << Usage
             << "\nRun 'karnova simplify --help' or 'karnova minimize --help' for their options.\n";

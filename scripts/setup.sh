@@ -11,6 +11,7 @@ packages=(
   python3 dpkg-dev hyperfine
   g++-aarch64-linux-gnu qemu-user
   iverilog
+  berkeley-abc
 )
 
 missing=()

@@ -321,9 +321,10 @@ void TestForm1::startsOnLogicDesignWithBuiltInExamples()
 
     auto *pages = Find<QTabWidget>("PageControl1");
     QCOMPARE(pages->tabPosition(), QTabWidget::South);
-    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->count(), 3);
     QCOMPARE(pages->tabText(0), QStringLiteral("Simplify Bools"));
     QCOMPARE(pages->tabText(1), QStringLiteral("Logic Design"));
+    QCOMPARE(pages->tabText(2), QStringLiteral("Truth Table"));
     QCOMPARE(pages->widget(0)->objectName(), QStringLiteral("TabSheet1"));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
     QCOMPARE(pages->tabBar()->tabTextColor(0), Blue);
@@ -367,9 +368,11 @@ void TestForm1::mainMenu()
     };
     const QStringList expected{
         "File >",
-        "Open File >", "Open Bool Expression file (*.ble)", "Open Logic Design File (*.lgd)", "<",
+        "Open File >", "Open Bool Expression file (*.ble)", "Open Logic Design File (*.lgd)",
+        "Import Function File (*.csv *.pla *.blif *.v)", "<",
         "Save File >", "Expressions file (*.ble)", "Logic Design File (*.lgd)",
-        "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
+        "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)",
+        "Export Function File (*.csv *.pla *.blif *.v)", "<",
         "-", "Print", "Print Preview", "-", "Exit", "<",
         "Edit", "Display",
         "Help >", "About Logic Design", "<",

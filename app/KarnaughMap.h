@@ -1,0 +1,65 @@
+// The Karnaugh map of one output: 1 to 6 inputs as one or more maps of at
+// most four inputs side by side, Gray-code axes labelled with the variable
+// names, the cells' values (0, 1, X), and the product terms of the minimal
+// cover drawn as loops, one colour per term, open where a loop continues
+// across the map's edge. A click on a cell asks for its value to change.
+//
+// Pixels: x grows to the right, y downwards; map m starts at
+// Left + m * (cols * CellSize + MapGap), its first row at Top.
+#pragma once
+
+#include <Karnaugh.h>
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace TruthTable {
+class Table;
+}
+
+class TKarnaughMap : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TKarnaughMap(QWidget *parent = nullptr);
+
+    /// \brief Shows output \p output of \p table (not owned; 1 to 6 inputs).
+    void SetFunction(const TruthTable::Table *table, std::size_t output);
+    /// \brief The loops to draw: the input planes of the cover's terms, in colour order.
+    void SetLoops(const std::vector<std::string> &terms);
+    /// \brief Draws term \p term (an index into the loops) highlighted; -1 for none.
+    void SetHighlight(int term);
+    int Highlight() const { return FHighlight; }
+
+    /// \brief The pixel rectangle of \p cell.
+    QRect CellRect(const Karnaugh::Cell &cell) const;
+    /// \brief The colour of the loop of term \p term.
+    static QColor LoopColor(int term);
+
+    QSize sizeHint() const override;
+
+    static constexpr int CellSize = 38;
+    static constexpr int MapGap = 26;
+    static constexpr int Left = 58;
+    static constexpr int Top = 52;
+
+signals:
+    void CellClicked(std::size_t row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QRect MapRect(std::size_t map) const;
+    QString Names(std::size_t first, std::size_t count) const;
+    void PaintLoop(QPainter &painter, int term, const Karnaugh::LoopRect &loop) const;
+
+    const TruthTable::Table *FTable = nullptr;
+    std::size_t FOutput = 0;
+    Karnaugh::Layout FLayout;
+    std::vector<std::string> FTerms;
+    int FHighlight = -1;
+};

@@ -1,0 +1,614 @@
+#include "TruthTablePage.h"
+
+#include "Dialogs.h"
+#include "KarnaughMap.h"
+#include "Looks.h"
+#include "TruthTableModel.h"
+
+#include <Exchange.h>
+#include <Karnaugh.h>
+#include <TopLevel.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Looks;
+
+namespace {
+
+constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
+/// Seconds the minimiser may search for a proven minimum before it settles
+/// for its heuristic cover.
+constexpr double SolveSeconds = 5.0;
+/// Functions of up to this many inputs (64 rows) are minimised at once on
+/// the user-interface thread: it takes microseconds. Larger ones go to a
+/// worker thread.
+constexpr std::size_t SolveHereInputs = 6;
+
+QString FirstLine(const std::string &text)
+{
+    const std::size_t end = text.find_first_of("\n\r");
+    return QString::fromStdString(end == std::string::npos ? text : text.substr(0, end));
+}
+
+QString TermText(const std::vector<std::string> &names, const std::string &inputs)
+{
+    std::string text;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] == '-')
+            continue;
+        if (!text.empty())
+            text += '*';
+        if (inputs[i] == '0')
+            text += '!';
+        text += names[i];
+    }
+    return text.empty() ? QStringLiteral("1") : QString::fromStdString(text);
+}
+
+QLineEdit *MakeResult(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFont(MonoFont(12));
+    SetColors(edit, clBlack, clLime);
+    return edit;
+}
+
+} // namespace
+
+TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(parent), FDialogs(dialogs)
+{
+    setObjectName(QStringLiteral("TruthTablePage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    /* the switch between the question and the Logic Design outputs */
+    auto *sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(new QLabel(QStringLiteral("Function of:"), this));
+    rbQuestion = new QRadioButton(QStringLiteral("Question (Simplify Bools)"), this);
+    rbQuestion->setObjectName(QStringLiteral("rbQuestion"));
+    rbDesign = new QRadioButton(QStringLiteral("Logic Design outputs"), this);
+    rbDesign->setObjectName(QStringLiteral("rbDesign"));
+    rbDesign->setEnabled(false);
+    rbDesign->setToolTip(QStringLiteral("The Logic Design page has no outputs to show yet"));
+    FSwitch = new QButtonGroup(this);
+    FSwitch->addButton(rbQuestion);
+    FSwitch->addButton(rbDesign);
+    rbQuestion->setChecked(true);
+    lbSource = new QLabel(this);
+    lbSource->setObjectName(QStringLiteral("lbSource"));
+    lbSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sourceRow->addWidget(rbQuestion);
+    sourceRow->addWidget(rbDesign);
+    sourceRow->addSpacing(12);
+    sourceRow->addWidget(lbSource, 1);
+    column->addLayout(sourceRow);
+
+    /* the minimal forms of the chosen output */
+    auto *forms = new QGridLayout;
+    forms->setHorizontalSpacing(6);
+    forms->setVerticalSpacing(2);
+    edSop = MakeResult(this, "edSop");
+    edPos = MakeResult(this, "edPos");
+    edNand = MakeResult(this, "edNand");
+    edNor = MakeResult(this, "edNor");
+    const std::pair<const char *, QLineEdit *> rows[] = {{"SOP", edSop}, {"POS", edPos}, {"NAND", edNand}, {"NOR", edNor}};
+    int r = 0;
+    for (const auto &[label, edit] : rows) {
+        auto *l = new QLabel(QString::fromLatin1(label), this);
+        l->setFont(SansFont(12, true));
+        forms->addWidget(l, r, 0);
+        forms->addWidget(edit, r, 1);
+        ++r;
+    }
+    cbOutput = new QComboBox(this);
+    cbOutput->setObjectName(QStringLiteral("cbOutput"));
+    btUse = new QPushButton(QStringLiteral("Use"), this);
+    btUse->setObjectName(QStringLiteral("btUse"));
+    btUse->setToolTip(QStringLiteral("Put the sum of products into the question field"));
+    btUse->setEnabled(false);
+    lbStatus = new QLabel(this);
+    lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(new QLabel(QStringLiteral("Output:"), this));
+    outputRow->addWidget(cbOutput);
+    outputRow->addWidget(btUse);
+    forms->addLayout(outputRow, 0, 2);
+    forms->addWidget(lbStatus, 1, 2, 3, 1, Qt::AlignTop);
+    forms->setColumnStretch(1, 1);
+    column->addLayout(forms);
+
+    lbMessage = new QLabel(this);
+    lbMessage->setObjectName(QStringLiteral("lbMessage"));
+    lbMessage->setWordWrap(true);
+    lbMessage->setFont(SansFont(13, true));
+    SetTextColor(lbMessage, clRed);
+    lbMessage->hide();
+    column->addWidget(lbMessage);
+
+    /* the table at the left; the terms and the maps at the right */
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("TruthTableSplitter"));
+    column->addWidget(splitter, 1);
+    FModel = new TTruthTableModel(this);
+    tvTable = new QTableView(splitter);
+    tvTable->setObjectName(QStringLiteral("tvTable"));
+    tvTable->setModel(FModel);
+    tvTable->setSelectionMode(QAbstractItemView::NoSelection);
+    tvTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tvTable->verticalHeader()->setDefaultSectionSize(20);
+    tvTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tvTable->horizontalHeader()->setDefaultSectionSize(40);
+    tvTable->horizontalHeader()->setMinimumSectionSize(24);
+
+    auto *right = new QWidget(splitter);
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    auto *termsTitle = new QLabel(QStringLiteral("Minimal terms (point at one to see its loop and rows)"), right);
+    rightColumn->addWidget(termsTitle);
+    lbxTerms = new QListWidget(right);
+    lbxTerms->setObjectName(QStringLiteral("lbxTerms"));
+    lbxTerms->setMouseTracking(true);
+    lbxTerms->setFont(MonoFont(12, true));
+    lbxTerms->setMaximumHeight(110);
+    lbxTerms->viewport()->installEventFilter(this);
+    rightColumn->addWidget(lbxTerms);
+    saMaps = new QScrollArea(right);
+    saMaps->setObjectName(QStringLiteral("saMaps"));
+    saMaps->setWidgetResizable(true);
+    FMapHolder = new QWidget;
+    SetBackground(FMapHolder, clWhite);
+    FMapLayout = new QVBoxLayout(FMapHolder);
+    lbMapMessage = new QLabel(FMapHolder);
+    lbMapMessage->setObjectName(QStringLiteral("lbMapMessage"));
+    lbMapMessage->setWordWrap(true);
+    lbMapMessage->setFont(SansFont(13, true));
+    FMapLayout->addWidget(lbMapMessage);
+    FMapLayout->addStretch(1);
+    saMaps->setWidget(FMapHolder);
+    rightColumn->addWidget(saMaps, 1);
+    splitter->addWidget(tvTable);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({360, 700});
+
+    connect(rbQuestion, &QRadioButton::clicked, this, &TTruthTablePage::QuestionSwitchClick);
+    connect(rbDesign, &QRadioButton::clicked, this, &TTruthTablePage::DesignSwitchClick);
+    connect(btUse, &QPushButton::clicked, this, &TTruthTablePage::UseClick);
+    connect(cbOutput, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int) { TopLevel::Guard([&] { ShowForms(); }); });
+    connect(tvTable, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        TopLevel::Guard([&] {
+            if (FModel->IsOutput(index))
+                CellClick(std::size_t(index.row()), std::size_t(index.column()) - FTable.Inputs());
+        });
+    });
+    connect(lbxTerms, &QListWidget::itemEntered, this,
+            [this](QListWidgetItem *item) { TopLevel::Guard([&] { HighlightTerm(lbxTerms->row(item)); }); });
+    Rebuild();
+}
+
+TTruthTablePage::~TTruthTablePage()
+{
+    CancelWorkers();
+    for (QThread *worker : FWorkers) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+void TTruthTablePage::SetQuestionSource(std::function<std::string()> question)
+{
+    FQuestion = std::move(question);
+}
+
+void TTruthTablePage::SetUseTarget(std::function<void(const std::string &)> use)
+{
+    FUse = std::move(use);
+}
+
+void TTruthTablePage::SetDesignSource(std::function<bool(Minimal::Function &)> design)
+{
+    FDesign = std::move(design);
+    rbDesign->setEnabled(bool(FDesign));
+    rbDesign->setToolTip(FDesign ? QString() : QStringLiteral("The Logic Design page has no outputs to show yet"));
+}
+
+void TTruthTablePage::PageShown()
+{
+    TopLevel::Guard([&] {
+        if (FSource == Source::Question && FQuestion && FQuestionShown != FQuestion())
+            ShowQuestion();
+        else if (FSource == Source::Design)
+            DesignSwitchClick();
+    });
+}
+
+void TTruthTablePage::QuestionSwitchClick()
+{
+    TopLevel::Guard([&] {
+        FSource = Source::Question;
+        rbQuestion->setChecked(true);
+        ShowQuestion();
+    });
+}
+
+void TTruthTablePage::DesignSwitchClick()
+{
+    TopLevel::Guard([&] {
+        Minimal::Function function;
+        if (!FDesign || !FDesign(function)) {
+            ShowMessage(QStringLiteral("The Logic Design page has no outputs to show."));
+            return;
+        }
+        FSource = Source::Design;
+        rbDesign->setChecked(true);
+        LoadFunction(function, QStringLiteral("Logic Design outputs"));
+    });
+}
+
+void TTruthTablePage::ShowQuestion()
+{
+    const std::string question = FQuestion ? FQuestion() : std::string();
+    FQuestionShown = question;
+    Minimal::Function function;
+    try {
+        function = Minimal::FunctionFromQuestion(question);
+    } catch (const std::exception &e) {
+        FHasTable = false;
+        FLoaded = Minimal::Function();
+        Rebuild();
+        lbSource->setText(QStringLiteral("Question: ") + QString::fromStdString(question));
+        ShowMessage(QStringLiteral("The question cannot be read: ") + FirstLine(e.what()));
+        return;
+    }
+    LoadFunction(function, QStringLiteral("Question: ") + QString::fromStdString(question));
+}
+
+void TTruthTablePage::LoadFunction(const Minimal::Function &function, const QString &source)
+{
+    TopLevel::Guard([&] {
+        lbSource->setText(source);
+        FLoaded = function;
+        const std::size_t n = function.inputNames.size();
+        if (n > TruthTable::MaxInputs) {
+            FHasTable = false;
+            Rebuild();
+            ShowMessage(QStringLiteral("This function has %1 variables: the truth table and the Karnaugh maps show "
+                                       "functions of at most %2 variables.")
+                            .arg(n)
+                            .arg(TruthTable::MaxInputs));
+            return;
+        }
+        FTable = TruthTable::Table::FromFunction(function);
+        FHasTable = true;
+        Rebuild();
+    });
+}
+
+void TTruthTablePage::ShowMessage(const QString &text)
+{
+    lbMessage->setText(text);
+    lbMessage->setVisible(!text.isEmpty());
+}
+
+void TTruthTablePage::Rebuild()
+{
+    CancelWorkers();
+    ++FGeneration;
+    FSolution.reset();
+    FSolving = false;
+    ShowMessage(QString());
+    FModel->SetTable(Table());
+    for (TKarnaughMap *map : FMaps)
+        delete map;
+    FMaps.clear();
+
+    const QSignalBlocker blocker(cbOutput);
+    cbOutput->clear();
+    if (FHasTable) {
+        for (const std::string &name : FTable.OutputNames())
+            cbOutput->addItem(QString::fromStdString(name));
+        Karnaugh::Layout layout;
+        if (Karnaugh::MakeLayout(FTable.Inputs(), layout)) {
+            lbMapMessage->hide();
+            for (std::size_t k = 0; k < FTable.Outputs(); ++k) {
+                auto *map = new TKarnaughMap(FMapHolder);
+                map->setObjectName(QStringLiteral("KarnaughMap%1").arg(k));
+                map->SetFunction(&FTable, k);
+                map->setMinimumSize(map->sizeHint());
+                FMapLayout->insertWidget(int(k), map);
+                connect(map, &TKarnaughMap::CellClicked, this,
+                        [this, k](std::size_t row) { TopLevel::Guard([&] { CellClick(row, k); }); });
+                FMaps.push_back(map);
+            }
+        } else {
+            lbMapMessage->setText(QStringLiteral("Karnaugh maps are drawn for %1 to %2 variables; this function has %3.")
+                                      .arg(Karnaugh::MinInputs)
+                                      .arg(Karnaugh::MaxInputs)
+                                      .arg(FTable.Inputs()));
+            lbMapMessage->show();
+        }
+    } else {
+        lbMapMessage->setText(QStringLiteral("No truth table to show."));
+        lbMapMessage->show();
+    }
+    /* columns as wide as their names (the cells hold one character) */
+    const QFontMetrics metrics(tvTable->horizontalHeader()->font());
+    for (int c = 0; c < FModel->columnCount(); ++c) {
+        const QString name = FModel->headerData(c, Qt::Horizontal).toString();
+        tvTable->horizontalHeader()->resizeSection(c, std::max(28, metrics.horizontalAdvance(name) + 14));
+    }
+    ShowForms();
+    Recompute();
+}
+
+void TTruthTablePage::CellClick(std::size_t row, std::size_t output)
+{
+    if (!FHasTable || row >= FTable.Rows() || output >= FTable.Outputs())
+        return;
+    FTable.Set(row, output, TruthTable::NextValue(FTable.Get(row, output)));
+    FModel->RowChanged(int(row));
+    if (output < FMaps.size())
+        FMaps[output]->update();
+    Recompute();
+}
+
+void TTruthTablePage::CancelWorkers()
+{
+    if (FCancel)
+        FCancel->store(true);
+}
+
+void TTruthTablePage::Recompute()
+{
+    if (!FHasTable)
+        return;
+    CancelWorkers();
+    FCancel = std::make_shared<std::atomic<bool>>(false);
+    const unsigned generation = ++FGeneration;
+    FSolving = true;
+    lbStatus->setText(QStringLiteral("Minimising..."));
+
+    auto result = std::make_shared<TruthTable::Solution>();
+    auto failure = std::make_shared<std::string>();
+    auto solve = [table = FTable, cancel = FCancel, result, failure] {
+        try {
+            Minimal::Options options;
+            options.timeLimitSeconds = SolveSeconds;
+            options.threads = 1;
+            options.cancel = cancel.get();
+            *result = TruthTable::Solve(table, options);
+        } catch (const std::exception &e) {
+            *failure = e.what();
+        }
+    };
+    if (FTable.Inputs() <= SolveHereInputs) {
+        solve();
+        SolutionReady(generation, result, failure);
+        return;
+    }
+    /* a worker shows the heuristic cover first, then the proven one */
+    QThread *worker = QThread::create([this, generation, table = FTable, cancel = FCancel, solve] {
+        auto quick = std::make_shared<TruthTable::Solution>();
+        auto quickFailure = std::make_shared<std::string>();
+        try {
+            Minimal::Options options;
+            options.mode = Minimal::Mode::Heuristic;
+            options.threads = 1;
+            options.cancel = cancel.get();
+            *quick = TruthTable::Solve(table, options);
+        } catch (const std::exception &e) {
+            *quickFailure = e.what();
+        }
+        if (cancel->load())
+            return;
+        if (quickFailure->empty())
+            QMetaObject::invokeMethod(
+                this, [this, generation, quick] { SolutionReady(generation, quick, nullptr); }, Qt::QueuedConnection);
+        solve();
+    });
+    FWorkers.push_back(worker);
+    connect(worker, &QThread::finished, this, [this, worker, generation, result, failure] {
+        FWorkers.erase(std::find(FWorkers.begin(), FWorkers.end(), worker));
+        worker->deleteLater();
+        SolutionReady(generation, result, failure);
+    });
+    worker->start();
+}
+
+void TTruthTablePage::SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
+                                    const std::shared_ptr<std::string> &failure)
+{
+    if (generation != FGeneration)
+        return;
+    TopLevel::Guard([&] {
+        if (!failure) { // the heuristic cover, while the proof goes on
+            ApplySolution(result);
+            FSolving = true;
+            lbStatus->setText(lbStatus->text() + QStringLiteral("; looking for a proven minimum..."));
+            return;
+        }
+        if (!failure->empty()) {
+            FSolving = false;
+            lbStatus->setText(QStringLiteral("Not minimised: ") + QString::fromStdString(*failure));
+            emit Solved();
+            return;
+        }
+        ApplySolution(result);
+    });
+}
+
+void TTruthTablePage::ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution)
+{
+    FSolution = solution;
+    FSolving = false;
+    for (std::size_t k = 0; k < FMaps.size(); ++k)
+        FMaps[k]->SetLoops(TermsOf(k));
+    const Minimal::Result &sop = solution->sop;
+    QString status = QStringLiteral("%1 terms, %2 literals").arg(sop.terms).arg(sop.literals);
+    if (sop.proven)
+        status += QStringLiteral(", proven minimal");
+    else if (sop.timedOut)
+        status += QStringLiteral(", best found in %1 s").arg(SolveSeconds);
+    lbStatus->setText(status);
+    ShowForms();
+    emit Solved();
+}
+
+std::vector<std::string> TTruthTablePage::TermsOf(std::size_t output) const
+{
+    std::vector<std::string> terms;
+    if (!FSolution)
+        return terms;
+    for (const Minimal::Cube &cube : FSolution->sop.cover) {
+        if (output < cube.outputs.size() && cube.outputs[output] == '1')
+            terms.push_back(cube.inputs);
+    }
+    return terms;
+}
+
+TruthTable::Forms TTruthTablePage::FormsOf(std::size_t output) const
+{
+    if (!FSolution || !FHasTable || output >= FTable.Outputs())
+        return TruthTable::Forms();
+    return TruthTable::FormsOf(*FSolution, output);
+}
+
+std::size_t TTruthTablePage::ShownOutput() const
+{
+    return cbOutput->currentIndex() < 0 ? 0 : std::size_t(cbOutput->currentIndex());
+}
+
+void TTruthTablePage::SetShownOutput(std::size_t output)
+{
+    cbOutput->setCurrentIndex(int(output));
+}
+
+void TTruthTablePage::ShowForms()
+{
+    const TruthTable::Forms forms = FormsOf(ShownOutput());
+    edSop->setText(QString::fromStdString(forms.sop));
+    edPos->setText(QString::fromStdString(forms.pos));
+    edNand->setText(QString::fromStdString(forms.nand));
+    edNor->setText(QString::fromStdString(forms.nor));
+    for (QLineEdit *edit : {edSop, edPos, edNand, edNor})
+        edit->setCursorPosition(0);
+    btUse->setEnabled(!forms.sop.empty() && bool(FUse));
+    lbxTerms->clear();
+    if (FHasTable) {
+        const std::vector<std::string> terms = TermsOf(ShownOutput());
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            auto *item = new QListWidgetItem(TermText(FTable.InputNames(), terms[t]), lbxTerms);
+            item->setForeground(TKarnaughMap::LoopColor(int(t)));
+        }
+    }
+    HighlightTerm(-1);
+}
+
+void TTruthTablePage::HighlightTerm(int term)
+{
+    const std::vector<std::string> terms = TermsOf(ShownOutput());
+    if (term >= int(terms.size()))
+        term = -1;
+    for (std::size_t k = 0; k < FMaps.size(); ++k)
+        FMaps[k]->SetHighlight(k == ShownOutput() ? term : -1);
+    FModel->SetHighlight(term >= 0 ? terms[std::size_t(term)] : std::string());
+    if (term >= 0) {
+        /* bring the term's first row into view: its free inputs at 0 */
+        const std::string &cube = terms[std::size_t(term)];
+        int first = 0;
+        for (char c : cube)
+            first = first * 2 + (c == '1');
+        tvTable->scrollTo(FModel->index(first, 0));
+    }
+}
+
+bool TTruthTablePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbxTerms->viewport() && event->type() == QEvent::Leave)
+        TopLevel::Guard([&] { HighlightTerm(-1); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTruthTablePage::UseClick()
+{
+    TopLevel::Guard([&] {
+        const TruthTable::Forms forms = FormsOf(ShownOutput());
+        if (FUse && !forms.sop.empty())
+            FUse(forms.sop);
+    });
+}
+
+void TTruthTablePage::ImportFunctionClick()
+{
+    TopLevel::Guard([&] {
+        const QString path = FDialogs.OpenFileName(this, QString::fromLatin1(FileFilter));
+        if (path.isEmpty())
+            return;
+        Exchange::Format format;
+        if (!Exchange::FormatOfPath(path.toStdString(), format)) {
+            FDialogs.Message(this, QStringLiteral("%1: not a .csv, .pla, .blif or .v file").arg(path));
+            return;
+        }
+        Minimal::Function function;
+        try {
+            function = Exchange::ReadFile(path.toStdString(), format);
+        } catch (const Exchange::Error &e) {
+            FDialogs.Message(this, QString::fromStdString(e.what()));
+            return;
+        }
+        FSource = Source::File;
+        FSwitch->setExclusive(false);
+        rbQuestion->setChecked(false);
+        rbDesign->setChecked(false);
+        FSwitch->setExclusive(true);
+        LoadFunction(function, QStringLiteral("File: ") + QFileInfo(path).fileName());
+    });
+}
+
+void TTruthTablePage::ExportFunctionClick()
+{
+    TopLevel::Guard([&] {
+        const Minimal::Function function = FHasTable ? FTable.ToFunction() : FLoaded;
+        if (function.outputNames.empty()) {
+            FDialogs.Message(this, QStringLiteral("There is no function to export."));
+            return;
+        }
+        const QString path = FDialogs.SaveFileName(this, QString::fromLatin1(FileFilter), QStringLiteral("function.csv"));
+        if (path.isEmpty())
+            return;
+        Exchange::Format format;
+        if (!Exchange::FormatOfPath(path.toStdString(), format)) {
+            FDialogs.Message(this, QStringLiteral("%1: give the file the extension .csv, .pla, .blif or .v").arg(path));
+            return;
+        }
+        if (QFileInfo::exists(path) && !FDialogs.Confirm(this, QString::fromLatin1(OverwriteQuestion)))
+            return;
+        try {
+            Exchange::WriteFile(path.toStdString(), format, function);
+        } catch (const Exchange::Error &e) {
+            FDialogs.Message(this, QString::fromStdString(e.what()));
+        }
+    });
+}

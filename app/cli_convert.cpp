@@ -1,0 +1,97 @@
+#include "cli_convert.h"
+
+#include <Exchange.h>
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const char *const ConvertHelp =
+    "Usage: karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
+    "\n"
+    "Reads the function in IN and writes it to OUT. The formats follow the\n"
+    "file extensions: .csv (truth table), .pla (Berkeley PLA), .blif, .v\n"
+    "(Verilog). IN or OUT may be - for standard input or output; then\n"
+    "--from or --to names its format (csv, pla, blif, verilog).\n"
+    "\n"
+    "A CSV truth table holds at most 20 inputs. OUT is written whole or not\n"
+    "at all.\n"
+    "\n"
+    "Exit status: 0 when converted, 1 when IN cannot be read or OUT cannot\n"
+    "be written, 2 on a usage error.\n";
+
+} // namespace
+
+int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    std::string from, to;
+    std::string files[2];
+    int fileCount = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--from" || arg == "--to") && i + 1 < argc) {
+            (arg == "--from" ? from : to) = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            out << ConvertHelp;
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            err << "karnova convert: unknown option or missing value '" << arg << "'\n" << ConvertHelp;
+            return 2;
+        } else if (fileCount == 2) {
+            err << "karnova convert: more than two files given\n" << ConvertHelp;
+            return 2;
+        } else {
+            files[fileCount++] = arg;
+        }
+    }
+    if (fileCount != 2) {
+        err << "karnova convert: IN and OUT are needed\n" << ConvertHelp;
+        return 2;
+    }
+
+    /* the two formats, by option or by extension */
+    Exchange::Format formats[2];
+    const std::string *named[2] = {&from, &to};
+    for (int i = 0; i < 2; ++i) {
+        const std::string &file = files[i];
+        const bool ok = named[i]->empty() ? file != "-" && Exchange::FormatOfPath(file, formats[i])
+                                          : Exchange::FormatOfName(*named[i], formats[i]);
+        if (!ok) {
+            err << "karnova convert: "
+                << (named[i]->empty() ? "no format for '" + file + "': give " + (i ? "--to" : "--from")
+                                      : "unknown format '" + *named[i] + "'")
+                << " (csv, pla, blif, verilog)\n";
+            return 2;
+        }
+    }
+
+    try {
+        Minimal::Function function;
+        if (files[0] == "-") {
+            std::string text;
+            char buffer[65536];
+            while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+                text.append(buffer, std::size_t(in.gcount()));
+                if (text.size() > Exchange::MaxFileBytes)
+                    throw Exchange::Error("<stdin>", 0, "larger than " + std::to_string(Exchange::MaxFileBytes) +
+                                                            " bytes");
+            }
+            function = Exchange::Read(formats[0], text, "<stdin>");
+        } else {
+            function = Exchange::ReadFile(files[0], formats[0]);
+        }
+        if (files[1] == "-") {
+            out << Exchange::Write(formats[1], function, "karnova", "<stdout>");
+            out.flush();
+        } else {
+            Exchange::WriteFile(files[1], formats[1], function);
+        }
+    } catch (const Exchange::Error &e) {
+        err << "karnova convert: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

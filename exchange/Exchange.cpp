@@ -1,0 +1,278 @@
+#include "Exchange.h"
+#include "Formats.h"
+
+#include <Pla.h>
+#include <TruthTable.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace Exchange {
+
+namespace {
+
+std::string Describe(const std::string &file, std::size_t line, const std::string &message)
+{
+    return file + (line ? ":" + std::to_string(line) : std::string()) + ": " + message;
+}
+
+std::string Lower(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
+} // namespace
+
+Error::Error(const std::string &file, std::size_t line, const std::string &message)
+    : std::runtime_error(Describe(file, line, message)), FFile(file), FLine(line), FMessage(message)
+{
+}
+
+bool FormatOfName(const std::string &name, Format &format)
+{
+    const std::string n = Lower(name);
+    if (n == "csv")
+        format = Format::Csv;
+    else if (n == "pla")
+        format = Format::Pla;
+    else if (n == "blif")
+        format = Format::Blif;
+    else if (n == "verilog" || n == "v")
+        format = Format::Verilog;
+    else
+        return false;
+    return true;
+}
+
+bool FormatOfPath(const std::string &path, Format &format)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    return FormatOfName(path.substr(dot + 1), format);
+}
+
+const char *FormatName(Format format)
+{
+    switch (format) {
+    case Format::Csv:
+        return "csv";
+    case Format::Pla:
+        return "pla";
+    case Format::Blif:
+        return "blif";
+    case Format::Verilog:
+        break;
+    }
+    return "verilog";
+}
+
+Minimal::Function Read(Format format, const std::string &text, const std::string &name)
+{
+    detail::CheckBytes(text, name);
+    switch (format) {
+    case Format::Csv:
+        return detail::ReadCsv(text, name);
+    case Format::Pla:
+        break;
+    case Format::Blif:
+        return detail::ReadBlif(text, name);
+    case Format::Verilog:
+        return detail::ReadVerilog(text, name);
+    }
+    Minimal::Function function;
+    try {
+        function = Minimal::ReadPlaText(text, name);
+    } catch (const Minimal::PlaError &e) {
+        throw Error(e.File(), e.Line(), e.Message());
+    }
+    if (function.onSet.size() + function.dcSet.size() + function.offSet.size() > MaxRows)
+        throw Error(name, 0, "more than " + std::to_string(MaxRows) + " rows");
+    for (const std::string &n : function.inputNames)
+        detail::CheckName(n, name, 0);
+    for (const std::string &n : function.outputNames)
+        detail::CheckName(n, name, 0);
+    detail::CheckUnique(function.inputNames, function.outputNames, name, 0);
+    return function;
+}
+
+std::string Write(Format format, const Minimal::Function &function, const std::string &model, const std::string &name)
+{
+    switch (format) {
+    case Format::Csv:
+        return detail::WriteCsv(function, name);
+    case Format::Pla:
+        break;
+    case Format::Blif:
+        return detail::WriteBlif(function, model, name);
+    case Format::Verilog:
+        return detail::WriteVerilog(function, model, name);
+    }
+    if (function.offSetGiven) {
+        const Minimal::Function plain = detail::OnAndDontCare(function, name);
+        return Minimal::PlaText(plain, plain.onSet, plain.dcSet);
+    }
+    return Minimal::PlaText(function, function.onSet, function.dcSet);
+}
+
+Minimal::Function ReadFile(const std::string &path, Format format)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Error(path, 0, "cannot be opened");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || std::size_t(size) > MaxFileBytes)
+        throw Error(path, 0, "larger than " + std::to_string(MaxFileBytes) + " bytes");
+    in.seekg(0, std::ios::beg);
+    std::string text(std::size_t(size), '\0');
+    if (!in.read(&text[0], size))
+        throw Error(path, 0, "cannot be read");
+    return Read(format, text, path);
+}
+
+void WriteFile(const std::string &path, Format format, const Minimal::Function &function)
+{
+    const std::string text = Write(format, function, ModelName(path), path);
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw Error(path, 0, "cannot be written");
+        out.write(text.data(), std::streamsize(text.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw Error(path, 0, "cannot be written");
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw Error(path, 0, "cannot be written");
+    }
+}
+
+std::string ModelName(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = stem.find('.');
+    if (dot != std::string::npos)
+        stem.resize(dot);
+    std::string model;
+    for (char c : stem) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        model += word ? c : '_';
+    }
+    if (model.empty() || (model[0] >= '0' && model[0] <= '9'))
+        model = "m_" + model;
+    return model;
+}
+
+namespace detail {
+
+std::vector<Line> SplitLines(const std::string &text)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0, number = 1;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back({std::move(line), number++});
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t')
+            ++end;
+        if (end > i)
+            words.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+std::string Trim(const std::string &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+void CheckBytes(const std::string &text, const std::string &file)
+{
+    std::size_t line = 1;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            ++line;
+        } else if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02x", unsigned(c));
+            throw Error(file, line, std::string("binary byte ") + hex + ": not a text file");
+        }
+    }
+}
+
+void CheckName(const std::string &name, const std::string &file, std::size_t line)
+{
+    if (name.empty())
+        throw Error(file, line, "an empty name");
+    for (unsigned char c : name) {
+        if (c <= 0x20 || c == 0x7f || std::string("!*+()@,|#;=\\\"'").find(char(c)) != std::string::npos)
+            throw Error(file, line, "the name '" + name + "' cannot stand in an expression");
+    }
+}
+
+void CheckUnique(const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
+                 const std::string &file, std::size_t line)
+{
+    std::set<std::string> seen;
+    for (const auto *names : {&inputs, &outputs}) {
+        for (const std::string &n : *names) {
+            if (!seen.insert(n).second)
+                throw Error(file, line, "the name '" + n + "' is given twice");
+        }
+    }
+}
+
+Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::string &file)
+{
+    /* above a table's size the don't-cares are kept as they are: a point
+       both in the on-set and a don't-care cube stays in the on-set only
+       where the format says so (Verilog's ?: does, BLIF's .exdc does not) */
+    if (!function.offSetGiven &&
+        (function.dcSet.empty() || function.inputNames.size() > TruthTable::MaxInputs))
+        return function;
+    try {
+        return TruthTable::Table::FromFunction(function).ToFunction();
+    } catch (const TruthTable::TooManyInputs &e) {
+        throw Error(file, 0, std::string(e.what()) + " (don't-cares and off-sets are written through a truth table)");
+    }
+}
+
+} // namespace detail
+
+} // namespace Exchange

@@ -1,0 +1,396 @@
+// The "Truth Table" page, driven as a user drives it: the tab, clicks on map
+// and table cells, pointing at terms, "Use", import and export through the
+// File menu. Dialogs are answered by a script.
+#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+
+#include "../truthtable/FunctionSupport.h"
+#include "ScriptedDialogs.h"
+
+#include <Exchange.h>
+#include <KarnaughMap.h>
+#include <TopLevel.h>
+#include <TruthTableModel.h>
+#include <TruthTablePage.h>
+#include <Unit1.h>
+#include <gui.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const QColor White(255, 255, 255);
+
+} // namespace
+
+class TestTruthTablePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void thirdPageShowsTheQuestion();
+    void formsEqualTheTable_data();
+    void formsEqualTheTable();
+    void mapClickCyclesZeroOneDontCare();
+    void tableClickCyclesAndRecomputes();
+    void loopsWrapAroundTheEdges();
+    void pointingAtATermHighlightsLoopAndRows();
+    void useFillsTheQuestion();
+    void twentyVariablesScroll();
+    void moreThanTwentyVariablesSaySo();
+    void refusedQuestionSaysSo();
+    void importShowsTheFile();
+    void importRefusedChangesNothing();
+    void exportWritesTheEditedTable();
+    void designSwitchWaitsForItsSource();
+
+private:
+    void CreateForm();
+    void ShowPage(const QString &question);
+    void WaitSolved();
+    QString Path(const QString &name) const { return FDir->filePath(name); }
+    template <class T>
+    T *Find(const char *name) const
+    {
+        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no control named %s", name);
+        return child;
+    }
+    QString Form(const char *name) const { return Find<QLineEdit>(name)->text(); }
+    void VerifyForms();
+
+    TScriptedDialogs FDialogs;
+    TopLevel::Handler FPreviousHandler;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TForm1> FForm;
+    TTruthTablePage *FPage = nullptr;
+};
+
+void TestTruthTablePage::initTestCase()
+{
+    FPreviousHandler = InstallFailureHandler(FDialogs);
+}
+
+void TestTruthTablePage::cleanupTestCase()
+{
+    TopLevel::SetHandler(FPreviousHandler);
+}
+
+void TestTruthTablePage::init()
+{
+    FDialogs.Reset();
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    CreateForm();
+}
+
+void TestTruthTablePage::cleanup()
+{
+    FForm.reset();
+    FDir.reset();
+}
+
+void TestTruthTablePage::CreateForm()
+{
+    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
+    FForm->resize(1400, 900);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    FPage = Find<TTruthTablePage>("TruthTablePage");
+}
+
+void TestTruthTablePage::ShowPage(const QString &question)
+{
+    Find<QLineEdit>("edBoolSource")->setText(question);
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    WaitSolved();
+}
+
+void TestTruthTablePage::WaitSolved()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!FPage->Solving(), 30000);
+}
+
+/// Every form of the shown output equals the table outside the don't-cares.
+void TestTruthTablePage::VerifyForms()
+{
+    const TruthTable::Table *table = FPage->Table();
+    QVERIFY(table);
+    for (const char *name : {"edSop", "edPos", "edNand", "edNor"}) {
+        const std::string text = Form(name).toStdString();
+        QVERIFY2(!text.empty(), name);
+        std::size_t where = 0;
+        bool matches = false;
+        try {
+            matches = TestSupport::TextMatches(text, *table, FPage->ShownOutput(), where);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY2(matches,
+                 qPrintable(QStringLiteral("%1 %2 differs at row %3").arg(name, QString::fromStdString(text)).arg(where)));
+    }
+}
+
+void TestTruthTablePage::thirdPageShowsTheQuestion()
+{
+    auto *pages = Find<QTabWidget>("PageControl1");
+    QCOMPARE(pages->tabText(2), QStringLiteral("Truth Table"));
+    QCOMPARE(pages->currentIndex(), 1); // the window still opens on "Logic Design"
+    ShowPage(QStringLiteral("A*!B+A*B"));
+    const TruthTable::Table *table = FPage->Table();
+    QVERIFY(table);
+    QCOMPARE(table->Inputs(), std::size_t(2));
+    QCOMPARE(Find<QTableView>("tvTable")->model()->rowCount(), 4);
+    QCOMPARE(Form("edSop"), QStringLiteral("A"));
+    QCOMPARE(Form("edPos"), QStringLiteral("(A)"));
+    QVERIFY(Find<QLabel>("lbSource")->text().contains(QStringLiteral("A*!B+A*B")));
+    QVERIFY(Find<QLabel>("lbMessage")->isHidden());
+}
+
+void TestTruthTablePage::formsEqualTheTable_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::newRow("window's first question") << "!A*B*!C*!D+A*!B*C*!D+A*B*!C*D+A*!B*!C*!D";
+    QTest::newRow("five") << "A*B*!E+!A*C*D+B*!C*E+!D*E";
+    QTest::newRow("six") << "A*!F+B*C*!D+!A*!B*E+C*F+!C*!E*D";
+    QTest::newRow("negated product") << "A*B+!(C*D)";
+}
+
+void TestTruthTablePage::formsEqualTheTable()
+{
+    QFETCH(QString, question);
+    ShowPage(question);
+    VerifyForms();
+}
+
+void TestTruthTablePage::mapClickCyclesZeroOneDontCare()
+{
+    ShowPage(QStringLiteral("A*B*C*D"));
+    auto *map = Find<TKarnaughMap>("KarnaughMap0");
+    const TruthTable::Table *table = FPage->Table();
+    // the cell of A=0 B=1 C=1 D=0: row 01 (second), column 10 (fourth)
+    const QPoint cell = map->CellRect({0, 1, 3}).center();
+    const TruthTable::Value expected[] = {TruthTable::Value::One, TruthTable::Value::DontCare,
+                                          TruthTable::Value::Zero};
+    for (TruthTable::Value want : expected) {
+        QTest::mouseClick(map, Qt::LeftButton, {}, cell);
+        QCOMPARE(table->Get(0b0110, 0), want);
+        WaitSolved();
+        VerifyForms();
+    }
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B*C*D"));
+}
+
+void TestTruthTablePage::tableClickCyclesAndRecomputes()
+{
+    ShowPage(QStringLiteral("A*B"));
+    auto *view = Find<QTableView>("tvTable");
+    const QModelIndex out = view->model()->index(2, 2); // A=1 B=0, output F
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(out).center());
+    QCOMPARE(out.data().toString(), QStringLiteral("1"));
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(out).center());
+    QCOMPARE(out.data().toString(), QStringLiteral("X"));
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A")); // the don't-care is used
+    // an input cell changes nothing
+    const QModelIndex in = view->model()->index(2, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(in).center());
+    QCOMPARE(in.data().toString(), QStringLiteral("1"));
+    QVERIFY(!FPage->Solving());
+}
+
+void TestTruthTablePage::loopsWrapAroundTheEdges()
+{
+    // !B*!D: the four corners of the map, one loop split four ways
+    ShowPage(QStringLiteral("!A*!B*!C*!D+!A*!B*C*!D+A*!B*!C*!D+A*!B*C*!D"));
+    QCOMPARE(FPage->TermsOf(0), std::vector<std::string>{"-0-0"});
+    auto *map = Find<TKarnaughMap>("KarnaughMap0");
+    const QImage image = map->grab().toImage();
+    auto tinted = [&](std::size_t row, std::size_t col) {
+        // inside the cell, away from its text and its grid line
+        const QRect cell = map->CellRect({0, row, col});
+        const QPoint probe = cell.topLeft() + QPoint(cell.width() / 2, 8);
+        const QPoint probe2 = cell.bottomLeft() + QPoint(cell.width() / 2, -8);
+        return QColor(image.pixel(probe)) != White || QColor(image.pixel(probe2)) != White;
+    };
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t col = 0; col < 4; ++col) {
+            const bool corner = (row == 0 || row == 3) && (col == 0 || col == 3);
+            QVERIFY2(tinted(row, col) == corner, qPrintable(QStringLiteral("cell %1 %2").arg(row).arg(col)));
+        }
+    }
+}
+
+void TestTruthTablePage::pointingAtATermHighlightsLoopAndRows()
+{
+    ShowPage(QStringLiteral("A*B+!A*!C"));
+    auto *terms = Find<QListWidget>("lbxTerms");
+    QCOMPARE(terms->count(), 2);
+    const std::vector<std::string> cubes = FPage->TermsOf(0);
+    QTest::mouseMove(terms->viewport(), terms->visualItemRect(terms->item(1)).center());
+    QTRY_COMPARE(Find<TKarnaughMap>("KarnaughMap0")->Highlight(), 1);
+    auto *model = Find<QTableView>("tvTable")->model();
+    for (int row = 0; row < 8; ++row) {
+        const bool in = TruthTable::CubeContains(cubes[1], std::size_t(row));
+        const QVariant background = model->index(row, 0).data(Qt::BackgroundRole);
+        QCOMPARE(background.value<QColor>() == TTruthTableModel::HighlightColor, in);
+    }
+    FPage->HighlightTerm(-1);
+    QCOMPARE(Find<TKarnaughMap>("KarnaughMap0")->Highlight(), -1);
+    QVERIFY(model->index(7, 0).data(Qt::BackgroundRole).value<QColor>() != TTruthTableModel::HighlightColor);
+}
+
+void TestTruthTablePage::useFillsTheQuestion()
+{
+    ShowPage(QStringLiteral("A*!B+A*B+C*A"));
+    QTest::mouseClick(Find<QPushButton>("btUse"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>("edBoolSource")->text(), QStringLiteral("A"));
+}
+
+void TestTruthTablePage::twentyVariablesScroll()
+{
+    QString question;
+    for (char c = 'A'; c < 'A' + 20; ++c)
+        question += QString(QChar(c)) + (c < 'A' + 19 ? "*" : "");
+    ShowPage(question);
+    auto *view = Find<QTableView>("tvTable");
+    QCOMPARE(view->model()->rowCount(), 1 << 20);
+    view->scrollToBottom();
+    QCOMPARE(view->model()->index((1 << 20) - 1, 20).data().toString(), QStringLiteral("1"));
+    QCOMPARE(view->model()->index((1 << 20) - 2, 20).data().toString(), QStringLiteral("0"));
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    QVERIFY(Find<QLabel>("lbMapMessage")->text().contains(QStringLiteral("this function has 20")));
+    QCOMPARE(Form("edSop"), question);
+}
+
+void TestTruthTablePage::moreThanTwentyVariablesSaySo()
+{
+    QString question;
+    for (int i = 0; i < 21; ++i)
+        question += QStringLiteral("%1X%2").arg(i ? "*" : "").arg(i);
+    ShowPage(question);
+    QVERIFY(!FPage->Table());
+    QVERIFY(Find<QLabel>("lbMessage")->isVisible());
+    QVERIFY(Find<QLabel>("lbMessage")->text().contains(QStringLiteral("21 variables")));
+    QVERIFY(Find<QLabel>("lbMessage")->text().contains(QStringLiteral("at most 20 variables")));
+    QCOMPARE(Find<QTableView>("tvTable")->model()->rowCount(), 0);
+    // the rest of the window goes on as before
+    Find<QLineEdit>("edBoolSource")->setText(QStringLiteral("A*!B+A*B"));
+    Find<QPushButton>("Button1")->click();
+    QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A"));
+    QVERIFY(FDialogs.Calls.empty());
+}
+
+void TestTruthTablePage::refusedQuestionSaysSo()
+{
+    ShowPage(QStringLiteral("A+"));
+    QVERIFY(!FPage->Table());
+    QVERIFY(Find<QLabel>("lbMessage")->text().startsWith(QStringLiteral("The question cannot be read")));
+    QVERIFY(FDialogs.Calls.empty());
+}
+
+void TestTruthTablePage::importShowsTheFile()
+{
+    std::ofstream(Path("in.csv").toStdString()) << "P,Q,|,F,G\n0,0,|,1,0\n0,1,|,X,1\n1,0,|,0,1\n1,1,|,0,X\n";
+    FDialogs.FileNames = {Path("in.csv")};
+    Find<QAction>("ImportFunction1")->trigger();
+    QCOMPARE(Find<QTabWidget>("PageControl1")->currentIndex(), 2);
+    WaitSolved();
+    const TruthTable::Table *table = FPage->Table();
+    QVERIFY(table);
+    QCOMPARE(table->OutputNames(), (std::vector<std::string>{"F", "G"}));
+    QCOMPARE(Form("edSop"), QStringLiteral("!P"));
+    FPage->SetShownOutput(1);
+    QCOMPARE(Form("edSop"), QStringLiteral("P+Q"));
+    QVERIFY(Find<TKarnaughMap>("KarnaughMap1"));
+    QVERIFY(Find<QLabel>("lbSource")->text().contains(QStringLiteral("in.csv")));
+    QVERIFY(!Find<QRadioButton>("rbQuestion")->isChecked());
+    // the question switch reads the question again
+    Find<QLineEdit>("edBoolSource")->setText(QStringLiteral("X*Y"));
+    Find<QRadioButton>("rbQuestion")->click();
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("X*Y"));
+}
+
+void TestTruthTablePage::importRefusedChangesNothing()
+{
+    ShowPage(QStringLiteral("A*B"));
+    const TruthTable::Table before = *FPage->Table();
+    std::ofstream(Path("bad.blif").toStdString()) << ".model m\n.inputs a b\n.outputs f\n.names a c f\n11 1\n";
+    FDialogs.FileNames = {Path("bad.blif")};
+    Find<QAction>("ImportFunction1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("message")),
+             QStringList{Path("bad.blif") + QStringLiteral(":4: unknown input name 'c'")});
+    QVERIFY(FPage->Table());
+    QVERIFY(*FPage->Table() == before);
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B"));
+}
+
+void TestTruthTablePage::exportWritesTheEditedTable()
+{
+    ShowPage(QStringLiteral("A*B"));
+    Find<TKarnaughMap>("KarnaughMap0");
+    FPage->CellClick(0, 0); // A=0 B=0 becomes 1
+    FPage->CellClick(1, 0);
+    FPage->CellClick(1, 0); // A=0 B=1 becomes X
+    WaitSolved();
+    for (const char *name : {"out.blif", "out.v", "out.pla", "out.csv"}) {
+        FDialogs.FileNames = {Path(QString::fromLatin1(name))};
+        Find<QAction>("ExportFunction1")->trigger();
+        const Minimal::Function read = Exchange::ReadFile(Path(QString::fromLatin1(name)).toStdString(),
+                                                          [&] {
+                                                              Exchange::Format f;
+                                                              Exchange::FormatOfPath(name, f);
+                                                              return f;
+                                                          }());
+        QVERIFY2(TruthTable::Table::FromFunction(read) == *FPage->Table(), name);
+    }
+    // an existing file is replaced only after a Yes
+    FDialogs.FileNames = {Path(QStringLiteral("out.csv"))};
+    FDialogs.ConfirmAnswers = {false};
+    FPage->CellClick(3, 0);
+    Find<QAction>("ExportFunction1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("confirm")).size(), 1);
+    const TruthTable::Table written =
+        TruthTable::Table::FromFunction(Exchange::ReadFile(Path(QStringLiteral("out.csv")).toStdString(),
+                                                           Exchange::Format::Csv));
+    QVERIFY(!(written == *FPage->Table()));
+}
+
+void TestTruthTablePage::designSwitchWaitsForItsSource()
+{
+    auto *design = Find<QRadioButton>("rbDesign");
+    QVERIFY(!design->isEnabled());
+    QVERIFY(Find<QRadioButton>("rbQuestion")->isChecked());
+    Minimal::Function outputs{{"I1", "I2"}, {"O1"}, {{"11", "1"}}, {}, {}, false};
+    FPage->SetDesignSource([&](Minimal::Function &f) {
+        f = outputs;
+        return true;
+    });
+    QVERIFY(design->isEnabled());
+    design->click();
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("I1*I2"));
+}
+
+QTEST_MAIN(TestTruthTablePage)
+#include "tst_truthtablepage.moc"

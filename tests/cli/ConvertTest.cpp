@@ -1,0 +1,128 @@
+// karnova convert: formats by extension or by --from / --to, standard input
+// and output, and files refused without any output written.
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Karnova(std::vector<std::string> args, const std::string &input = "")
+{
+    args.insert(args.begin(), "karnova");
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = RunCommandLine(static_cast<int>(args.size()), argv.data(), in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+const std::string Csv = "A,B,C,|,F,G\n"
+                        "0,0,0,|,1,0\n0,0,1,|,0,X\n0,1,0,|,1,1\n0,1,1,|,0,1\n"
+                        "1,0,0,|,X,0\n1,0,1,|,0,0\n1,1,0,|,1,1\n1,1,1,|,1,1\n";
+
+class Convert : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/karnova-convert-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FDir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + FDir + "'").c_str()); }
+    std::string Path(const std::string &name) const { return FDir + "/" + name; }
+    static std::string Contents(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string FDir;
+};
+
+} // namespace
+
+TEST_F(Convert, EveryFormatPassesTheTableThroughUnchanged)
+{
+    for (const char *format : {"blif", "pla", "verilog", "csv"}) {
+        const Outcome there = Karnova({"convert", "--from", "csv", "--to", format, "-", "-"}, Csv);
+        ASSERT_EQ(there.code, 0) << format << ": " << there.err;
+        const Outcome back = Karnova({"convert", "--from", format, "--to", "csv", "-", "-"}, there.out);
+        ASSERT_EQ(back.code, 0) << format << ": " << back.err;
+        EXPECT_EQ(back.out, Csv) << format << ":\n" << there.out;
+    }
+}
+
+TEST_F(Convert, FormatsFollowTheExtensions)
+{
+    std::ofstream(Path("in.csv")) << Csv;
+    ASSERT_EQ(Karnova({"convert", Path("in.csv"), Path("adder.blif")}).code, 0);
+    EXPECT_EQ(Contents(Path("adder.blif")).rfind(".model adder\n.inputs A B C\n.outputs F G\n", 0), 0u);
+    ASSERT_EQ(Karnova({"convert", Path("adder.blif"), Path("adder.v")}).code, 0);
+    EXPECT_EQ(Contents(Path("adder.v")).rfind("module adder(A, B, C, F, G);", 0), 0u);
+    ASSERT_EQ(Karnova({"convert", Path("adder.v"), Path("out.csv")}).code, 0);
+    EXPECT_EQ(Contents(Path("out.csv")), Csv);
+}
+
+TEST_F(Convert, AMalformedFileIsRefusedAndNothingIsWritten)
+{
+    std::ofstream(Path("bad.csv")) << "A,B,|,F\n0,1,|,1\n1,1,|\n";
+    const Outcome r = Karnova({"convert", Path("bad.csv"), Path("out.blif")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "karnova convert: " + Path("bad.csv") + ":3: 3 columns where the header has 4\n");
+    EXPECT_FALSE(std::ifstream(Path("out.blif")).good());
+
+    const Outcome missing = Karnova({"convert", Path("none.csv"), Path("out.blif")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("none.csv: cannot be opened"), std::string::npos) << missing.err;
+
+    const Outcome stdinError = Karnova({"convert", "--from", "blif", "--to", "csv", "-", "-"}, ".model m\n.latch a b\n");
+    EXPECT_EQ(stdinError.code, 1);
+    EXPECT_EQ(stdinError.err, "karnova convert: <stdin>:2: unsupported directive .latch\n");
+    EXPECT_EQ(stdinError.out, "");
+}
+
+TEST_F(Convert, UsageErrors)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"convert", "-", "out.blif"}, "no format for '-': give --from"},
+        {{"convert", "in.csv", "-"}, "no format for '-': give --to"},
+        {{"convert", "in.txt", "out.blif"}, "no format for 'in.txt'"},
+        {{"convert", "--from", "xls", "-", "out.blif"}, "unknown format 'xls'"},
+        {{"convert", "in.csv"}, "IN and OUT are needed"},
+        {{"convert", "a.csv", "b.csv", "c.csv"}, "more than two files"},
+        {{"convert", "--bogus", "a.csv", "b.csv"}, "unknown option"},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = Karnova(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    const Outcome help = Karnova({"convert", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("karnova convert [--from FORMAT] [--to FORMAT] IN OUT"), std::string::npos);
+}

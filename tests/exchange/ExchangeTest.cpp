@@ -1,0 +1,218 @@
+// Exchange files: every format written and read back holds the same
+// function; malformed files are refused with their name and line.
+#include "../truthtable/FunctionSupport.h"
+
+#include <Exchange.h>
+#include <TruthTable.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using Exchange::Format;
+using TruthTable::Table;
+
+namespace {
+
+const Format AllFormats[] = {Format::Csv, Format::Blif, Format::Verilog, Format::Pla};
+
+/// The function's cubes as (inputs, output) pairs of its on- and don't-care sets.
+std::set<std::pair<std::string, std::size_t>> Pairs(const std::vector<Minimal::Cube> &cubes)
+{
+    std::set<std::pair<std::string, std::size_t>> pairs;
+    for (const Minimal::Cube &c : cubes) {
+        for (std::size_t k = 0; k < c.outputs.size(); ++k) {
+            if (c.outputs[k] == '1')
+                pairs.insert({c.inputs, k});
+        }
+    }
+    return pairs;
+}
+
+Table Renamed(const Table &table, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs)
+{
+    Table named(inputs, outputs);
+    for (std::size_t r = 0; r < table.Rows(); ++r) {
+        for (std::size_t k = 0; k < table.Outputs(); ++k)
+            named.Set(r, k, table.Get(r, k));
+    }
+    return named;
+}
+
+} // namespace
+
+TEST(Exchange, EveryFormatRoundTripsRandomFunctionsWithDontCares)
+{
+    std::mt19937 random(5);
+    for (Format format : AllFormats) {
+        for (std::size_t n : {0u, 1u, 2u, 5u, 8u}) {
+            for (std::size_t outputs : {1u, 3u}) {
+                const Table table = TestSupport::RandomTable(random, n, outputs, n % 2 ? 0.2 : 0.0, 0.4);
+                const std::string text = Exchange::Write(format, table.ToFunction(), "m");
+                const Minimal::Function read = Exchange::Read(format, text, "round.trip");
+                EXPECT_EQ(Table::FromFunction(read), table)
+                    << Exchange::FormatName(format) << ", " << n << " inputs:\n" << text;
+            }
+        }
+    }
+}
+
+TEST(Exchange, NamesThatAreNoIdentifiersSurviveEveryFormat)
+{
+    std::mt19937 random(9);
+    const Table table = Renamed(TestSupport::RandomTable(random, 3, 2), {"a[0]", "input", "In$1"}, {"f.x", "Q"});
+    for (Format format : AllFormats) {
+        const std::string text = Exchange::Write(format, table.ToFunction(), "m");
+        EXPECT_EQ(Table::FromFunction(Exchange::Read(format, text, "names")), table)
+            << Exchange::FormatName(format) << ":\n" << text;
+    }
+}
+
+TEST(Exchange, CubeFormatsCarryFunctionsBeyondATruthTable)
+{
+    std::mt19937 random(2);
+    Minimal::Function f;
+    for (int i = 0; i < 40; ++i)
+        f.inputNames.push_back("I" + std::to_string(i));
+    f.outputNames = {"F", "G"};
+    for (int c = 0; c < 30; ++c) {
+        std::string cube;
+        for (int i = 0; i < 40; ++i)
+            cube += "01----"[random() % 6];
+        f.onSet.push_back({cube, c % 3 == 0 ? "11" : c % 3 == 1 ? "10" : "01"});
+    }
+    for (Format format : {Format::Blif, Format::Verilog, Format::Pla}) {
+        const Minimal::Function read = Exchange::Read(format, Exchange::Write(format, f), "wide");
+        EXPECT_EQ(read.inputNames, f.inputNames);
+        EXPECT_EQ(Pairs(read.onSet), Pairs(f.onSet)) << Exchange::FormatName(format);
+        EXPECT_TRUE(read.dcSet.empty());
+    }
+    try {
+        Exchange::Write(Format::Csv, f, "m", "wide.csv");
+        ADD_FAILURE() << "a CSV of 40 inputs was written";
+    } catch (const Exchange::Error &e) {
+        EXPECT_EQ(e.File(), "wide.csv");
+    }
+}
+
+TEST(Exchange, ReadsWhatOtherToolsWrite)
+{
+    struct Case {
+        Format format;
+        const char *text;
+        const char *column; // F over rows 00 01 10 11 of A B
+    };
+    const Case cases[] = {
+        {Format::Csv, "# comment\nA, B, F\n1,1,1\n0,1,X\n", "0X01"},
+        {Format::Csv, "A,B,|,F\r\n0,0,|,1\r\n\r\n", "1000"},
+        {Format::Blif, ".model m # comment\n.inputs A \\\n B\n.outputs F\n.names B A F\n01 1\n.end\n", "0010"},
+        {Format::Blif, ".model m\n.inputs A B\n.outputs F\n.names A B F\n11 0\n", "1110"},
+        {Format::Blif, ".model m\n.inputs A B\n.outputs F\n.names F\n1\n.exdc\n.names A F\n0 1\n.end\n", "XX11"},
+        {Format::Verilog, "module m(A, B, F);\n input A, B;\n output F;\n assign F = ~(A & B);\nendmodule\n", "1110"},
+        {Format::Verilog, "// c\nmodule m(A,B,F); input wire A; input B; output F;\n/* x\n y */ assign F = (A | B) & !A;\nendmodule",
+         "0100"},
+        {Format::Verilog, "module m(A,B,F); input A,B; output F; assign F = A ? 1'b1 : B ? 1'bx : 1'b0; endmodule",
+         "0X11"},
+        {Format::Verilog, "module m(A,B,F); input A,B; output F; assign F = 1'b1; endmodule", "1111"},
+    };
+    for (const Case &c : cases) {
+        const Table table = Table::FromFunction(Exchange::Read(c.format, c.text, "other"));
+        ASSERT_EQ(table.Inputs(), 2u) << c.text;
+        std::string column;
+        for (std::size_t r = 0; r < 4; ++r)
+            column += TruthTable::ValueChar(table.Get(r, 0));
+        EXPECT_EQ(column, c.column) << c.text;
+    }
+}
+
+TEST(Exchange, MalformedFilesAreRefusedWithTheirLine)
+{
+    struct Case {
+        Format format;
+        std::string text;
+        std::size_t line;
+        const char *message; // a part of the message
+    };
+    const std::string blifHead = ".model m\n.inputs a b\n.outputs f\n";
+    const std::string verilogHead = "module m(a, b, f);\ninput a, b;\noutput f;\n";
+    const Case cases[] = {
+        {Format::Csv, "A,B,|,F\n0,1,|,1\n1,1,|\n", 3, "3 columns where the header has 4"},
+        {Format::Csv, "A,B,|,F\n0,2,|,1\n", 2, "not 0 or 1"},
+        {Format::Csv, "A,B,|,F\n0,1,|,Y\n", 2, "not 0, 1 or X"},
+        {Format::Csv, "A,B,|,F\n0,1,|,1\n0,1,|,0\n", 3, "given twice"},
+        {Format::Csv, "A,A,|,F\n", 1, "given twice"},
+        {Format::Csv, "A,B*C,|,F\n", 1, "cannot stand in an expression"},
+        {Format::Csv, "A,B,|\n", 1, "no output column"},
+        {Format::Csv, "A,B,|,F\n0,1,|,1\n1,1\x01,|,1\n", 3, "binary byte 0x01"},
+        {Format::Csv, std::string("A,B,|,F\n\0", 9), 2, "binary byte 0x00"},
+        {Format::Blif, blifHead + ".names a c f\n11 1\n", 4, "unknown input name 'c'"},
+        {Format::Blif, blifHead + ".names a b g\n11 1\n", 4, "'g' is not an output"},
+        {Format::Blif, blifHead + ".names a b f\n1 1\n", 5, "1 input columns where the .names has 2"},
+        {Format::Blif, blifHead + ".names a b f\n11\n", 5, "an input plane and one value"},
+        {Format::Blif, blifHead + ".names a b f\n11 1\n00 0\n", 6, "on-set and the off-set"},
+        {Format::Blif, blifHead + ".latch a f\n", 4, "unsupported directive .latch"},
+        {Format::Blif, blifHead + ".names a b f\n11 1\n.names a b f\n", 6, "a second .names"},
+        {Format::Blif, blifHead + ".end\n", 0, "'f' has no .names"},
+        {Format::Blif, blifHead + "11 1\n", 4, "outside a .names"},
+        {Format::Verilog, verilogHead + "assign f = a & c;\nendmodule\n", 4, "unknown name 'c'"},
+        {Format::Verilog, verilogHead + "assign g = a;\nendmodule\n", 4, "'g' is not an output"},
+        {Format::Verilog, verilogHead + "assign f = a & ;\nendmodule\n", 4, "expected a name"},
+        {Format::Verilog, verilogHead + "assign f = a;\n", 5, "expected endmodule"},
+        {Format::Verilog, verilogHead + "endmodule\n", 0, "never assigned"},
+        {Format::Verilog, verilogHead + "assign f = a ^ b;\nendmodule\n", 4, "'^'"},
+        {Format::Verilog, verilogHead + "assign f = 4'b1010;\nendmodule\n", 4, "only 1'b0, 1'b1"},
+        {Format::Pla, ".i 2\n.o 1\n11 1\n1\x7f 1\n", 4, "binary byte 0x7f"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Exchange::Read(c.format, c.text, "bad.file");
+            ADD_FAILURE() << "read: " << c.text;
+        } catch (const Exchange::Error &e) {
+            EXPECT_EQ(e.File(), "bad.file");
+            EXPECT_EQ(e.Line(), c.line) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+            const std::string where = c.line ? "bad.file:" + std::to_string(c.line) + ": " : "bad.file: ";
+            EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Exchange, AMillionRowsAreRefused)
+{
+    // every combination of three inputs, over and over: refused at the first repeat
+    std::string csv = "A,B,C,|,F\n";
+    for (int i = 0; i < 1000000; ++i)
+        csv += std::string(i % 8 < 4 ? "0," : "1,") + (i % 4 < 2 ? "0," : "1,") + (i % 2 ? "1" : "0") + ",|,1\n";
+    try {
+        Exchange::Read(Format::Csv, csv, "big.csv");
+        ADD_FAILURE();
+    } catch (const Exchange::Error &e) {
+        EXPECT_EQ(e.Line(), 10u) << e.what();
+    }
+    // more rows than any file may hold
+    std::string blif = ".model m\n.inputs a b\n.outputs f\n.names a b f\n";
+    for (std::size_t i = 0; i <= Exchange::MaxRows; ++i)
+        blif += "11 1\n";
+    try {
+        Exchange::Read(Format::Blif, blif, "big.blif");
+        ADD_FAILURE();
+    } catch (const Exchange::Error &e) {
+        EXPECT_EQ(e.Line(), Exchange::MaxRows + 5) << e.what();
+        EXPECT_NE(e.Message().find("more than"), std::string::npos);
+    }
+}
+
+TEST(Exchange, FormatsByNameAndExtension)
+{
+    Format f;
+    EXPECT_TRUE(Exchange::FormatOfPath("dir.x/f.BLIF", f));
+    EXPECT_EQ(f, Format::Blif);
+    EXPECT_TRUE(Exchange::FormatOfPath("f.v", f));
+    EXPECT_EQ(f, Format::Verilog);
+    EXPECT_TRUE(Exchange::FormatOfName("pla", f));
+    EXPECT_EQ(f, Format::Pla);
+    EXPECT_FALSE(Exchange::FormatOfPath("dir.csv/f", f));
+    EXPECT_FALSE(Exchange::FormatOfPath("f.txt", f));
+    EXPECT_EQ(Exchange::ModelName("/tmp/3-bit adder.blif"), "m_3_bit_adder");
+}
