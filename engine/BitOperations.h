@@ -3,6 +3,8 @@
 // the processor's instruction.
 #pragma once
 
+#include "Processor.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -83,10 +85,10 @@ inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
 
 /// \brief CompressPlain by the BMI2 instruction pext; only for processors
 /// that have it (EnginePaths::Bmi2).
-uint64_t CompressBmi2(uint64_t value, uint64_t mask);
+KARNOVA_CONST_FUNCTION uint64_t CompressBmi2(uint64_t value, uint64_t mask);
 /// \brief DepositPlain by the BMI2 instruction pdep; only for processors
 /// that have it (EnginePaths::Bmi2).
-uint64_t DepositBmi2(uint64_t packed, uint64_t mask);
+KARNOVA_CONST_FUNCTION uint64_t DepositBmi2(uint64_t packed, uint64_t mask);
 
 /// \brief CompressBmi2 when \p bmi2, else CompressPlain.
 inline uint64_t Compress(uint64_t value, uint64_t mask, bool bmi2)

@@ -15,6 +15,14 @@
 #define KARNOVA_HAS_BUILTIN(name) 0
 #endif
 
+/* a function whose result depends on its arguments alone and that reads
+   and writes no memory: callers keep what they hold in registers across it */
+#if defined(__GNUC__) || defined(__clang__)
+#define KARNOVA_CONST_FUNCTION __attribute__((const))
+#else
+#define KARNOVA_CONST_FUNCTION
+#endif
+
 /* x86-64 feature checks, target attributes and <immintrin.h> (GCC, clang) */
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KARNOVA_X86_FEATURES 1
