@@ -1,9 +1,10 @@
 // What the engine asks of the compiler, the processor and the system, in one
 // place. The scan of a text for separators, the bit packing, the meetings of
-// the truth-table pass and the large buffers each have a fast path for a processor feature or a kernel service
-// and a plain path that gives the same results on any machine; EnginePaths
-// says which ones the engine takes. It starts with every fast path this
-// machine has, and tests set it to run the plain paths too.
+// the truth-table pass and the large buffers each have a fast path for a
+// processor feature or a kernel service and a plain path that gives the same
+// results on any machine; EnginePaths says which ones the engine takes. It
+// starts with every fast path this machine has, and tests set it to run the
+// plain paths too.
 #pragma once
 
 #include <cstddef>
