@@ -60,8 +60,9 @@ inline int BitWidth(uint64_t x)
 }
 
 /// \brief The bits of \p value under \p mask, packed to the low bits, one
-/// mask bit at a time.
-inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
+/// mask bit at a time. Not inlined: the loops that pack bits stay small for
+/// the BMI2 path.
+KARNOVA_NOINLINE inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
 {
     uint64_t out = 0;
     int r = 0;
@@ -72,8 +73,8 @@ inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
 }
 
 /// \brief The inverse of CompressPlain: the low bits of \p packed spread over
-/// \p mask.
-inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
+/// \p mask. Not inlined, like CompressPlain.
+KARNOVA_NOINLINE inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
 {
     uint64_t out = 0;
     int r = 0;

@@ -24,6 +24,14 @@
 #define KARNOVA_CONST_FUNCTION
 #endif
 
+/* a function that is never inlined: kept out of hot loops that take
+   another path almost always */
+#if defined(__GNUC__) || defined(__clang__)
+#define KARNOVA_NOINLINE __attribute__((noinline))
+#else
+#define KARNOVA_NOINLINE
+#endif
+
 /* x86-64 feature checks, target attributes and <immintrin.h> (GCC, clang) */
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KARNOVA_X86_FEATURES 1
