@@ -3,8 +3,6 @@
 // Elsewhere they fall back on the plain loops (and are never chosen).
 #include "BitOperations.h"
 
-#include "Processor.h"
-
 #if KARNOVA_X86_FEATURES
 #include <immintrin.h>
 #endif

@@ -3,6 +3,8 @@
 // the processor's instruction.
 #pragma once
 
+#include "Processor.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -58,8 +60,9 @@ inline int BitWidth(uint64_t x)
 }
 
 /// \brief The bits of \p value under \p mask, packed to the low bits, one
-/// mask bit at a time.
-inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
+/// mask bit at a time. Not inlined: the loops that pack bits stay small for
+/// the BMI2 path.
+KARNOVA_NOINLINE inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
 {
     uint64_t out = 0;
     int r = 0;
@@ -70,8 +73,8 @@ inline uint64_t CompressPlain(uint64_t value, uint64_t mask)
 }
 
 /// \brief The inverse of CompressPlain: the low bits of \p packed spread over
-/// \p mask.
-inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
+/// \p mask. Not inlined, like CompressPlain.
+KARNOVA_NOINLINE inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
 {
     uint64_t out = 0;
     int r = 0;
@@ -83,10 +86,10 @@ inline uint64_t DepositPlain(uint64_t packed, uint64_t mask)
 
 /// \brief CompressPlain by the BMI2 instruction pext; only for processors
 /// that have it (EnginePaths::Bmi2).
-uint64_t CompressBmi2(uint64_t value, uint64_t mask);
+KARNOVA_CONST_FUNCTION uint64_t CompressBmi2(uint64_t value, uint64_t mask);
 /// \brief DepositPlain by the BMI2 instruction pdep; only for processors
 /// that have it (EnginePaths::Bmi2).
-uint64_t DepositBmi2(uint64_t packed, uint64_t mask);
+KARNOVA_CONST_FUNCTION uint64_t DepositBmi2(uint64_t packed, uint64_t mask);
 
 /// \brief CompressBmi2 when \p bmi2, else CompressPlain.
 inline uint64_t Compress(uint64_t value, uint64_t mask, bool bmi2)

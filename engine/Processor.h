@@ -1,9 +1,10 @@
 // What the engine asks of the compiler, the processor and the system, in one
 // place. The scan of a text for separators, the bit packing, the meetings of
-// the truth-table pass and the large buffers each have a fast path for a processor feature or a kernel service
-// and a plain path that gives the same results on any machine; EnginePaths
-// says which ones the engine takes. It starts with every fast path this
-// machine has, and tests set it to run the plain paths too.
+// the truth-table pass and the large buffers each have a fast path for a
+// processor feature or a kernel service and a plain path that gives the same
+// results on any machine; EnginePaths says which ones the engine takes. It
+// starts with every fast path this machine has, and tests set it to run the
+// plain paths too.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,22 @@
 #define KARNOVA_HAS_BUILTIN(name) __has_builtin(name)
 #else
 #define KARNOVA_HAS_BUILTIN(name) 0
+#endif
+
+/* a function whose result depends on its arguments alone and that reads
+   and writes no memory: callers keep what they hold in registers across it */
+#if defined(__GNUC__) || defined(__clang__)
+#define KARNOVA_CONST_FUNCTION __attribute__((const))
+#else
+#define KARNOVA_CONST_FUNCTION
+#endif
+
+/* a function that is never inlined: kept out of hot loops that take
+   another path almost always */
+#if defined(__GNUC__) || defined(__clang__)
+#define KARNOVA_NOINLINE __attribute__((noinline))
+#else
+#define KARNOVA_NOINLINE
 #endif
 
 /* x86-64 feature checks, target attributes and <immintrin.h> (GCC, clang) */

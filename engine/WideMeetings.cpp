@@ -16,7 +16,8 @@ namespace detail {
 
 namespace {
 
-
+/// Marks the eight entries at \p marks whose bits are set in \p bits
+/// (bit i for marks[i]) with the merged mark, the value 1.
 __attribute__((target("avx2,bmi2"))) inline void OrMarks8(uint8_t *marks, unsigned bits)
 {
     uint64_t word;
@@ -65,8 +66,9 @@ __attribute__((target("avx2,bmi2"))) inline void MeetEight(__m256i x, __m256i y,
 
 } // namespace
 
-__attribute__((target("avx2,bmi2"))) void TruthTablePass::MeetGroupWide(uint32_t *first, uint8_t *marks, uint64_t *key, size_t base,
-                                                       int bits, const size_t *smallerBases)
+__attribute__((target("avx2,bmi2"))) void TruthTablePass::MeetGroupWide(uint32_t *first, uint8_t *marks,
+                                                                         uint64_t *key, size_t base, int bits,
+                                                                         const size_t *smallerBases)
 {
     const size_t size = size_t(1) << bits;
     const uint32_t *const g = first + base;
