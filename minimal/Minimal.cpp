@@ -311,7 +311,9 @@ Result Minimize(const Function &function, const Options &options)
     }
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     bool valid = true;
-    if (L.inputs <= 24) {
+    const bool onSetAsItIs = best.data == s.F.data; // valid by construction
+    if (onSetAsItIs) {
+    } else if (L.inputs <= 24) {
         valid = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {

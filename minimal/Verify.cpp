@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 /// Most input points a truth table is built for, and most cube points painted.
 constexpr std::size_t MaxTableInputs = 24;
-constexpr double MaxPaintedPoints = 1 << 27;
+constexpr double MaxPaintedPoints = double(1u << 31);
 
 double Points(const Cube &c)
 {

@@ -429,3 +429,28 @@ TEST(Cancel, MidRunKeepsAVerifiedCover)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Threads, ConcurrentRunsAgreeWithASingleRun)
+{
+    /* the module keeps no state: runs on several threads give the answer of one */
+    const std::string question = "A*B*!C+!A*!B*C+A*!B*D+!A*B*!D+C*D*!E+!C*!D*E+A*E+!B*!E*C";
+    const Function f = Minimal::FunctionFromQuestion(question);
+    const std::string alone = Minimal::FormatCover(f, Minimal::Minimize(f).cover);
+    std::vector<std::string> texts(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        threads.emplace_back([&, i] {
+            const Function g = Minimal::FunctionFromQuestion(question);
+            texts[i] = Minimal::FormatCover(g, Minimal::Minimize(g).cover);
+            if (!Minimal::VerifyTexts(question, texts[i]).equal)
+                texts[i] = "not verified";
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::string &t : texts)
+        EXPECT_EQ(t, alone);
+}
+
+} // namespace
