@@ -264,7 +264,7 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         progress(0.4);
     std::uint64_t seed = params.seed;
     int fails = 0;
-    for (int round = 1; fails < 2; ++round) {
+    for (int round = 1; fails < 8; ++round) {
         Cover H = Reduce(L, G, D, stop);
         H = Expand(L, H, R, stop, seed);
         H = Irredundant(L, H, D, stop);
