@@ -16,6 +16,19 @@ std::size_t Bits(const Layout &L, const Word *c)
     return n;
 }
 
+/// The indices of F's cubes, the largest (most bits) first or the smallest first.
+std::vector<std::size_t> BySize(const Layout &L, const Cover &F, bool largestFirst)
+{
+    std::vector<std::size_t> order(F.Size()), size(F.Size());
+    std::iota(order.begin(), order.end(), 0);
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        size[i] = Bits(L, F[i]);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return largestFirst ? size[a] > size[b] : size[a] < size[b];
+    });
+    return order;
+}
+
 /// The bits of part \p p (input p, or the outputs when p == inputs).
 void PartMask(const Layout &L, std::size_t p, std::vector<Word> &mask)
 {
@@ -141,13 +154,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         for (double &w : weight)
             w += std::uniform_real_distribution<double>(0, 0.9)(random);
 
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(n);
-    for (std::size_t i = 0; i < n; ++i)
-        size[i] = Bits(L, F[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
-
+    const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
     Cover out(L.words);
     std::vector<Word> c(L.words), blocked(L.words), part(L.words);
@@ -180,12 +187,7 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
 {
     Cover G = F;
     /* try the smallest cubes first: they are the likeliest to be covered */
-    std::vector<std::size_t> order(G.Size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(G.Size());
-    for (std::size_t i = 0; i < G.Size(); ++i)
-        size[i] = Bits(L, G[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] < size[b]; });
+    const std::vector<std::size_t> order = BySize(L, G, false);
     std::vector<char> removed(G.Size(), 0);
     Cover others(L.words);
     for (std::size_t i : order) {
@@ -207,12 +209,7 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
 Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
 {
     Cover G = F;
-    std::vector<std::size_t> order(G.Size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(G.Size());
-    for (std::size_t i = 0; i < G.Size(); ++i)
-        size[i] = Bits(L, G[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
     for (std::size_t i : order) {
         stop.Check();
