@@ -200,11 +200,16 @@ Result Minimize(const Function &function, const Options &options)
     const auto deadline = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
     Result result;
     std::mutex progressMutex;
+    double reported = 0;
+    /* the fraction never goes back, and moves with the clock towards the limit */
     auto report = [&](const std::string &phase, double fraction) {
         if (!options.progress)
             return;
         std::lock_guard<std::mutex> lock(progressMutex);
-        options.progress(phase, std::clamp(fraction, 0.0, 1.0));
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double byClock = limit > 0 ? 0.99 * elapsed / limit : 0.0;
+        reported = std::max({reported, std::clamp(fraction, 0.0, 1.0), std::min(0.99, byClock)});
+        options.progress(phase, reported);
     };
     const Stop stop(deadline, options.cancel);
     auto finish = [&](const Layout &L, const Cover &C) {
@@ -258,7 +263,10 @@ Result Minimize(const Function &function, const Options &options)
             RunHeuristic(
                 L, s.F, s.D, s.R, heuristicStop, HeuristicParams{seed}, best,
                 [&](const Cover &C) { shared.Offer(L, C); },
-                [&](double f) { report("heuristic", f * share); });
+                [&](double f) {
+                    if (share > 0)
+                        report("heuristic", f * share);
+                });
         } catch (const Stop::StopSearch &) {
         }
         shared.Offer(L, best);
