@@ -15,6 +15,11 @@ namespace Minimal::detail {
 /// All primes of the function whose off-set is \p R (largest cubes meeting no cube of R).
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop);
 
+/// A small cover of F chosen among \p cubes (which must cover F and lie
+/// in the on-set and don't-cares): the covering table, reduced, then the
+/// better of a greedy cover and a cover from Lagrangian prices.
+Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const Stop &stop);
+
 struct ExactOutcome {
     Cover cover;              ///< best cover found (empty Words() when none)
     bool finished = false;    ///< the search ended: cover is a minimum, unless

@@ -1,5 +1,7 @@
 #include "Heuristic.h"
 
+#include "Exact.h"
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -259,12 +261,14 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     offer(G);
     if (progress)
         progress(0.4);
+    Cover pool = G; // every cube met: a choice among them may beat each cover
     std::uint64_t seed = params.seed;
     int fails = 0;
     for (int round = 1; fails < 8; ++round) {
         Cover H = Reduce(L, G, D, stop);
         H = Expand(L, H, R, stop, seed);
         H = Irredundant(L, H, D, stop);
+        pool.Append(H);
         if (CoverCost(L, H) < CoverCost(L, G)) {
             G = std::move(H);
             offer(G);
@@ -277,6 +281,8 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         if (progress)
             progress(std::min(0.95, 0.4 + 0.05 * round));
     }
+    RemoveContained(L, pool, &stop);
+    offer(BestSubcover(L, F, pool, stop));
     if (progress)
         progress(1.0);
 }
