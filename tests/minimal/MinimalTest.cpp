@@ -184,8 +184,14 @@ TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
 
 TEST(Minimality, EveryFunctionOfFourInputs)
 {
-    for (std::uint64_t on = 0; on < 65536; ++on)
-        ExpectMinimal(Table{4, 1, {on}, {0}});
+    /* two threads, each on every other function: also runs the minimiser concurrently */
+    auto half = [](std::uint64_t first) {
+        for (std::uint64_t on = first; on < 65536; on += 2)
+            ExpectMinimal(Table{4, 1, {on}, {0}});
+    };
+    std::thread other(half, 1);
+    half(0);
+    other.join();
 }
 
 TEST(Minimality, RandomFunctionsOfFiveAndSixInputsWithSeveralOutputs)
