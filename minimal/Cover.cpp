@@ -106,7 +106,10 @@ bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
 
 bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    stop.Check();
+    if (F.Size() > 256)
+        stop.CheckNow();
+    else
+        stop.Check();
     if (F.Empty())
         return false;
     std::vector<Word> acc(L.words, 0);
@@ -143,7 +146,10 @@ struct CubeHash {
 
 Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    stop.Check();
+    if (F.Size() > 256)
+        stop.CheckNow();
+    else
+        stop.Check();
     Cover r(L.words);
     if (F.Empty()) {
         r.Add(L.full.data());

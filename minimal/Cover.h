@@ -146,7 +146,7 @@ std::size_t InputLiterals(const Layout &L, const Word *a);
 Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
 /// Whether F covers every point (of every output).
 bool Tautology(const Layout &L, const Cover &F, const Stop &stop);
-/// Whether F ∪ G covers cube c.
+/// Whether F covers cube c.
 bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
 /// The complement of F as a cover (not necessarily minimal).
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop);

@@ -525,6 +525,27 @@ Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
     return P;
 }
 
+Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const Stop &stop)
+{
+    Table t = CoveringTable(L, F, cubes, stop);
+    const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
+    std::vector<std::uint32_t> core = GreedyCover(t);
+    const std::atomic<std::uint64_t> noBound{UINT64_MAX};
+    Search search(t, stop, noBound, 0);
+    search.Lagrangian(100, double(core.size()), true);
+    std::uint64_t plain = 0;
+    for (std::uint32_t c : core)
+        plain += t.cost[c];
+    if (search.primalCost < plain)
+        core = search.primalCover;
+    Cover out(L.words);
+    for (std::uint32_t c : taken)
+        out.Add(cubes[c]);
+    for (std::uint32_t c : core)
+        out.Add(cubes[c]);
+    return out;
+}
+
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
                         const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,

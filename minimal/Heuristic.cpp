@@ -1,5 +1,7 @@
 #include "Heuristic.h"
 
+#include "Exact.h"
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -14,6 +16,19 @@ std::size_t Bits(const Layout &L, const Word *c)
     for (std::size_t w = 0; w < L.words; ++w)
         n += Popcount(c[w]);
     return n;
+}
+
+/// The indices of F's cubes, the largest (most bits) first or the smallest first.
+std::vector<std::size_t> BySize(const Layout &L, const Cover &F, bool largestFirst)
+{
+    std::vector<std::size_t> order(F.Size()), size(F.Size());
+    std::iota(order.begin(), order.end(), 0);
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        size[i] = Bits(L, F[i]);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return largestFirst ? size[a] > size[b] : size[a] < size[b];
+    });
+    return order;
 }
 
 /// The bits of part \p p (input p, or the outputs when p == inputs).
@@ -141,13 +156,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         for (double &w : weight)
             w += std::uniform_real_distribution<double>(0, 0.9)(random);
 
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(n);
-    for (std::size_t i = 0; i < n; ++i)
-        size[i] = Bits(L, F[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
-
+    const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
     Cover out(L.words);
     std::vector<Word> c(L.words), blocked(L.words), part(L.words);
@@ -180,12 +189,7 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
 {
     Cover G = F;
     /* try the smallest cubes first: they are the likeliest to be covered */
-    std::vector<std::size_t> order(G.Size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(G.Size());
-    for (std::size_t i = 0; i < G.Size(); ++i)
-        size[i] = Bits(L, G[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] < size[b]; });
+    const std::vector<std::size_t> order = BySize(L, G, false);
     std::vector<char> removed(G.Size(), 0);
     Cover others(L.words);
     for (std::size_t i : order) {
@@ -207,12 +211,7 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
 Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
 {
     Cover G = F;
-    std::vector<std::size_t> order(G.Size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> size(G.Size());
-    for (std::size_t i = 0; i < G.Size(); ++i)
-        size[i] = Bits(L, G[i]);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
     for (std::size_t i : order) {
         stop.Check();
@@ -262,12 +261,14 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     offer(G);
     if (progress)
         progress(0.4);
+    Cover pool = G; // every cube met: a choice among them may beat each cover
     std::uint64_t seed = params.seed;
     int fails = 0;
-    for (int round = 1; fails < 2; ++round) {
+    for (int round = 1; fails < 8; ++round) {
         Cover H = Reduce(L, G, D, stop);
         H = Expand(L, H, R, stop, seed);
         H = Irredundant(L, H, D, stop);
+        pool.Append(H);
         if (CoverCost(L, H) < CoverCost(L, G)) {
             G = std::move(H);
             offer(G);
@@ -280,6 +281,8 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         if (progress)
             progress(std::min(0.95, 0.4 + 0.05 * round));
     }
+    RemoveContained(L, pool, &stop);
+    offer(BestSubcover(L, F, pool, stop));
     if (progress)
         progress(1.0);
 }

@@ -2,6 +2,7 @@
 
 #include "BoolOperate.h"
 #include "Cover.h"
+#include "Cubes.h"
 #include "Exact.h"
 #include "Heuristic.h"
 
@@ -19,67 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void CheckCube(const Function &f, const Cube &c)
-{
-    if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
-        throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
-    for (char ch : c.inputs)
-        if (ch != '0' && ch != '1' && ch != '-')
-            throw std::invalid_argument(std::string("bad input character '") + ch + "' in a cube");
-    for (char ch : c.outputs)
-        if (ch != '0' && ch != '1')
-            throw std::invalid_argument(std::string("bad output character '") + ch + "' in a cube");
-}
-
-void AddCube(const Layout &L, Cover &cover, const Cube &c)
-{
-    std::vector<Word> w(L.words, 0);
-    for (std::size_t k = 0; k < L.inputs; ++k) {
-        if (c.inputs[k] != '1')
-            SetBit(w.data(), 2 * k);
-        if (c.inputs[k] != '0')
-            SetBit(w.data(), 2 * k + 1);
-    }
-    bool any = false;
-    for (std::size_t j = 0; j < L.outputs; ++j)
-        if (c.outputs[j] == '1') {
-            SetBit(w.data(), L.OutBit(j));
-            any = true;
-        }
-    if (any)
-        cover.Add(w.data());
-}
-
-Cover ToCover(const Layout &L, const Function &f, const std::vector<Cube> &cubes)
-{
-    Cover cover(L.words);
-    cover.Reserve(cubes.size());
-    for (const Cube &c : cubes) {
-        CheckCube(f, c);
-        AddCube(L, cover, c);
-    }
-    return cover;
-}
-
-std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
-{
-    std::vector<Cube> cubes;
-    cubes.reserve(cover.Size());
-    for (std::size_t i = 0; i < cover.Size(); ++i) {
-        Cube c;
-        c.inputs.resize(L.inputs);
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            const bool b0 = TestBit(cover[i], 2 * k), b1 = TestBit(cover[i], 2 * k + 1);
-            c.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
-        }
-        c.outputs.resize(L.outputs);
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            c.outputs[j] = TestBit(cover[i], L.OutBit(j)) ? '1' : '0';
-        cubes.push_back(std::move(c));
-    }
-    return cubes;
-}
-
 /// The on-set, the don't-cares and the off-set of a function, as covers.
 struct Sets {
     Layout L;
@@ -91,11 +31,11 @@ struct Sets {
 Sets MakeSets(const Function &f, const Stop &stop)
 {
     Sets s{Layout(f.inputNames.size(), f.outputNames.size()), Cover(), Cover(), Cover()};
-    s.F = ToCover(s.L, f, f.onSet);
-    s.D = ToCover(s.L, f, f.dcSet);
+    s.F = ToCover(s.L, f.onSet);
+    s.D = ToCover(s.L, f.dcSet);
     if (f.offSetGiven) {
         Cover known = s.F;
-        known.Append(ToCover(s.L, f, f.offSet));
+        known.Append(ToCover(s.L, f.offSet));
         s.D.Append(Complement(s.L, known, stop));
     }
     Cover FD = s.F;
@@ -191,6 +131,68 @@ struct Shared {
 
 } // namespace
 
+namespace detail {
+
+void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
+{
+    for (const Cube &c : cubes) {
+        if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
+            throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
+        for (char ch : c.inputs)
+            if (ch != '0' && ch != '1' && ch != '-')
+                throw std::invalid_argument(std::string("bad input character '") + ch + "' in a cube");
+        for (char ch : c.outputs)
+            if (ch != '0' && ch != '1')
+                throw std::invalid_argument(std::string("bad output character '") + ch + "' in a cube");
+    }
+}
+
+Cover ToCover(const Layout &L, const std::vector<Cube> &cubes)
+{
+    Cover cover(L.words);
+    cover.Reserve(cubes.size());
+    std::vector<Word> w(L.words);
+    for (const Cube &c : cubes) {
+        std::fill(w.begin(), w.end(), 0);
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            if (c.inputs[k] != '1')
+                SetBit(w.data(), 2 * k);
+            if (c.inputs[k] != '0')
+                SetBit(w.data(), 2 * k + 1);
+        }
+        bool any = false;
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            if (c.outputs[j] == '1') {
+                SetBit(w.data(), L.OutBit(j));
+                any = true;
+            }
+        if (any)
+            cover.Add(w.data());
+    }
+    return cover;
+}
+
+std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
+{
+    std::vector<Cube> cubes;
+    cubes.reserve(cover.Size());
+    for (std::size_t i = 0; i < cover.Size(); ++i) {
+        Cube c;
+        c.inputs.resize(L.inputs);
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(cover[i], 2 * k), b1 = TestBit(cover[i], 2 * k + 1);
+            c.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
+        }
+        c.outputs.resize(L.outputs);
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            c.outputs[j] = TestBit(cover[i], L.OutBit(j)) ? '1' : '0';
+        cubes.push_back(std::move(c));
+    }
+    return cubes;
+}
+
+} // namespace detail
+
 Result Minimize(const Function &function, const Options &options)
 {
     const auto start = Clock::now();
@@ -198,11 +200,16 @@ Result Minimize(const Function &function, const Options &options)
     const auto deadline = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
     Result result;
     std::mutex progressMutex;
+    double reported = 0;
+    /* the fraction never goes back, and moves with the clock towards the limit */
     auto report = [&](const std::string &phase, double fraction) {
         if (!options.progress)
             return;
         std::lock_guard<std::mutex> lock(progressMutex);
-        options.progress(phase, std::clamp(fraction, 0.0, 1.0));
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double byClock = limit > 0 ? 0.99 * elapsed / limit : 0.0;
+        reported = std::max({reported, std::clamp(fraction, 0.0, 1.0), std::min(0.99, byClock)});
+        options.progress(phase, reported);
     };
     const Stop stop(deadline, options.cancel);
     auto finish = [&](const Layout &L, const Cover &C) {
@@ -226,9 +233,10 @@ Result Minimize(const Function &function, const Options &options)
     };
 
     const Layout L0(function.inputNames.size(), function.outputNames.size());
-    const Cover input = ToCover(L0, function, function.onSet);
-    ToCover(L0, function, function.dcSet);
-    ToCover(L0, function, function.offSet);
+    CheckCubes(function, function.onSet);
+    CheckCubes(function, function.dcSet);
+    CheckCubes(function, function.offSet);
+    const Cover input = ToCover(L0, function.onSet);
     report("reading", 0.0);
     Sets s;
     try {
@@ -255,7 +263,10 @@ Result Minimize(const Function &function, const Options &options)
             RunHeuristic(
                 L, s.F, s.D, s.R, heuristicStop, HeuristicParams{seed}, best,
                 [&](const Cover &C) { shared.Offer(L, C); },
-                [&](double f) { report("heuristic", f * share); });
+                [&](double f) {
+                    if (share > 0)
+                        report("heuristic", f * share);
+                });
         } catch (const Stop::StopSearch &) {
         }
         shared.Offer(L, best);
@@ -311,7 +322,9 @@ Result Minimize(const Function &function, const Options &options)
     }
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     bool valid = true;
-    if (L.inputs <= 24) {
+    const bool onSetAsItIs = best.data == s.F.data; // valid by construction
+    if (onSetAsItIs) {
+    } else if (L.inputs <= 24) {
         valid = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {

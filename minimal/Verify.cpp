@@ -4,6 +4,7 @@
 
 #include "BoolOperate.h"
 #include "Cover.h"
+#include "Cubes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 /// Most input points a truth table is built for, and most cube points painted.
 constexpr std::size_t MaxTableInputs = 24;
-constexpr double MaxPaintedPoints = 1 << 27;
+constexpr double MaxPaintedPoints = double(1u << 31);
 
 double Points(const Cube &c)
 {
@@ -29,20 +30,6 @@ double Points(const Cube &c)
         if (ch == '-')
             n *= 2;
     return n;
-}
-
-void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
-{
-    for (const Cube &c : cubes) {
-        if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
-            throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
-        for (char ch : c.inputs)
-            if (ch != '0' && ch != '1' && ch != '-')
-                throw std::invalid_argument(std::string("bad input character '") + ch + "'");
-        for (char ch : c.outputs)
-            if (ch != '0' && ch != '1')
-                throw std::invalid_argument(std::string("bad output character '") + ch + "'");
-    }
 }
 
 /// One bit per input point and output; input k is bit k of the point.
@@ -148,28 +135,7 @@ Verification BySolver(const Function &f, const std::vector<Cube> &cover)
     Verification v;
     v.method = "solver";
     const Layout L(f.inputNames.size(), f.outputNames.size());
-    auto toCover = [&](const std::vector<Cube> &cubes) {
-        Cover c(L.words);
-        std::vector<Word> w(L.words);
-        for (const Cube &cube : cubes) {
-            std::fill(w.begin(), w.end(), 0);
-            bool any = false;
-            for (std::size_t k = 0; k < L.inputs; ++k) {
-                if (cube.inputs[k] != '1')
-                    SetBit(w.data(), 2 * k);
-                if (cube.inputs[k] != '0')
-                    SetBit(w.data(), 2 * k + 1);
-            }
-            for (std::size_t j = 0; j < L.outputs; ++j)
-                if (cube.outputs[j] == '1') {
-                    SetBit(w.data(), L.OutBit(j));
-                    any = true;
-                }
-            if (any)
-                c.Add(w.data());
-        }
-        return c;
-    };
+    auto toCover = [&](const std::vector<Cube> &cubes) { return ToCover(L, cubes); };
     const Stop stop(Clock::now() + std::chrono::seconds(120), nullptr);
     try {
         const Cover F = toCover(f.onSet), C = toCover(cover);
@@ -412,29 +378,8 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
         if (negated) {
             /* the complement of the result's cover */
             const Layout L(names.size(), 1);
-            Cover c(L.words);
-            std::vector<Word> w(L.words);
-            for (const Cube &cube : cover) {
-                std::fill(w.begin(), w.end(), 0);
-                for (std::size_t k = 0; k < L.inputs; ++k) {
-                    if (cube.inputs[k] != '1')
-                        SetBit(w.data(), 2 * k);
-                    if (cube.inputs[k] != '0')
-                        SetBit(w.data(), 2 * k + 1);
-                }
-                SetBit(w.data(), L.OutBit(0));
-                c.Add(w.data());
-            }
-            const Cover comp = Complement(L, c, Stop(Clock::now() + std::chrono::seconds(120), nullptr));
-            cover.clear();
-            for (std::size_t i = 0; i < comp.Size(); ++i) {
-                Cube cube{std::string(names.size(), '-'), "1"};
-                for (std::size_t k = 0; k < L.inputs; ++k) {
-                    const bool b0 = TestBit(comp[i], 2 * k), b1 = TestBit(comp[i], 2 * k + 1);
-                    cube.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
-                }
-                cover.push_back(std::move(cube));
-            }
+            const Cover comp = Complement(L, ToCover(L, cover), Stop(Clock::now() + std::chrono::seconds(120), nullptr));
+            cover = ToCubes(L, comp);
         }
     }
     return VerifyCover(wide, cover);

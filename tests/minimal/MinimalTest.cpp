@@ -184,8 +184,14 @@ TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
 
 TEST(Minimality, EveryFunctionOfFourInputs)
 {
-    for (std::uint64_t on = 0; on < 65536; ++on)
-        ExpectMinimal(Table{4, 1, {on}, {0}});
+    /* two threads, each on every other function: also runs the minimiser concurrently */
+    auto half = [](std::uint64_t first) {
+        for (std::uint64_t on = first; on < 65536; on += 2)
+            ExpectMinimal(Table{4, 1, {on}, {0}});
+    };
+    std::thread other(half, 1);
+    half(0);
+    other.join();
 }
 
 TEST(Minimality, RandomFunctionsOfFiveAndSixInputsWithSeveralOutputs)
@@ -426,6 +432,31 @@ TEST(Cancel, MidRunKeepsAVerifiedCover)
         EXPECT_LE(r.terms, f.onSet.size());
         EXPECT_TRUE(Minimal::VerifyCover(f, r.cover).equal);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Threads, ConcurrentRunsAgreeWithASingleRun)
+{
+    /* the module keeps no state: runs on several threads give the answer of one */
+    const std::string question = "A*B*!C+!A*!B*C+A*!B*D+!A*B*!D+C*D*!E+!C*!D*E+A*E+!B*!E*C";
+    const Function f = Minimal::FunctionFromQuestion(question);
+    const std::string alone = Minimal::FormatCover(f, Minimal::Minimize(f).cover);
+    std::vector<std::string> texts(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        threads.emplace_back([&, i] {
+            const Function g = Minimal::FunctionFromQuestion(question);
+            texts[i] = Minimal::FormatCover(g, Minimal::Minimize(g).cover);
+            if (!Minimal::VerifyTexts(question, texts[i]).equal)
+                texts[i] = "not verified";
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::string &t : texts)
+        EXPECT_EQ(t, alone);
 }
 
 } // namespace
