@@ -6,6 +6,7 @@
 
 #include "FormFixture.h"
 
+#include <Minimal.h>
 #include <StatusBarProgress.h>
 #include <TopLevel.h>
 #include <Unit1.h>
@@ -189,6 +190,9 @@ void TestCommands::minimalWorkedQuestions()
     QCOMPARE(Edit("edBoolSource")->text(), question.toUpper());
     const QString result = Edit("edBoolTarget")->text();
     QVERIFY2(SameFunction(result, question.toUpper(), names), qPrintable(result));
+    // The engine holds the cover in the very words the minimiser writes it.
+    const Minimal::Function function = Minimal::FunctionFromQuestion(question.toUpper().toStdString());
+    QCOMPARE(result.toStdString(), Minimal::FormatCover(function, Minimal::Minimize(function).cover));
     // Within each term the variables stand in the order the question met them.
     const QString upper = question.toUpper();
     for (const QString &term : result.split(QLatin1Char('+'))) {
