@@ -166,6 +166,9 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
             // question's variables in their order, so that NAND and ORs
             // rewrite it and its text is the cover's.
             LoadCover(function, result.cover);
+            // The engine writes the cover as Minimal does; should the two
+            // ever differ, the field shows what NAND and ORs will rewrite.
+            outcome.Text = BoolOperate::GetResultText();
         }
         CountResult(outcome);
     } catch (...) {
