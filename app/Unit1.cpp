@@ -396,24 +396,21 @@ void TForm1::Button4Click()
 
 void TForm1::sbORsClick()
 {
-    TopLevel::Guard([&] {
-        if (FBusy)
-            return;
-        FQuestionBefore = edBoolSource->text();
-        const std::string question = FQuestion;
-        StartCommand(TCommand::Ors, [question](Commands::Control &) { return Commands::Ors(question); });
-    });
+    TopLevel::Guard([&] { StartRewrite(TCommand::Ors, &Commands::Ors); });
 }
 
 void TForm1::sbNandClick()
 {
-    TopLevel::Guard([&] {
-        if (FBusy)
-            return;
-        FQuestionBefore = edBoolSource->text();
-        const std::string question = FQuestion;
-        StartCommand(TCommand::Nand, [question](Commands::Control &) { return Commands::Nand(question); });
-    });
+    TopLevel::Guard([&] { StartRewrite(TCommand::Nand, &Commands::Nand); });
+}
+
+void TForm1::StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &))
+{
+    if (FBusy)
+        return;
+    FQuestionBefore = edBoolSource->text();
+    const std::string question = FQuestion;
+    StartCommand(command, [question, rewrite](Commands::Control &) { return rewrite(question); });
 }
 
 void TForm1::Button5Click()
@@ -454,7 +451,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
 
     FEngine.Run([this, number, control = FControl, job = std::move(job)] {
         const Commands::Outcome outcome = job(*control);
-        TEngineThread::Post(this, [this, number, outcome] {
+        FEngine.Post([this, number, outcome] {
             if (number == FJob)
                 CommandDone(outcome);
         });
@@ -463,7 +460,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
             return;
         // The check runs on the engine thread too, after the result is shown.
         const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
-        TEngineThread::Post(this, [this, number, verification] {
+        FEngine.Post([this, number, verification] {
             if (number == FJob)
                 CheckDone(verification);
         });

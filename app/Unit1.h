@@ -160,6 +160,8 @@ private:
     using TJob = std::function<Commands::Outcome(Commands::Control &)>;
     /// Runs \p job on the engine thread; the window waits for it, busy.
     void StartCommand(TCommand command, TJob job);
+    /// NAND or ORs: \p rewrite on the engine's current result.
+    void StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &));
     void CommandDone(const Commands::Outcome &outcome);
     void CheckDone(const Minimal::Verification &verification);
     void SetBusy(bool busy);

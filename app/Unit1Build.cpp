@@ -72,7 +72,8 @@ QWidget *AddPage(QTabWidget *pages, const char *name, const char *caption, const
 
 TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent)
     : QMainWindow(parent), FDialogs(dialogs),
-      FTemplateFolder(templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : templateFolder)
+      FTemplateFolder(templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : templateFolder),
+      FEngine(this)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(AppInfo::Title));

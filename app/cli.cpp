@@ -260,7 +260,8 @@ std::string Figures(const Minimal::Result &r, bool verified)
 {
     return ", \"terms\": " + std::to_string(r.terms) + ", \"literals\": " + std::to_string(r.literals) +
            ", \"proven\": " + (r.proven ? "true" : "false") + ", \"lower_bound\": " + std::to_string(r.lowerBound) +
-           ", \"verified\": " + (verified ? "true" : "false") + ", \"seconds\": " + Seconds(r.seconds);
+           ", \"verified\": " + (verified ? "true" : "false") + ", \"seconds\": " + Seconds(r.seconds) +
+           (r.note.empty() ? std::string() : ", \"note\": " + JsonString(r.note));
 }
 
 std::string Summary(const Minimal::Result &r)

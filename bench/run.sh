@@ -5,6 +5,7 @@
 #   bench/run.sh [--skip c4,...] [--only c1,c3,...] [--repetitions N]
 #                [--reference-cap SECONDS] [--engine-cap SECONDS]
 #                [--repeat-limit SECONDS] [--no-build]
+#   bench/run.sh --minimal [PLA-FOLDER]   the minimiser instead (minimal_bench)
 #
 # Per question, first one simplification in a child process of its own with
 # each engine (peak memory, a time cap, the result compared by hash); then
@@ -12,9 +13,17 @@
 # parsing and for every simplification whose single run took less than the
 # repeat limit; the others are shown with their single run, marked "(1x)".
 # The reference engine is never run on c4. Last, the whole process
-# "karnova simplify < c3" is timed.
+# "karnova simplify < c3" is timed, and the window's event latency while
+# Simplify runs on the 65,535-term question (karnova_window_latency).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--minimal" ]; then
+    pla_dir="${2:-../shared/pla}"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARNOVA_BENCH=ON >/dev/null
+    cmake --build build --target minimal_bench
+    exec build/bench/minimal_bench --pla-dir "$pla_dir"
+fi
 
 questions=(c1 c2 c3 c4 c5 c6)
 skip=""
@@ -26,7 +35,7 @@ repeat_limit=10
 build=1
 
 usage() {
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     exit "${1:-0}"
 }
 
@@ -225,3 +234,16 @@ END {
     printf "(cpu ms): the CPU time of the simplification, beside its wall time.\n"
     printf "Single runs and peak memory: one simplification in a child process of its own (peak resident set).\n"
 }' "$out/table-input.tsv" | tee "$out/table.txt"
+
+# --- the window: event latency while Simplify runs on 65,535 terms -----------
+if [ "$build" -eq 1 ]; then
+    cmake --build build --target karnova_window_latency >/dev/null 2>&1 || true
+fi
+latency=build/bench/karnova_window_latency
+if [ -x "$latency" ]; then
+    echo
+    echo "window, largest wait of a 1 ms timer while Simplify runs (target <=50 ms):"
+    "$latency" 16 Button1 2>/dev/null || echo "  MISSED"
+    echo "the same with the question field focused (its cursor blinks and repaints it):"
+    "$latency" 16 Button1 focus 2>/dev/null || echo "  MISSED"
+fi

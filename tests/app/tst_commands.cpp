@@ -4,7 +4,7 @@
 // Cancel, and the status bar's counts and checks.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "ScriptedDialogs.h"
+#include "FormFixture.h"
 
 #include <StatusBarProgress.h>
 #include <TopLevel.h>
@@ -96,7 +96,7 @@ QString RandomFunction()
 
 } // namespace
 
-class TestCommands : public QObject {
+class TestCommands : public QObject, protected TFormFixture {
     Q_OBJECT
 
 private slots:
@@ -119,65 +119,34 @@ private slots:
     void windowTurnsDuringLongCommand();
 
 private:
-    void CreateForm();
-    void Press(const char *name);
-    void Settle(int milliseconds = 60000);
+    void OpenSimplifyPage();
     QString Panel(int index) const;
-    QLineEdit *Edit(const char *name) const { return Find<QLineEdit>(name); }
-    template <class T = QWidget>
-    T *Find(const char *name) const
-    {
-        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
-
-    TScriptedDialogs FDialogs;
-    TopLevel::Handler FPreviousHandler;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TForm1> FForm;
 };
 
 void TestCommands::initTestCase()
 {
-    FPreviousHandler = InstallFailureHandler(FDialogs);
+    InstallHandler();
 }
 
 void TestCommands::cleanupTestCase()
 {
-    TopLevel::SetHandler(FPreviousHandler);
+    RestoreHandler();
 }
 
 void TestCommands::init()
 {
-    FDialogs.Reset();
-    FDir = std::make_unique<QTemporaryDir>();
+    NewCase();
 }
 
 void TestCommands::cleanup()
 {
-    FForm.reset();
+    EndCase();
 }
 
-void TestCommands::CreateForm()
+void TestCommands::OpenSimplifyPage()
 {
-    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
-    FForm->resize(1000, 700);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    CreateForm();
     Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
-}
-
-void TestCommands::Press(const char *name)
-{
-    QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
-    Settle();
-}
-
-void TestCommands::Settle(int milliseconds)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), milliseconds);
 }
 
 QString TestCommands::Panel(int index) const
@@ -214,7 +183,7 @@ void TestCommands::minimalWorkedQuestions()
     QFETCH(QStringList, names);
     QFETCH(QString, counts);
 
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(question);
     Press("Button4");
     QCOMPARE(Edit("edBoolSource")->text(), question.toUpper());
@@ -238,7 +207,7 @@ void TestCommands::minimalWorkedQuestions()
 
 void TestCommands::nandAndOrsAfterMinimal()
 {
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(QStringLiteral("!a+!b+!c+!A*D"));
     Press("Button4");
     QCOMPARE(Edit("edBoolTarget")->text(), QStringLiteral("!A+!B+!C"));
@@ -254,7 +223,7 @@ void TestCommands::nandAndOrsAfterMinimal()
 
 void TestCommands::minimalRefusedAsSimplify()
 {
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(QStringLiteral("a +"));
     Press("Button1");
     const QStringList simplifyReport = FDialogs.Texts(QStringLiteral("message"));
@@ -280,7 +249,7 @@ void TestCommands::minimalConstantsAsSimplify()
     // A constant has no smaller cover: Minimal answers as Simplify does,
     // and NAND and ORs rewrite that answer as they rewrite Simplify's.
     QFETCH(QString, question);
-    CreateForm();
+    OpenSimplifyPage();
     QStringList simplified;
     for (const char *command : {"Button1", "Button4"}) {
         Edit("edBoolSource")->setText(question);
@@ -298,7 +267,7 @@ void TestCommands::minimalConstantsAsSimplify()
 
 void TestCommands::simplifyShowsCountsAndCheck()
 {
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(QStringLiteral("!A*B+A*C+B*C"));
     Press("Button1");
     QCOMPARE(Edit("edBoolTarget")->text(), QStringLiteral("!A*B+A*C+B*C"));
@@ -309,7 +278,7 @@ void TestCommands::simplifyShowsCountsAndCheck()
 
 void TestCommands::timeLimitIsKept()
 {
-    CreateForm();
+    OpenSimplifyPage();
     auto *limit = Find<QSpinBox>("seMinimalTime");
     QCOMPARE(FForm->MinimalTimeLimit(), 10);
     limit->setValue(3);
@@ -325,7 +294,7 @@ void TestCommands::timeLimitIsKept()
 
 void TestCommands::cancelMinimalKeepsVerifiedCover()
 {
-    CreateForm();
+    OpenSimplifyPage();
     Find<QSpinBox>("seMinimalTime")->setValue(600);
     Edit("edBoolSource")->setText(RandomFunction());
     QTest::mouseClick(Find<QAbstractButton>("Button4"), Qt::LeftButton);
@@ -353,7 +322,7 @@ void TestCommands::cancelMinimalKeepsVerifiedCover()
 
 void TestCommands::cancelSimplifyLeavesFields()
 {
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(QStringLiteral("a*!b+a*b"));
     Press("Button1");
     QCOMPARE(Edit("edBoolTarget")->text(), QStringLiteral("A"));
@@ -379,7 +348,7 @@ void TestCommands::windowTurnsDuringLongCommand()
 {
     // A timer's ticks keep arriving while the engine works; done on the
     // user-interface thread, the command would let none through.
-    CreateForm();
+    OpenSimplifyPage();
     Edit("edBoolSource")->setText(AllMintermsButOne());
     int ticks = 0;
     QTimer timer;

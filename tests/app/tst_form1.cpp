@@ -2,7 +2,7 @@
 // typing, resizing, menu commands. Dialogs are answered by a script.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "ScriptedDialogs.h"
+#include "FormFixture.h"
 
 #include <AppInfo.h>
 #include <BoolListBox.h>
@@ -105,7 +105,7 @@ int CountPixels(const QImage &image, const QRect &rect, const QColor &color)
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public QObject, protected TFormFixture {
     Q_OBJECT
 
 private slots:
@@ -177,31 +177,13 @@ private slots:
     void showBringsHomeView();
 
 private:
-    void CreateForm(const QSize &size = QSize(1000, 700));
     void SetItems(const Items &items);
     void ShowSimplifyPage();
     static void MoveMouse(QWidget *widget, QPoint pixel, Qt::MouseButtons buttons = Qt::NoButton);
     void ClickItem(int row, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     TBoolListBox *List() const;
-    QLineEdit *Edit(const char *name) const;
-    void Press(const char *name);
-    void Settle();
     QString WriteFile(const QString &name, const QByteArray &bytes);
     QByteArray ReadFile(const QString &path) const;
-
-    template <class T = QWidget>
-    T *Find(const char *name) const
-    {
-        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
-
-    TScriptedDialogs FDialogs;
-    TopLevel::Handler FPreviousHandler;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TForm1> FForm;
 };
 
 // ---------------------------------------------------------------------------
@@ -209,33 +191,22 @@ private:
 
 void TestForm1::initTestCase()
 {
-    FPreviousHandler = InstallFailureHandler(FDialogs);
+    InstallHandler();
 }
 
 void TestForm1::cleanupTestCase()
 {
-    TopLevel::SetHandler(FPreviousHandler);
+    RestoreHandler();
 }
 
 void TestForm1::init()
 {
-    FDialogs.Reset();
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
+    NewCase();
 }
 
 void TestForm1::cleanup()
 {
-    FForm.reset();
-    FDir.reset();
-}
-
-void TestForm1::CreateForm(const QSize &size)
-{
-    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
-    FForm->resize(size);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    EndCase();
 }
 
 void TestForm1::SetItems(const Items &items)
@@ -274,23 +245,6 @@ void TestForm1::ClickItem(int row, Qt::MouseButton button, Qt::KeyboardModifiers
 TBoolListBox *TestForm1::List() const
 {
     return Find<TBoolListBox>("lbxBool");
-}
-
-QLineEdit *TestForm1::Edit(const char *name) const
-{
-    return Find<QLineEdit>(name);
-}
-
-void TestForm1::Press(const char *name)
-{
-    QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
-    Settle();
-}
-
-void TestForm1::Settle()
-{
-    // The engine's commands run on their own thread; their results arrive as events.
-    QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), 20000);
 }
 
 QString TestForm1::WriteFile(const QString &name, const QByteArray &bytes)

@@ -3,7 +3,7 @@
 // keyboard, the double click, and the frames of the dialogs.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "ScriptedDialogs.h"
+#include "FormFixture.h"
 
 #include <BoolListBox.h>
 #include <Dialogs.h>
@@ -26,7 +26,7 @@
 
 #include <memory>
 
-class TestWindow : public QObject {
+class TestWindow : public QObject, protected TFormFixture {
     Q_OBJECT
 
 private slots:
@@ -52,50 +52,27 @@ private slots:
     void saveFilterNamesAsGiven();
 
 private:
-    void CreateForm(const QSize &size);
     QString Readout(QPoint pixel);
-    template <class T = QWidget>
-    T *Find(const char *name) const
-    {
-        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
-
-    TScriptedDialogs FDialogs;
-    TopLevel::Handler FPreviousHandler;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TForm1> FForm;
 };
 
 void TestWindow::initTestCase()
 {
-    FPreviousHandler = InstallFailureHandler(FDialogs);
+    InstallHandler();
 }
 
 void TestWindow::cleanupTestCase()
 {
-    TopLevel::SetHandler(FPreviousHandler);
+    RestoreHandler();
 }
 
 void TestWindow::init()
 {
-    FDialogs.Reset();
-    FDir = std::make_unique<QTemporaryDir>();
+    NewCase();
 }
 
 void TestWindow::cleanup()
 {
-    FForm.reset();
-}
-
-void TestWindow::CreateForm(const QSize &size)
-{
-    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
-    FForm->resize(size);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    EndCase();
 }
 
 QString TestWindow::Readout(QPoint pixel)
