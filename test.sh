@@ -20,12 +20,13 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure
 
 # The window's tests under ThreadSanitizer: the engine runs on a thread of
-# its own. Qt itself is not instrumented; tests/app/tsan.supp names what of
-# Qt's own the sanitizer cannot see through. Any report fails the test.
+# its own, and so does the minimiser of the chip's functions. Qt itself is
+# not instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
+# cannot see through. Any report fails the test.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
-cmake --build build-tsan --target tst_form1 tst_window tst_commands
+cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
-  ctest --test-dir build-tsan -R '^tst_(form1|window|commands)$' --output-on-failure
+  ctest --test-dir build-tsan -R '^tst_(form1|window|commands|logicdesign)$' --output-on-failure
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user
 # (build-aarch64/).

@@ -4,7 +4,7 @@
 // and print the picture.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "ScriptedDialogs.h"
+#include "FormFixture.h"
 
 #include <Dialogs.h>
 #include <PBBase.h>
@@ -60,7 +60,7 @@ QStringList Pins(const std::vector<PPaintBoxChip::SignalRec> &pins, std::size_t 
 
 } // namespace
 
-class TestLogicDesign : public QObject {
+class TestLogicDesign : public QObject, protected TFormFixture {
     Q_OBJECT
 
 private slots:
@@ -78,51 +78,29 @@ private slots:
     void saveAndPrint();
 
 private:
-    void CreateForm();
+    void ShowForm() { CreateForm(QSize(1200, 800)); }
     void Design(const QString &text);
     void ClickChipInput(int pin);
-    template <class T = QWidget>
-    T *Find(const char *name) const
-    {
-        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
-
-    TScriptedDialogs FDialogs;
-    TopLevel::Handler FPreviousHandler;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TForm1> FForm;
 };
 
 void TestLogicDesign::initTestCase()
 {
-    FPreviousHandler = InstallFailureHandler(FDialogs);
+    InstallHandler();
 }
 
 void TestLogicDesign::cleanupTestCase()
 {
-    TopLevel::SetHandler(FPreviousHandler);
+    RestoreHandler();
 }
 
 void TestLogicDesign::init()
 {
-    FDialogs.Reset();
-    FDir = std::make_unique<QTemporaryDir>();
+    NewCase();
 }
 
 void TestLogicDesign::cleanup()
 {
-    FForm.reset();
-}
-
-void TestLogicDesign::CreateForm()
-{
-    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
-    FForm->resize(1200, 800);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    EndCase();
 }
 
 /// Types \p text into the expression field, presses Enter and waits for the minimiser.
@@ -147,7 +125,7 @@ void TestLogicDesign::ClickChipInput(int pin)
 
 void TestLogicDesign::startUpShowsThePlaceholders()
 {
-    CreateForm();
+    ShowForm();
     for (const char *name : {"Panel13", "Panel14"})
         QCOMPARE(Find<QLabel>(name)->text(), QStringLiteral("Auto-Drawing Logic Diagram here, coming soon...."));
     QVERIFY(!Find<TPPaintBoxDiagram>("PPaintBoxDiagram1")->isVisible());
@@ -159,7 +137,7 @@ void TestLogicDesign::startUpShowsThePlaceholders()
 
 void TestLogicDesign::typedFunctionsGoToThePins()
 {
-    CreateForm();
+    ShowForm();
     Design(QStringLiteral("F = A*B + !A*C; G = a*b + c; Sum = !In1"));
     // variables in the order of their first appearance, outputs as typed
     QCOMPARE(Rows(Find<QTableWidget>("StringGrid2")), (QStringList{"A0 A 0", "A1 B 0", "A2 C 0", "A3 IN1 0"}));
@@ -187,7 +165,7 @@ void TestLogicDesign::typedFunctionsGoToThePins()
 
 void TestLogicDesign::clicksToggleInputsEverywhere()
 {
-    CreateForm();
+    ShowForm();
     Design(QStringLiteral("F = A*B + !A*C; G = A*B + C"));
     auto *inputs = Find<QTableWidget>("StringGrid2");
     auto *outputs = Find<QTableWidget>("StringGrid1");
@@ -240,7 +218,7 @@ void TestLogicDesign::refusedDesignsKeepThePage()
 {
     QFETCH(QString, text);
     QFETCH(QString, named);
-    CreateForm();
+    ShowForm();
     Design(QStringLiteral("F = A*B"));
     ClickChipInput(0);
     const QStringList before = Rows(Find<QTableWidget>("StringGrid2"));
@@ -256,25 +234,21 @@ void TestLogicDesign::refusedDesignsKeepThePage()
 
 void TestLogicDesign::resultFieldIsDrawn()
 {
-    CreateForm();
+    ShowForm();
     Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
     auto *diagram = Find<TPPaintBoxDiagram>("PPaintBoxDiagram1");
     auto *question = Find<QLineEdit>("edBoolSource");
 
-    const auto press = [&](QAbstractButton *button) {
-        button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), 20000);
-    };
     question->setText(QStringLiteral("A*!B+A*B+C*D"));
-    press(Find<QPushButton>("Button1"));
+    Press("Button1");
     QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A+C*D"));
     QVERIFY(diagram->isVisible());
     QCOMPARE(diagram->CurrentLayout().form, Circuit::Form::AndOr);
     QCOMPARE(diagram->CurrentCover().inputNames, (std::vector<std::string>{"A", "C", "D"}));
 
     question->setText(QStringLiteral("A+B+C*D"));
-    press(Find<QPushButton>("Button1"));
-    press(Find<QToolButton>("sbNand"));
+    Press("Button1");
+    Press("sbNand");
     QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("!(!A*!B)+C*D"));
     QCOMPARE(diagram->CurrentLayout().form, Circuit::Form::Nand);
     /* the circuit computes the result: A or B or C*D */
@@ -292,7 +266,7 @@ void TestLogicDesign::resultFieldIsDrawn()
 
 void TestLogicDesign::saveAndPrint()
 {
-    CreateForm();
+    ShowForm();
     /* nothing drawn: nothing to save */
     Find<QAction>("DiagramSvg1")->trigger();
     QCOMPARE(FDialogs.Kinds(), QStringList{"message"});
