@@ -5,6 +5,7 @@
 #   bench/run.sh [--skip c4,...] [--only c1,c3,...] [--repetitions N]
 #                [--reference-cap SECONDS] [--engine-cap SECONDS]
 #                [--repeat-limit SECONDS] [--no-build]
+#   bench/run.sh --minimal [PLA-FOLDER]   the minimiser instead (minimal_bench)
 #
 # Per question, first one simplification in a child process of its own with
 # each engine (peak memory, a time cap, the result compared by hash); then
@@ -16,6 +17,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+if [ "${1:-}" = "--minimal" ]; then
+    pla_dir="${2:-../shared/pla}"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARNOVA_BENCH=ON >/dev/null
+    cmake --build build --target minimal_bench
+    exec build/bench/minimal_bench --pla-dir "$pla_dir"
+fi
+
 questions=(c1 c2 c3 c4 c5 c6)
 skip=""
 only=""
@@ -26,7 +34,7 @@ repeat_limit=10
 build=1
 
 usage() {
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     exit "${1:-0}"
 }
 

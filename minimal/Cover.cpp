@@ -10,7 +10,6 @@ namespace {
 
 constexpr Word Low = 0x5555555555555555ULL;
 
-std::size_t Popcount(Word w) { return static_cast<std::size_t>(__builtin_popcountll(w)); }
 
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
@@ -268,26 +267,6 @@ bool Stop::Expired() const
     return std::chrono::steady_clock::now() >= FDeadline;
 }
 
-bool Disjoint(const Layout &L, const Word *a, const Word *b)
-{
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w] & b[w];
-        if (((x | (x >> 1)) & L.lowBits[w]) != L.lowBits[w])
-            return true;
-        outs |= x & L.outBits[w];
-    }
-    return L.outputs > 0 && outs == 0;
-}
-
-bool Contains(const Layout &L, const Word *a, const Word *b)
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (b[w] & ~a[w])
-            return false;
-    return true;
-}
-
 bool IsUniversal(const Layout &L, const Word *a)
 {
     for (std::size_t w = 0; w < L.words; ++w)
@@ -356,10 +335,40 @@ bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop
 
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
 {
-    return ComplementRec(L, F, stop);
+    if (L.outputs <= 1)
+        return ComplementRec(L, F, stop);
+    /* one output at a time: the outputs' cubes do not fragment each other;
+       then the cubes equal on the inputs are joined across outputs */
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{L.words});
+    Cover joined(L.words);
+    Cover one(L.words);
+    for (std::size_t j = 0; j < L.outputs; ++j) {
+        one.Clear();
+        for (std::size_t i = 0; i < F.Size(); ++i) {
+            if (!TestBit(F[i], L.OutBit(j)))
+                continue;
+            one.Add(F[i]);
+            Word *c = one[one.Size() - 1];
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] |= L.outBits[w];
+        }
+        const Cover part = ComplementRec(L, one, stop);
+        for (std::size_t i = 0; i < part.Size(); ++i) {
+            std::vector<Word> key(part[i], part[i] + L.words);
+            for (std::size_t w = 0; w < L.words; ++w)
+                key[w] &= ~L.outBits[w];
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, joined.Size()).first;
+                joined.Add(key.data());
+            }
+            SetBit(joined[it->second], L.OutBit(j));
+        }
+    }
+    return joined;
 }
 
-void RemoveContained(const Layout &L, Cover &F)
+void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
 {
     const std::size_t n = F.Size();
     std::vector<std::size_t> order(n), size(n, 0);
@@ -372,6 +381,8 @@ void RemoveContained(const Layout &L, Cover &F)
     Cover kept(L.words);
     kept.Reserve(n);
     for (std::size_t i : order) {
+        if (stop)
+            stop->Check();
         bool inside = false;
         for (std::size_t j = 0; j < kept.Size() && !inside; ++j)
             inside = Contains(L, kept[j], F[i]);

@@ -88,8 +88,54 @@ private:
     mutable unsigned FTick = 0;
 };
 
-bool Disjoint(const Layout &L, const Word *a, const Word *b);
-bool Contains(const Layout &L, const Word *a, const Word *b); ///< a contains b
+/// Bits set in w (no processor instruction assumed).
+inline std::size_t Popcount(Word w)
+{
+    w = w - ((w >> 1) & 0x5555555555555555ULL);
+    w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<std::size_t>((w * 0x0101010101010101ULL) >> 56);
+}
+
+inline bool Disjoint(const Layout &L, const Word *a, const Word *b)
+{
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = a[w] & b[w];
+        if (((x | (x >> 1)) & L.lowBits[w]) != L.lowBits[w])
+            return true;
+        outs |= x & L.outBits[w];
+    }
+    return L.outputs > 0 && outs == 0;
+}
+
+/// a contains b
+inline bool Contains(const Layout &L, const Word *a, const Word *b)
+{
+    for (std::size_t w = 0; w < L.words; ++w)
+        if (b[w] & ~a[w])
+            return false;
+    return true;
+}
+
+/// Distance, but 2 for any distance above 1.
+inline std::size_t Distance2(const Layout &L, const Word *a, const Word *b)
+{
+    std::size_t d = 0;
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = a[w] & b[w];
+        const Word empty = L.lowBits[w] & ~(x | (x >> 1));
+        if (empty) {
+            d += (empty & (empty - 1)) ? 2 : 1;
+            if (d >= 2)
+                return 2;
+        }
+        outs |= x & L.outBits[w];
+    }
+    d += L.outputs > 0 && outs == 0 ? 1 : 0;
+    return d >= 2 ? 2 : d;
+}
 bool IsUniversal(const Layout &L, const Word *a);
 bool IsEmptyCube(const Layout &L, const Word *a);
 /// Number of parts in which a and b do not meet.
@@ -105,7 +151,7 @@ bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop
 /// The complement of F as a cover (not necessarily minimal).
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
 /// Drops every cube contained in another (and duplicates).
-void RemoveContained(const Layout &L, Cover &F);
+void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
 /// The smallest cube containing every cube of F (all-empty when F is empty).
 std::vector<Word> Supercube(const Layout &L, const Cover &F);
 

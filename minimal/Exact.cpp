@@ -3,51 +3,13 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 
 namespace Minimal::detail {
 
 namespace {
-
-/// Adds the cubes of \p fresh to \p P, keeping only cubes that no other contains.
-bool Absorb(const Layout &L, Cover &P, Cover &fresh)
-{
-    if (fresh.Empty())
-        return false;
-    RemoveContained(L, fresh);
-    Cover kept(L.words);
-    bool grew = false;
-    std::vector<char> dead(P.Size(), 0);
-    for (std::size_t i = 0; i < fresh.Size(); ++i) {
-        bool inside = false;
-        for (std::size_t j = 0; j < P.Size() && !inside; ++j)
-            inside = !dead[j] && Contains(L, P[j], fresh[i]);
-        if (inside)
-            continue;
-        for (std::size_t j = 0; j < P.Size(); ++j)
-            if (!dead[j] && Contains(L, fresh[i], P[j]))
-                dead[j] = 1;
-        kept.Add(fresh[i]);
-        grew = true;
-    }
-    Cover out(L.words);
-    out.Reserve(P.Size() + kept.Size());
-    for (std::size_t j = 0; j < P.Size(); ++j)
-        if (!dead[j])
-            out.Add(P[j]);
-    out.Append(kept);
-    P = std::move(out);
-    return grew;
-}
-
-bool OutputsWithin(const Layout &L, const Word *a, const Word *b) // outputs of a within those of b
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (a[w] & L.outBits[w] & ~b[w])
-            return false;
-    return true;
-}
 
 /// The covering table: per row the columns (primes) that cover it.
 struct Table {
@@ -250,7 +212,114 @@ public:
     std::uint64_t bestCost = UINT64_MAX;
     std::vector<std::uint32_t> best;
 
+    /// The Lagrangian bound on the number of products still needed: for any
+    /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
+    /// columns, min(0, 1 - the prices of the uncovered rows they hold).
+    /// \p rounds subgradient steps improve the prices, kept for the next call.
+    double Lagrangian(int rounds, double upper, bool primal = false)
+    {
+        if (u.empty())
+            u.assign(T.rows.size(), 0.5);
+        double best = 0, lambda = 1.0;
+        std::vector<double> reduced(T.cost.size());
+        std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
+        for (int it = 0; it < rounds; ++it) {
+            double value = 0;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    value += u[r];
+            std::fill(g.begin(), g.end(), 1);
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                if (colState[c] != 0)
+                    continue;
+                double rc = 1;
+                for (std::uint32_t r : colRows[c])
+                    if (!covered[r])
+                        rc -= u[r];
+                reduced[c] = rc;
+                if (rc < 0) {
+                    value += rc;
+                    for (std::uint32_t r : colRows[c])
+                        --g[r];
+                }
+            }
+            best = std::max(best, value);
+            if (primal)
+                Primal(reduced, scratch);
+            double norm = 0;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    norm += double(g[r]) * g[r];
+            if (norm == 0)
+                break;
+            const double step = lambda * std::max(0.05, upper - value) / norm;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    u[r] = std::max(0.0, u[r] + step * g[r]);
+            lambda *= 0.97;
+        }
+        return best;
+    }
+
+    /// The best cover the prices suggested (at the root): cost and columns.
+    std::uint64_t primalCost = UINT64_MAX;
+    std::vector<std::uint32_t> primalCover;
+
 private:
+    /// A cover from the prices: the columns of negative reduced cost, then
+    /// the column holding most uncovered rows for each row left, then the
+    /// columns no row needs dropped, dearest first.
+    void Primal(const std::vector<double> &reduced, std::vector<int> &count)
+    {
+        std::vector<std::uint32_t> cols;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::uint32_t c = 0; c < T.cost.size(); ++c)
+            if (reduced[c] < 0) {
+                cols.push_back(c);
+                for (std::uint32_t r : colRows[c])
+                    ++count[r];
+            }
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (count[r])
+                continue;
+            std::uint32_t pick = T.rows[r][0];
+            std::size_t most = 0;
+            for (std::uint32_t c : T.rows[r]) {
+                std::size_t n = 0;
+                for (std::uint32_t q : colRows[c])
+                    n += count[q] == 0;
+                if (n > most || (n == most && T.cost[c] < T.cost[pick])) {
+                    most = n;
+                    pick = c;
+                }
+            }
+            cols.push_back(pick);
+            for (std::uint32_t q : colRows[pick])
+                ++count[q];
+        }
+        std::sort(cols.begin(), cols.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return T.cost[a] != T.cost[b] ? T.cost[a] > T.cost[b] : colRows[a].size() < colRows[b].size();
+        });
+        std::vector<std::uint32_t> kept;
+        std::uint64_t cost = 0;
+        for (std::uint32_t c : cols) {
+            bool needed = false;
+            for (std::uint32_t r : colRows[c])
+                needed = needed || count[r] == 1;
+            if (needed) {
+                kept.push_back(c);
+                cost += T.cost[c];
+            } else {
+                for (std::uint32_t r : colRows[c])
+                    --count[r];
+            }
+        }
+        if (cost < primalCost) {
+            primalCost = cost;
+            primalCover = std::move(kept);
+        }
+    }
+
     std::uint64_t Bound(std::size_t &count)
     {
         ++stampNow;
@@ -319,15 +388,23 @@ private:
         std::size_t count = 0;
         if (cost + Bound(count) >= limit)
             return;
+        /* the stronger bound on products, when the plain one leaves room */
+        const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
+        const double products = Lagrangian(8, upperTerms);
+        const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
+        if (cost + needed * TermWeight >= limit)
+            return;
         std::vector<std::uint32_t> branch;
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
                 branch.push_back(c);
+        /* the column holding most uncovered rows first */
+        std::vector<std::size_t> holds(T.cost.size(), 0);
+        for (std::uint32_t c : branch)
+            for (std::uint32_t r : colRows[c])
+                holds[c] += covered[r] == 0;
         std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
-            if (T.cost[a] / TermWeight != T.cost[b] / TermWeight)
-                return T.cost[a] < T.cost[b];
-            return colRows[a].size() != colRows[b].size() ? colRows[a].size() > colRows[b].size()
-                                                            : T.cost[a] < T.cost[b];
+            return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
         });
         std::vector<std::uint32_t> excluded;
         for (std::uint32_t c : branch) {
@@ -357,6 +434,7 @@ private:
     std::uint64_t stampNow = 0;
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> chosen;
+    std::vector<double> u;
 };
 
 /// A greedy cover of the core: most rows per cost first.
@@ -394,55 +472,60 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
 
 } // namespace
 
-Cover Primes(const Layout &L, const Cover &FD, const Stop &stop)
+Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {
-    Cover P = FD;
-    RemoveContained(L, P);
-    std::vector<Word> x(L.words);
-    for (std::size_t k = 0; k < L.inputs; ++k) {
-        std::vector<std::size_t> zero, one;
+    /* the primes are the largest cubes that meet no off-set cube: multiply
+       out the product over r in R of (not r), one r at a time, keeping only
+       cubes no other contains */
+    Cover P(L.words);
+    P.Add(L.full.data());
+    std::vector<Word> q(L.words), part(L.words);
+    for (std::size_t r = 0; r < R.Size(); ++r) {
+        const Word *off = R[r];
+        Cover kept(L.words), fresh(L.words);
         for (std::size_t i = 0; i < P.Size(); ++i) {
-            const bool b0 = TestBit(P[i], 2 * k), b1 = TestBit(P[i], 2 * k + 1);
-            if (b0 && !b1)
-                zero.push_back(i);
-            else if (b1 && !b0)
-                one.push_back(i);
-        }
-        Cover fresh(L.words);
-        for (std::size_t a : zero) {
             stop.Check();
-            for (std::size_t b : one) {
-                for (std::size_t w = 0; w < L.words; ++w)
-                    x[w] = P[a][w] & P[b][w];
-                SetBit(x.data(), 2 * k);
-                SetBit(x.data(), 2 * k + 1);
-                if (!IsEmptyCube(L, x.data()))
-                    fresh.Add(x.data());
+            if (Disjoint(L, P[i], off)) {
+                kept.Add(P[i]);
+                continue;
             }
-        }
-        Absorb(L, P, fresh);
-    }
-    if (L.outputs > 1) {
-        for (bool grew = true; grew;) {
-            Cover fresh(L.words);
-            for (std::size_t a = 0; a < P.Size(); ++a) {
-                stop.Check();
-                for (std::size_t b = a + 1; b < P.Size(); ++b) {
-                    if (OutputsWithin(L, P[a], P[b]) || OutputsWithin(L, P[b], P[a]))
-                        continue;
-                    for (std::size_t w = 0; w < L.words; ++w)
-                        x[w] = (P[a][w] & P[b][w] & ~L.outBits[w]) | ((P[a][w] | P[b][w]) & L.outBits[w]);
-                    if (!IsEmptyCube(L, x.data()))
-                        fresh.Add(x.data());
-                }
+            /* p with one part of r taken away */
+            for (std::size_t k = 0; k < L.inputs; ++k) {
+                const bool b0 = TestBit(off, 2 * k), b1 = TestBit(off, 2 * k + 1);
+                if (b0 && b1)
+                    continue;
+                std::copy(P[i], P[i] + L.words, q.begin());
+                if (b0)
+                    ClearBit(q.data(), 2 * k);
+                if (b1)
+                    ClearBit(q.data(), 2 * k + 1);
+                if (TestBit(q.data(), 2 * k) || TestBit(q.data(), 2 * k + 1))
+                    fresh.Add(q.data());
             }
-            grew = Absorb(L, P, fresh);
+            bool someOut = false;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                q[w] = (P[i][w] & ~L.outBits[w]) | (P[i][w] & L.outBits[w] & ~off[w]);
+                someOut = someOut || (q[w] & L.outBits[w]);
+            }
+            if (someOut)
+                fresh.Add(q.data());
         }
+        /* the fresh cubes against each other and against the kept ones */
+        RemoveContained(L, fresh, &stop);
+        for (std::size_t i = 0; i < fresh.Size(); ++i) {
+            stop.Check();
+            bool inside = false;
+            for (std::size_t j = 0; j < kept.Size() && !inside; ++j)
+                inside = Contains(L, kept[j], fresh[i]);
+            if (!inside)
+                q.assign(fresh[i], fresh[i] + L.words), kept.Add(q.data());
+        }
+        P = std::move(kept);
     }
     return P;
 }
 
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
                         const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
                         const std::function<void(const std::string &, double)> &progress)
@@ -451,9 +534,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const S
     out.cover = Cover(L.words);
     if (progress)
         progress("primes", 0.0);
-    Cover FD = F;
-    FD.Append(D);
-    Cover all = Primes(L, FD, stop);
+    Cover all = Primes(L, R, stop);
     Cover P(L.words);
     for (std::size_t i = 0; i < all.Size(); ++i) {
         bool useful = false;
@@ -474,7 +555,18 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const S
 
     Search search(t, stop, sharedBound, fixed);
     const auto root = search.RootBound();
-    out.lowerBound = essentials.size() + root.first;
+    std::vector<std::uint32_t> greedy = GreedyCover(t);
+    const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
+    {
+        std::uint64_t plain = 0;
+        for (std::uint32_t c : greedy)
+            plain += t.cost[c];
+        if (search.primalCost < plain)
+            greedy = search.primalCover;
+    }
+    const std::size_t rootTerms =
+        std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+    out.lowerBound = essentials.size() + rootTerms;
     if (onBound)
         onBound(out.lowerBound);
 
@@ -486,7 +578,6 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const S
             c.Add(P[p]);
         return c;
     };
-    const std::vector<std::uint32_t> greedy = GreedyCover(t);
     std::uint64_t greedyCost = 0;
     for (std::uint32_t c : greedy)
         greedyCost += t.cost[c];

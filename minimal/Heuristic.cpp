@@ -12,7 +12,7 @@ std::size_t Bits(const Layout &L, const Word *c)
 {
     std::size_t n = 0;
     for (std::size_t w = 0; w < L.words; ++w)
-        n += static_cast<std::size_t>(__builtin_popcountll(c[w]));
+        n += Popcount(c[w]);
     return n;
 }
 
@@ -67,6 +67,55 @@ Cover CofactorOthers(const Layout &L, const Cover &F, std::size_t skip, const Co
     return r;
 }
 
+/// Raises the bits of cube \p i of F, one at a time, while it meets no cube of R.
+void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, const std::vector<double> &weight,
+               std::size_t i, std::vector<Word> &c, std::vector<Word> &blocked, std::vector<Word> &part,
+               std::vector<std::uint32_t> &dist)
+{
+    const std::size_t bits = 2 * L.inputs + L.outputs;
+    stop.Check();
+    std::copy(F[i], F[i] + L.words, c.begin());
+    std::fill(blocked.begin(), blocked.end(), 0);
+    for (std::size_t r = 0; r < R.Size(); ++r) {
+        stop.Check();
+        dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+        if (dist[r] == 1)
+            AddBlocking(L, c.data(), R[r], blocked);
+    }
+    for (;;) {
+        /* the free bit of most weight */
+        long pick = -1;
+        double best = -1;
+        for (std::size_t b = 0; b < bits; ++b) {
+            if (TestBit(c.data(), b) || TestBit(blocked.data(), b))
+                continue;
+            if (weight[b] > best) {
+                best = weight[b];
+                pick = static_cast<long>(b);
+            }
+        }
+        if (pick < 0)
+            break;
+        const std::size_t b = static_cast<std::size_t>(pick);
+        PartMask(L, PartOfBit(L, b), part);
+        for (std::size_t r = 0; r < R.Size(); ++r) {
+            if (dist[r] == 0 || !TestBit(R[r], b))
+                continue;
+            bool partEmpty = true;
+            for (std::size_t w = 0; w < L.words && partEmpty; ++w)
+                partEmpty = (c[w] & R[r][w] & part[w]) == 0;
+            if (!partEmpty)
+                continue;
+            SetBit(c.data(), b);
+            dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+            if (dist[r] == 1)
+                AddBlocking(L, c.data(), R[r], blocked);
+            ClearBit(c.data(), b);
+        }
+        SetBit(c.data(), b);
+    }
+}
+
 } // namespace
 
 std::uint64_t CoverCost(const Layout &L, const Cover &F)
@@ -77,7 +126,7 @@ std::uint64_t CoverCost(const Layout &L, const Cover &F)
     return cost;
 }
 
-Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed)
+Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed, Cover *partial)
 {
     const std::size_t n = F.Size();
     const std::size_t bits = 2 * L.inputs + L.outputs;
@@ -106,53 +155,24 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
     for (std::size_t i : order) {
         if (covered[i])
             continue;
-        stop.Check();
-        std::copy(F[i], F[i] + L.words, c.begin());
-        std::fill(blocked.begin(), blocked.end(), 0);
-        for (std::size_t r = 0; r < R.Size(); ++r) {
-            dist[r] = static_cast<std::uint32_t>(Distance(L, c.data(), R[r]));
-            if (dist[r] == 1)
-                AddBlocking(L, c.data(), R[r], blocked);
-        }
-        for (;;) {
-            /* the free bit of most weight */
-            long pick = -1;
-            double best = -1;
-            for (std::size_t b = 0; b < bits; ++b) {
-                if (TestBit(c.data(), b) || TestBit(blocked.data(), b))
-                    continue;
-                if (weight[b] > best) {
-                    best = weight[b];
-                    pick = static_cast<long>(b);
-                }
+        try {
+            ExpandOne(L, F, R, stop, weight, i, c, blocked, part, dist);
+        } catch (const Stop::StopSearch &) {
+            if (partial) {
+                /* what is expanded so far and the rest as it was: still a cover */
+                *partial = out;
+                for (std::size_t j = 0; j < n; ++j)
+                    if (!covered[j])
+                        partial->Add(F[j]);
             }
-            if (pick < 0)
-                break;
-            const std::size_t b = static_cast<std::size_t>(pick);
-            PartMask(L, PartOfBit(L, b), part);
-            for (std::size_t r = 0; r < R.Size(); ++r) {
-                if (dist[r] == 0 || !TestBit(R[r], b))
-                    continue;
-                bool partEmpty = true;
-                for (std::size_t w = 0; w < L.words && partEmpty; ++w)
-                    partEmpty = (c[w] & R[r][w] & part[w]) == 0;
-                if (!partEmpty)
-                    continue;
-                --dist[r];
-                if (dist[r] == 1) {
-                    SetBit(c.data(), b);
-                    AddBlocking(L, c.data(), R[r], blocked);
-                    ClearBit(c.data(), b);
-                }
-            }
-            SetBit(c.data(), b);
+            throw;
         }
         out.Add(c.data());
         for (std::size_t j = 0; j < n; ++j)
             if (!covered[j] && Contains(L, c.data(), F[j]))
                 covered[j] = 1;
     }
-    RemoveContained(L, out);
+    RemoveContained(L, out, &stop);
     return out;
 }
 
@@ -229,7 +249,15 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     };
     if (progress)
         progress(0.0);
-    Cover G = Expand(L, F, R, stop, params.seed);
+    Cover partial(L.words);
+    Cover G(L.words);
+    try {
+        G = Expand(L, F, R, stop, params.seed, &partial);
+    } catch (const Stop::StopSearch &) {
+        if (!partial.Empty())
+            offer(partial);
+        throw;
+    }
     G = Irredundant(L, G, D, stop);
     offer(G);
     if (progress)

@@ -29,7 +29,10 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
                   const std::function<void(double)> &progress);
 
 /// Expands each cube of F to a prime against R, dropping the cubes covered.
-Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed);
+/// When stopped, \p partial (if given) receives the cubes expanded so far
+/// and the others unchanged, a cover as good as F.
+Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed,
+             Cover *partial = nullptr);
 /// Drops cubes covered by the others and D, greedily.
 Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
 /// Shrinks each cube to the smallest cube of the points only it covers.

@@ -207,6 +207,14 @@ Result Minimize(const Function &function, const Options &options)
     const Stop stop(deadline, options.cancel);
     auto finish = [&](const Layout &L, const Cover &C) {
         result.cover = ToCubes(L, C);
+        /* a fixed order: fewer literals first, plain before complemented */
+        std::stable_sort(result.cover.begin(), result.cover.end(), [](const Cube &a, const Cube &b) {
+            const auto la = std::count(a.inputs.begin(), a.inputs.end(), '-');
+            const auto lb = std::count(b.inputs.begin(), b.inputs.end(), '-');
+            if (la != lb)
+                return la > lb;
+            return a.inputs != b.inputs ? a.inputs > b.inputs : a.outputs > b.outputs;
+        });
         result.terms = C.Size();
         result.literals = Literals(L, C);
         result.proven = result.terms == result.lowerBound;
@@ -270,7 +278,7 @@ Result Minimize(const Function &function, const Options &options)
             helper = std::thread(heuristic, 0, 0.0);
         try {
             exact = SolveExact(
-                L, s.F, s.D, stop, shared.bound, [&](std::size_t lb) { lowerBound = std::max(lowerBound, lb); },
+                L, s.F, s.R, stop, shared.bound, [&](std::size_t lb) { lowerBound = std::max(lowerBound, lb); },
                 [&](const std::string &phase, double f) { report(phase, f); });
             exactRan = true;
             lowerBound = std::max(lowerBound, exact.lowerBound);
@@ -290,22 +298,34 @@ Result Minimize(const Function &function, const Options &options)
             result.note = "the exact search did not finish: best cover found and a proven lower bound";
     }
     if (!exactRan)
-        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R, Stop(Clock::now() + std::chrono::milliseconds(200), options.cancel)));
+        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
+                                                            Stop(Clock::now() + std::chrono::milliseconds(100),
+                                                                 options.cancel)));
 
     Cover best;
-    {
+    if (exactRan && exact.finished && !exact.beatenByBound) {
+        best = exact.cover; // the same for every run, whatever the threads did
+    } else {
         std::lock_guard<std::mutex> lock(shared.mutex);
         best = shared.best;
     }
     /* the answer is checked before it leaves; a fault falls back to the on-set */
-    try {
-        const Stop verifyStop(Clock::now() + std::chrono::seconds(30), nullptr);
-        if (!CoverIsValid(L, s.F, s.D, best, verifyStop)) {
-            best = s.F;
-            lowerBound = 1;
-            result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
+    bool valid = true;
+    if (L.inputs <= 24) {
+        valid = VerifyCover(function, ToCubes(L, best)).equal;
+    } else {
+        try {
+            const double budget = std::max(0.5, 0.1 * limit);
+            const Stop verifyStop(Clock::now() + std::chrono::milliseconds(static_cast<long long>(budget * 1000)),
+                                  nullptr);
+            valid = CoverIsValid(L, s.F, s.D, best, verifyStop);
+        } catch (const Stop::StopSearch &) {
         }
-    } catch (const Stop::StopSearch &) {
+    }
+    if (!valid) {
+        best = s.F;
+        lowerBound = 1;
+        result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
     }
     result.lowerBound = std::min(lowerBound, best.Size());
     return finish(L, best);

@@ -56,7 +56,8 @@ Function ReadPlaText(const std::string &text, const std::string &file)
     std::size_t inputs = 0, outputs = 0;
     bool haveInputs = false, haveOutputs = false, rowsSeen = false;
     Type type = Type::FD;
-    std::size_t lineNo = 0;
+    std::size_t lineNo = 0, rowLine = 0;
+    std::string pending; // the characters of a row not yet complete
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -74,6 +75,9 @@ Function ReadPlaText(const std::string &text, const std::string &file)
         if (first == line.size())
             continue;
         if (line[first] == '.') {
+            if (!pending.empty())
+                throw PlaError(file, rowLine, "the row ends before its " + std::to_string(inputs + outputs) +
+                                                  " characters");
             const std::vector<std::string> words = Words(line.substr(first));
             const std::string &d = words[0];
             if (d == ".e" || d == ".end")
@@ -123,25 +127,33 @@ Function ReadPlaText(const std::string &text, const std::string &file)
             }
             continue;
         }
-        /* a row */
+        /* a row; its characters may run on over the following lines */
         if (!haveInputs || !haveOutputs)
             throw PlaError(file, lineNo, "a row before .i and .o");
         rowsSeen = true;
-        std::string chars;
-        chars.reserve(inputs + outputs);
+        if (pending.empty())
+            rowLine = lineNo;
         for (std::size_t k = first; k < line.size(); ++k)
             if (!IsBlank(line[k]) && line[k] != '|')
-                chars += line[k];
-        if (chars.size() != inputs + outputs)
-            throw PlaError(file, lineNo,
-                           "the row has " + std::to_string(chars.size()) + " characters; " +
+                pending += line[k];
+        if (pending.size() < inputs + outputs)
+            continue;
+        if (pending.size() > inputs + outputs)
+            throw PlaError(file, rowLine,
+                           "the row has " + std::to_string(pending.size()) + " characters; " +
                                std::to_string(inputs) + " inputs and " + std::to_string(outputs) +
                                " outputs make " + std::to_string(inputs + outputs));
+        std::string chars;
+        chars.swap(pending);
+        const std::size_t here = lineNo;
+        lineNo = rowLine;
         Cube on, dc, off;
         on.inputs = chars.substr(0, inputs);
         for (std::size_t k = 0; k < inputs; ++k) {
             const char c = on.inputs[k];
-            if (c != '0' && c != '1' && c != '-')
+            if (c == '2')
+                on.inputs[k] = '-';
+            else if (c != '0' && c != '1' && c != '-')
                 throw PlaError(file, lineNo,
                                std::string("bad input character '") + c + "' in column " + std::to_string(k + 1));
         }
@@ -179,7 +191,13 @@ Function ReadPlaText(const std::string &text, const std::string &file)
             off.inputs = on.inputs;
             f.offSet.push_back(std::move(off));
         }
+        lineNo = here;
     }
+    if (!pending.empty())
+        throw PlaError(file, rowLine,
+                       "the row has " + std::to_string(pending.size()) + " characters; " + std::to_string(inputs) +
+                           " inputs and " + std::to_string(outputs) + " outputs make " +
+                           std::to_string(inputs + outputs));
     if (!haveInputs)
         throw PlaError(file, 0, "no .i line");
     if (!haveOutputs)

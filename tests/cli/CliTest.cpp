@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,4 +107,77 @@ TEST(CommandLine, DoubleDashEndsOptions)
     const Outcome r = Karnova({"simplify", "--", "-A"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "-A\n");
+}
+
+TEST(Minimize, OneExpressionIsMinimalAndVerified)
+{
+    /* Simplify keeps three products here; two suffice */
+    const Outcome r = Karnova({"minimize", "!A*!B+!A*B*C+A*B*C+A*!B*!C"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "!A*!B+B*C+!B*!C\n");
+    EXPECT_EQ(r.err, "3 terms, 6 literals, proven minimum\n");
+    for (const char *mode : {"--exact", "--heuristic"}) {
+        const Outcome m = Karnova({"minimize", mode, "a*b+a*!b"});
+        EXPECT_EQ(m.out, "A\n") << mode;
+    }
+}
+
+TEST(Minimize, JsonLinesCarryTheFigures)
+{
+    const Outcome r = Karnova({"minimize", "--json"}, "a*b+a*!b\nA*\nA+!A\n");
+    EXPECT_EQ(r.code, 1);
+    std::istringstream lines(r.out);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(first.substr(0, first.find(", \"seconds\"")),
+              "{\"question\": \"a*b+a*!b\", \"result\": \"A\", \"terms\": 1, \"literals\": 1, \"proven\": true, "
+              "\"lower_bound\": 1, \"verified\": true");
+    EXPECT_EQ(second.rfind("{\"question\": \"A*\", \"error\": ", 0), 0u) << second;
+    EXPECT_NE(third.find("\"result\": \"All_True, +X+!X\""), std::string::npos) << third;
+}
+
+TEST(Minimize, PlaInAndOut)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "/karnova_in.pla", out = dir + "/karnova_out.pla";
+    {
+        std::ofstream f(in);
+        f << ".i 3\n.o 2\n.ilb a b c\n.ob x y\n11- 11\n1-1 10\n-11 01\n000 -0\n.e\n";
+    }
+    const Outcome r = Karnova({"minimize", "--pla", in, "--write-pla", out});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "x = a*b+a*c\ny = a*b+b*c\n");
+    std::ifstream written(out);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(".ilb a b c\n.ob x y\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(".p 3\n"), std::string::npos) << text;
+
+    const Outcome j = Karnova({"minimize", "--json", "--pla", in});
+    EXPECT_NE(j.out.find("\"terms\": 3, \"literals\": 6, \"proven\": true"), std::string::npos) << j.out;
+
+    const Outcome bad = Karnova({"minimize", "--pla", dir + "/missing.pla"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("missing.pla"), std::string::npos);
+}
+
+TEST(Minimize, UsageErrors)
+{
+    EXPECT_EQ(Karnova({"minimize", "--exact", "--heuristic", "A"}).code, 2);
+    EXPECT_EQ(Karnova({"minimize", "--time-limit", "x", "A"}).code, 2);
+    EXPECT_EQ(Karnova({"minimize", "--time-limit"}).code, 2);
+    EXPECT_EQ(Karnova({"minimize", "--write-pla", "f.pla"}, "A\n").code, 2);
+    EXPECT_EQ(Karnova({"minimize", "--bogus"}).code, 2);
+    EXPECT_NE(Karnova({"minimize", "--help"}).out.find("--time-limit SECONDS"), std::string::npos);
+}
+
+TEST(Simplify, VerifyAddsVerified)
+{
+    const Outcome r = Karnova({"simplify", "--verify", "--json", "A*B+A*!B"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "{\"question\": \"A*B+A*!B\", \"result\": \"A\", \"verified\": true}\n");
+    const Outcome nand = Karnova({"simplify", "--verify", "--nand", "A+B+!C+D*E"});
+    EXPECT_EQ(nand.code, 0);
+    EXPECT_EQ(Karnova({"simplify", "--verify"}, "A*!A+B*!B\nA+!A\n").code, 0);
 }

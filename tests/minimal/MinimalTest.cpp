@@ -336,6 +336,7 @@ TEST(Pla, GoodFiles)
         {".i 2\n.o 2\n.type fdr\n1- 1-\n00 0~\n", 2, 2, 1, 1, 1, true},
         {".i 2\n.o 1\n.type f\n11 -\n10 1\n", 2, 1, 1, 0, 0, false},
         {".i 2\r\n.o 1\r\n1 1 1\r\n", 2, 1, 1, 0, 0, false},
+        {".i 3\n.o 2\n1-\n0 1\n0\n2-1 01\n", 3, 2, 2, 0, 0, false}, // a row over lines; '2' is '-' 
     };
     for (const Case &c : cases) {
         const Function f = Minimal::ReadPlaText(c.text, "good.pla");
@@ -372,6 +373,8 @@ TEST(Pla, BadFilesNameFileAndLine)
         {".i 2\n.o 1\n.type fx\n", "bad.pla:3:"},
         {".i 2\n.o 1\n.ilb a\n", "bad.pla:3:"},
         {".i 2\n", "bad.pla:"},
+        {".i 2\n.o 1\n11\n.e\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n1\n1 1 1\n", "bad.pla:3:"},
     };
     for (const Case &c : cases) {
         try {
