@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, Release build in build/, then every test through ctest; then every
 # test again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), then each fuzz target for a bounded time (build-fuzz/).
+# (build-asan/), the window's tests under ThreadSanitizer (build-tsan/), then
+# each fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -16,6 +17,14 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure
+
+# The window's tests under ThreadSanitizer: the engine runs on a thread of
+# its own. Qt itself is not instrumented; tests/app/tsan.supp names what of
+# Qt's own the sanitizer cannot see through. Any report fails the test.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
+cmake --build build-tsan --target tst_form1 tst_window tst_commands
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
+  ctest --test-dir build-tsan -R '^tst_(form1|window|commands)$' --output-on-failure
 
 # libFuzzer targets (clang 14), 20 seconds each; a finding fails the run.
 ./fuzz/run.sh 20

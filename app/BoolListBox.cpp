@@ -83,6 +83,8 @@ void TBoolListBox::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         QListWidget::mouseDoubleClickEvent(event);
     emit OnMouseDown(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit OnDblClick(event);
 }
 
 void TBoolListBox::mouseReleaseEvent(QMouseEvent *event)

@@ -29,6 +29,8 @@ public:
 signals:
     void OnMouseDown(QMouseEvent *event);
     void OnMouseMove(QMouseEvent *event);
+    /// A double click of the left button on an item, after its OnMouseDown.
+    void OnDblClick(QMouseEvent *event);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

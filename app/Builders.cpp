@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +38,24 @@ QBoxLayout *Tight(QBoxLayout *layout, int margin)
     layout->setSpacing(0);
     return layout;
 }
+
+/// A splitter handle exactly as wide as the splitter's handle width; a
+/// plain handle narrower than five pixels reaches over its neighbours.
+class TSplitterHandle : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override { QWidget::resizeEvent(event); }
+};
+
+class TSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle *createHandle() override { return new TSplitterHandle(orientation(), this); }
+};
 
 } // namespace
 
@@ -158,6 +177,7 @@ QTableWidget *MakeGrid(QWidget *parent, const char *name, const QColor &color)
     grid->verticalHeader()->setFixedWidth(30);
     grid->setHorizontalHeaderLabels(QStringList(4, QString()));
     grid->setVerticalHeaderLabels(QStringList(4, QString()));
+    grid->setMinimumHeight(1); // the grids give way to the chip above them
     return grid;
 }
 
@@ -176,7 +196,7 @@ QFrame *MakeSignalPanel(QWidget *parent, const char *name, const char *titleName
 
 QSplitter *MakeSplitter(QWidget *parent, const char *name, Qt::Orientation orientation, int handleWidth)
 {
-    auto *splitter = new QSplitter(orientation, parent);
+    auto *splitter = new TSplitter(orientation, parent);
     splitter->setObjectName(Text(name));
     splitter->setHandleWidth(handleWidth);
     splitter->setChildrenCollapsible(false);

@@ -3,11 +3,20 @@
 // test answers them from a script and nothing ever blocks.
 #pragma once
 
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QDialog;
 class QWidget;
+
+/// The frame of every dialog: a title and a close button, no minimise or
+/// maximise button, no help button.
+inline constexpr Qt::WindowFlags DialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 class TDialogs {
 public:
@@ -41,3 +50,14 @@ public:
 /// filter: each entry shows its display name and lists what its patterns
 /// match; "*.*" matches every file, with or without a dot.
 QStringList QtNameFilters(const QString &filter);
+
+/// \brief A message box in the dialog frame, at least wide enough to show
+/// \p caption in its title bar beside the frame's buttons.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                            const QString &text, QMessageBox::StandardButtons buttons);
+
+/// \brief A file dialog for \p filter (as QtNameFilters takes it) whose
+/// list of filters shows each display name exactly as given, leading
+/// blanks included (the dialog itself would trim them).
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *parent, const QString &caption, const QString &filter,
+                                            QFileDialog::AcceptMode mode);

@@ -9,6 +9,8 @@
 #include "AppInfo.h"
 #include "BoolListBox.h"
 #include "Dialogs.h"
+#include "Commands.h"
+#include "Examples.h"
 #include "ExpressionFile.h"
 #include "Looks.h"
 #include "about.h"
@@ -18,6 +20,7 @@
 #include <StatusBarProgress.h>
 #include <TopLevel.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -25,10 +28,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <exception>
 
 using namespace Looks;
 
@@ -39,8 +48,8 @@ constexpr char SourcePath[] = "app/Unit1.cpp";
 /// Fixed lines of the window's failure reports.
 constexpr int AddReportLine = 204;
 constexpr int EmptyAddReportLine = 203;
+constexpr int CheckReportLine = 205;
 
-constexpr char EmptyAddReport[] = "Nothing to add: the new expression is empty.\n\r\n\r";
 constexpr char ExitQuestion[] = "Are you sure to exit this program?";
 constexpr char DeleteQuestion[] = "Are you sure to delete selected ones?";
 constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
@@ -175,6 +184,13 @@ QColor TForm1::ItemColor(int index)
 // ---------------------------------------------------------------------------
 // Window
 
+TForm1::~TForm1()
+{
+    if (FControl)
+        FControl->Cancel = true;
+    FEngine.WaitForDone();
+}
+
 void TForm1::FormCreate()
 {
     TopLevel::Guard([&] {
@@ -226,7 +242,8 @@ void TForm1::Panel9Resize()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    switch (event->type()) {
+    case QEvent::Resize:
         if (watched == Panel5) {
             Panel5Resize();
         } else if (watched == Panel3) {
@@ -239,7 +256,19 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             Panel8Resize();
         } else if (watched == Panel9) {
             Panel9Resize();
+        } else if (watched == PPaintBoxChip1 && FHomeWait) {
+            FormShow();
         }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (FHomeWait && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
+            EndHomeWait();
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -247,8 +276,19 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        if (!FHomeWait) {
+            FHomeWait = true;
+            qApp->installEventFilter(this);
+        }
+    }
+}
+
+void TForm1::EndHomeWait()
+{
+    FHomeWait = false;
+    qApp->removeEventFilter(this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -288,17 +328,25 @@ void TForm1::lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QSt
 void TForm1::lbxBoolMouseDown(QMouseEvent *event)
 {
     TopLevel::Guard([&] {
+        if (FBusy)
+            return; // the fields wait for the running command
         const int index = lbxBool->currentRow();
         if (index < 0)
             return;
-        const QByteArray text = ListItem(index);
-        const qsizetype equals = text.indexOf('=');
-        const QByteArray question = equals < 0 ? text : text.left(equals);
-        const QByteArray answer = equals < 0 ? QByteArray() : text.mid(equals + 1);
-        edBoolSource->setText(QString::fromUtf8(question));
-        edAnswer->setText(QString::fromUtf8(answer));
+        const Example example = SplitExample(ListItem(index));
+        edBoolSource->setText(QString::fromUtf8(example.Question));
+        edAnswer->setText(QString::fromUtf8(example.Answer));
         edBoolTarget->clear();
         if (event->modifiers().testFlag(Qt::AltModifier))
+            Button1Click();
+    });
+}
+
+void TForm1::lbxBoolDblClick(QMouseEvent *event)
+{
+    // The press before it has filled the fields; Alt has simplified already.
+    TopLevel::Guard([&] {
+        if (!FBusy && !event->modifiers().testFlag(Qt::AltModifier) && lbxBool->currentRow() >= 0)
             Button1Click();
     });
 }
@@ -308,36 +356,203 @@ void TForm1::lbxBoolMouseMove(QMouseEvent *)
     TopLevel::Guard([] {});
 }
 
+QByteArray TForm1::TakeQuestion()
+{
+    FQuestionBefore = edBoolSource->text();
+    QByteArray text = FQuestionBefore.toUtf8();
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    // A long question takes long to lay out again: only a changed text is written back.
+    if (text != FQuestionBefore.toUtf8())
+        edBoolSource->setText(QString::fromUtf8(text));
+    return text;
+}
+
 void TForm1::Button1Click()
 {
     TopLevel::Guard([&] {
-        QByteArray text = edBoolSource->text().toUtf8();
-        for (char &c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
-        edBoolSource->setText(QString::fromUtf8(text));
-        BoolOperate::SimplifyExpression(text.toStdString());
-        edBoolTarget->setText(QString::fromStdString(BoolOperate::GetResultText()));
+        if (FBusy)
+            return;
+        const std::string question = TakeQuestion().toStdString();
+        StartCommand(TCommand::Simplify,
+                     [question](Commands::Control &control) { return Commands::Simplify(question, control); });
+    });
+}
+
+void TForm1::Button4Click()
+{
+    TopLevel::Guard([&] {
+        if (FBusy)
+            return;
+        const std::string question = TakeQuestion().toStdString();
+        const double seconds = seMinimalTime->value();
+        StartCommand(TCommand::Minimal, [question, seconds](Commands::Control &control) {
+            return Commands::Minimal(question, seconds, control);
+        });
     });
 }
 
 void TForm1::sbORsClick()
 {
-    TopLevel::Guard([&] {
-        BoolOperate::ConvertToOrs();
-        const std::string result = BoolOperate::GetResultText();
-        edBoolTarget->setText(result.empty() ? Text(AllPass) : QString::fromStdString(result));
-    });
+    TopLevel::Guard([&] { StartRewrite(TCommand::Ors, &Commands::Ors); });
 }
 
 void TForm1::sbNandClick()
 {
+    TopLevel::Guard([&] { StartRewrite(TCommand::Nand, &Commands::Nand); });
+}
+
+void TForm1::StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &))
+{
+    if (FBusy)
+        return;
+    FQuestionBefore = edBoolSource->text();
+    const std::string question = FQuestion;
+    StartCommand(command, [question, rewrite](Commands::Control &) { return rewrite(question); });
+}
+
+void TForm1::Button5Click()
+{
     TopLevel::Guard([&] {
-        BoolOperate::ConvertToNand();
-        const std::string result = BoolOperate::GetResultText();
-        edBoolTarget->setText(result.empty() ? Text(AllPass) : QString::fromStdString(result));
+        if (!FBusy)
+            return;
+        FControl->Cancel = true;
+        if (FCommand == TCommand::Simplify) {
+            // The engine cannot stop a simplification: it runs to its end
+            // and its result is dropped; the fields are as they were.
+            ++FJob;
+            if (edBoolSource->text() != FQuestionBefore)
+                edBoolSource->setText(FQuestionBefore);
+            SetBusy(false);
+        }
+        // Minimal stops soon and hands over its best cover; NAND and ORs
+        // end soon by themselves.
     });
+}
+
+bool TForm1::CommandRunning() const
+{
+    return FBusy;
+}
+
+int TForm1::MinimalTimeLimit() const
+{
+    return seMinimalTime->value();
+}
+
+void TForm1::StartCommand(TCommand command, TJob job)
+{
+    FCommand = command;
+    FControl = std::make_shared<Commands::Control>();
+    const int number = ++FJob;
+    SetBusy(true);
+
+    FEngine.Run([this, number, control = FControl, job = std::move(job)] {
+        const Commands::Outcome outcome = job(*control);
+        FEngine.Post([this, number, outcome] {
+            if (number == FJob)
+                CommandDone(outcome);
+        });
+        if (outcome.Failure || (outcome.Cancelled && !outcome.IsMinimal) || outcome.Text.empty() ||
+            outcome.Question.empty())
+            return;
+        // The check runs on the engine thread too, after the result is shown.
+        const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
+        FEngine.Post([this, number, verification] {
+            if (number == FJob)
+                CheckDone(verification);
+        });
+    });
+}
+
+void TForm1::CommandDone(const Commands::Outcome &outcome)
+{
+    const bool checkFollows =
+        !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
+        !outcome.Question.empty();
+    if (!checkFollows)
+        SetBusy(false);
+
+    StatusBarProgress1->SetPanelText(1, QString());
+    StatusBarProgress1->SetPanelText(2, QString());
+    if (outcome.Failure) {
+        // A refused question: the engine's report, as it always was; the
+        // engine's result no longer answers any question.
+        FQuestion.clear();
+        TopLevel::Guard([&] { std::rethrow_exception(outcome.Failure); });
+        return;
+    }
+    if (outcome.Cancelled && !outcome.IsMinimal)
+        return;
+
+    FQuestion = outcome.Question;
+    const bool rewrite = FCommand == TCommand::Nand || FCommand == TCommand::Ors;
+    edBoolTarget->setText(rewrite && outcome.Text.empty() ? Text(AllPass) : QString::fromStdString(outcome.Text));
+    edBoolTarget->setCursorPosition(0);
+
+    StatusBarProgress1->SetPanelText(
+        1, QStringLiteral("%1 terms, %2 literals").arg(outcome.Terms).arg(outcome.Literals));
+    if (outcome.IsMinimal) {
+        StatusBarProgress1->SetPanelText(2, outcome.Proven ? QStringLiteral("proven minimum")
+                                                           : QStringLiteral("at least %1 terms").arg(outcome.LowerBound));
+    }
+}
+
+void TForm1::CheckDone(const Minimal::Verification &verification)
+{
+    SetBusy(false);
+    const QString shown = StatusBarProgress1->PanelText(2);
+    const QString joined = shown.isEmpty() ? QString() : shown + QStringLiteral(", ");
+    if (verification.equal) {
+        StatusBarProgress1->SetPanelText(2, joined + QStringLiteral("verified"));
+        return;
+    }
+    StatusBarProgress1->SetPanelText(2, joined + QStringLiteral("NOT verified"));
+    TopLevel::Guard([&] {
+        std::string report = "Check failed: the result differs from the question";
+        if (!verification.counterexample.empty())
+            report += " at " + verification.counterexample;
+        if (!verification.error.empty())
+            report += " (" + verification.error + ")";
+        BoolOperate::RaiseAssertion(report + ".\n\r\n\r", SourcePath, CheckReportLine);
+    });
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    FBusy = busy;
+    for (QWidget *command : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button4),
+                             static_cast<QWidget *>(sbORs), static_cast<QWidget *>(sbNand),
+                             static_cast<QWidget *>(Button2)})
+        command->setEnabled(!busy);
+    Button1->setVisible(!busy);
+    Button4->setVisible(!busy);
+    Button5->setVisible(busy);
+    CancelKey->setEnabled(busy);
+    if (busy) {
+        FCommandClock.start();
+        StatusBarProgress1->SetProgressPosition(1);
+        FProgressTimer.start();
+    } else {
+        FProgressTimer.stop();
+        StatusBarProgress1->SetProgressPosition(0);
+    }
+}
+
+void TForm1::ShowProgress()
+{
+    if (!FBusy || !FControl)
+        return;
+    int position = FControl->Progress.load();
+    if (FCommand != TCommand::Minimal) {
+        // The engine tells nothing of its progress: the gauge creeps
+        // towards its end, quickly at first.
+        const double seconds = FCommandClock.elapsed() / 1000.0;
+        position = 1 + static_cast<int>(94.0 * (1.0 - std::exp(-seconds / 2.0)));
+    }
+    StatusBarProgress1->SetProgressPosition(static_cast<uint8_t>(std::clamp(position, 1, 100)));
 }
 
 void TForm1::Button2Click()
@@ -345,24 +560,19 @@ void TForm1::Button2Click()
     TopLevel::Guard([&] {
         const QByteArray text = StripBlanks(edNew->text().toUtf8());
         edNew->setText(QString::fromUtf8(text));
-        if (text.isEmpty())
-            BoolOperate::RaiseAssertion(EmptyAddReport, SourcePath, EmptyAddReportLine);
-
-        int32_t errorPos = 0;
-        int32_t errorKind = 0;
-        if (!BoolOperate::CheckExpression(text.toStdString(), errorPos, errorKind)) {
-            const std::string &errorText = BoolOperate::ErrorTexts.at(static_cast<size_t>(errorKind));
-            BoolOperate::RaiseAssertion(BoolOperate::ComposeReport(errorText, text.toStdString(), errorPos),
-                                        SourcePath, AddReportLine);
+        const AddCheck check = CheckNewExample(text, ListItems());
+        switch (check.Verdict) {
+        case AddCheck::Empty:
+            BoolOperate::RaiseAssertion(check.Report, SourcePath, EmptyAddReportLine);
+        case AddCheck::Refused:
+            BoolOperate::RaiseAssertion(check.Report, SourcePath, AddReportLine);
+        case AddCheck::Duplicate:
+            FDialogs.Message(this, Text(AlreadyExists));
+            return;
+        case AddCheck::Accepted:
+            AppendListItem(text);
+            return;
         }
-
-        for (int i = 0; i < lbxBool->count(); ++i) {
-            if (ListItem(i) == text) {
-                FDialogs.Message(this, Text(AlreadyExists));
-                return;
-            }
-        }
-        AppendListItem(text);
     });
 }
 

@@ -7,11 +7,26 @@
 // the state the handler left. Dialogs are asked through TDialogs.
 #pragma once
 
+#include "EngineThread.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
+
+namespace Commands {
+struct Control;
+struct Outcome;
+} // namespace Commands
+namespace Minimal {
+struct Verification;
+}
 
 class QAction;
 class QFrame;
@@ -20,6 +35,8 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class QPushButton;
+class QShortcut;
+class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
@@ -39,6 +56,14 @@ public:
     /// The window loads \p templateFolder/Template.ble at creation; an empty
     /// folder means the folder of the running executable.
     explicit TForm1(TDialogs &dialogs, const QString &templateFolder = QString(), QWidget *parent = nullptr);
+    /// Cancels a running command and waits for the engine to finish.
+    ~TForm1() override;
+
+    /// \brief Whether an engine command (Simplify, Minimal, NAND, ORs) is
+    /// running; the engine's commands are disabled meanwhile.
+    bool CommandRunning() const;
+    /// \brief The time limit of Minimal in seconds (10 at start).
+    int MinimalTimeLimit() const;
 
     /// \brief The list's items, first to last, as their bytes.
     std::vector<QByteArray> ListItems() const;
@@ -68,9 +93,12 @@ public:
     void lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QStyle::State State);
     void lbxBoolMouseDown(QMouseEvent *event);
     void lbxBoolMouseMove(QMouseEvent *event);
+    void lbxBoolDblClick(QMouseEvent *event);
     void Button1Click();
     void sbORsClick();
     void sbNandClick();
+    void Button4Click(); // Minimal
+    void Button5Click(); // Cancel
     void Button2Click();
     void Button3Click();
 
@@ -93,14 +121,46 @@ private:
     void CreateQuestionRows(QWidget *column);
     void CreateListArea(QWidget *column);
     void CreateLogicDesignPage();
+    void CreateKeyboard();
+    /// Ends the wait for the window's first size: the user has begun to work.
+    void EndHomeWait();
     void CreateTruthTablePage();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
 
+    /// The kinds of engine command, for what their results show.
+    enum class TCommand { Simplify, Minimal, Nand, Ors };
+    using TJob = std::function<Commands::Outcome(Commands::Control &)>;
+    /// Runs \p job on the engine thread; the window waits for it, busy.
+    void StartCommand(TCommand command, TJob job);
+    /// NAND or ORs: \p rewrite on the engine's current result.
+    void StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &));
+    void CommandDone(const Commands::Outcome &outcome);
+    void CheckDone(const Minimal::Verification &verification);
+    void SetBusy(bool busy);
+    void ShowProgress();
+    /// The question field upper-cased, as Simplify and Minimal take it.
+    QByteArray TakeQuestion();
+
     TDialogs &FDialogs;
     QString FTemplateFolder;
     QString FSaveFileName;
+    /// From showing the window until the user's first press of a key or a
+    /// button, every resize of the diagram (the window manager maximising
+    /// the window, say) brings it to its home view again.
+    bool FHomeWait = false;
+
+    // Engine commands
+    TEngineThread FEngine;
+    std::shared_ptr<Commands::Control> FControl; ///< of the running command
+    TCommand FCommand = TCommand::Simplify;
+    int FJob = 0;                 ///< the running command's number; late results of others are dropped
+    bool FBusy = false;
+    QString FQuestionBefore;      ///< the question field before the running command
+    std::string FQuestion;        ///< the question the engine's current result answers
+    QTimer FProgressTimer;
+    QElapsedTimer FCommandClock;
 
     // Main menu
     QAction *OpenBoolExpressionfileble1 = nullptr;
@@ -126,6 +186,10 @@ private:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr; // Minimal
+    QPushButton *Button5 = nullptr; // Cancel
+    QSpinBox *seMinimalTime = nullptr;
+    QShortcut *CancelKey = nullptr;
     QToolButton *sbORs = nullptr;
     QToolButton *sbNand = nullptr;
     TBoolListBox *lbxBool = nullptr;

@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,7 +72,8 @@ QWidget *AddPage(QTabWidget *pages, const char *name, const char *caption, const
 
 TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent)
     : QMainWindow(parent), FDialogs(dialogs),
-      FTemplateFolder(templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : templateFolder)
+      FTemplateFolder(templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : templateFolder),
+      FEngine(this)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(AppInfo::Title));
@@ -103,8 +106,12 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
 
     for (QWidget *panel : {static_cast<QWidget *>(Panel5), static_cast<QWidget *>(Panel3),
                            static_cast<QWidget *>(Panel16), static_cast<QWidget *>(Panel8),
-                           static_cast<QWidget *>(Panel9)})
+                           static_cast<QWidget *>(Panel9), static_cast<QWidget *>(PPaintBoxChip1)})
         panel->installEventFilter(this);
+    CreateKeyboard();
+
+    FProgressTimer.setInterval(40);
+    connect(&FProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
 
     SetListItems(BuiltInExamples());
     FormCreate();
@@ -115,23 +122,23 @@ void TForm1::CreateMenu()
     QMenuBar *MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu *File1 = Named(MainMenu1->addMenu(QStringLiteral("File")), "File1");
-    QMenu *OpenFile1 = Named(File1->addMenu(QStringLiteral("Open File")), "OpenFile1");
-    OpenBoolExpressionfileble1 = AddAction(OpenFile1, "Open Bool Expression file (*.ble)", "OpenBoolExpressionfileble1");
-    AddAction(OpenFile1, "Open Logic Design File (*.lgd)", "OpenLogicDesignFilelgd1");
-    QMenu *SaveFile1 = Named(File1->addMenu(QStringLiteral("Save File")), "SaveFile1");
-    Expressionsble1 = AddAction(SaveFile1, "Expressions file (*.ble)", "Expressionsble1");
-    AddAction(SaveFile1, "Logic Design File (*.lgd)", "LogicDesignFilelgd1");
+    QMenu *File1 = Named(MainMenu1->addMenu(QStringLiteral("&File")), "File1");
+    QMenu *OpenFile1 = Named(File1->addMenu(QStringLiteral("&Open File")), "OpenFile1");
+    OpenBoolExpressionfileble1 = AddAction(OpenFile1, "Open &Bool Expression file (*.ble)", "OpenBoolExpressionfileble1");
+    AddAction(OpenFile1, "Open &Logic Design File (*.lgd)", "OpenLogicDesignFilelgd1");
+    QMenu *SaveFile1 = Named(File1->addMenu(QStringLiteral("&Save File")), "SaveFile1");
+    Expressionsble1 = AddAction(SaveFile1, "&Expressions file (*.ble)", "Expressionsble1");
+    AddAction(SaveFile1, "&Logic Design File (*.lgd)", "LogicDesignFilelgd1");
     File1->addSeparator();
-    AddAction(File1, "Print", "Print1");
+    AddAction(File1, "&Print", "Print1");
     File1->addSeparator();
-    Exit1 = AddAction(File1, "Exit", "Exit1");
+    Exit1 = AddAction(File1, "E&xit", "Exit1");
 
-    MainMenu1->addAction(QStringLiteral("Edit"))->setObjectName(QStringLiteral("Edit1"));
-    MainMenu1->addAction(QStringLiteral("Display"))->setObjectName(QStringLiteral("Display1"));
+    MainMenu1->addAction(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit1"));
+    MainMenu1->addAction(QStringLiteral("&Display"))->setObjectName(QStringLiteral("Display1"));
 
-    QMenu *Help1 = Named(MainMenu1->addMenu(QStringLiteral("Help")), "Help1");
-    aboutDlg = AddAction(Help1, "About Logic Design", "aboutDlg");
+    QMenu *Help1 = Named(MainMenu1->addMenu(QStringLiteral("&Help")), "Help1");
+    aboutDlg = AddAction(Help1, "&About Logic Design", "aboutDlg");
 
     connect(OpenBoolExpressionfileble1, &QAction::triggered, this, &TForm1::OpenBoolExpressionfileble1Click);
     connect(Expressionsble1, &QAction::triggered, this, &TForm1::Expressionsble1Click);
@@ -139,10 +146,53 @@ void TForm1::CreateMenu()
     connect(aboutDlg, &QAction::triggered, this, &TForm1::aboutDlgClick);
 }
 
+void TForm1::CreateKeyboard()
+{
+    // F10 opens the menu bar at its first menu, as Alt and a menu's letter do.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+
+    connect(edBoolSource, &QLineEdit::returnPressed, this, &TForm1::Button1Click);
+    CancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    CancelKey->setEnabled(false);
+    connect(CancelKey, &QShortcut::activated, this, &TForm1::Button5Click);
+
+    // Tab visits the fields the user types into and the buttons, in reading
+    // order; the read-only fields, the list and the grids take the focus by a click.
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    }
+    const QList<QWidget *> order{seMinimalTime, edBoolSource, Button1, Button4, Button5, sbORs,
+                                 sbNand, Button2, Button3, edNew, edBoolEq};
+    for (QWidget *widget : order)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
 void TForm1::CreateSimplifyPage()
 {
     TabSheet1 = AddPage(PageControl1, "TabSheet1", "Simplify Bools", "ToolBar1", SansFont(13, true), clBlue);
     auto *page = static_cast<QBoxLayout *>(TabSheet1->layout());
+
+    /* Minimal's time limit, on the page's tool bar */
+    auto *toolBar = static_cast<QBoxLayout *>(TabSheet1->findChild<QWidget *>(QStringLiteral("ToolBar1"))->layout());
+    auto *limitLabel = new QLabel(QStringLiteral("Minimal time limit:"), TabSheet1);
+    limitLabel->setObjectName(QStringLiteral("StaticText7"));
+    limitLabel->setFont(SansFont(12));
+    limitLabel->setContentsMargins(12, 0, 4, 0);
+    seMinimalTime = new QSpinBox(TabSheet1);
+    seMinimalTime->setObjectName(QStringLiteral("seMinimalTime"));
+    seMinimalTime->setFont(SansFont(12));
+    seMinimalTime->setRange(1, 3600);
+    seMinimalTime->setValue(10);
+    seMinimalTime->setSuffix(QStringLiteral(" s"));
+    seMinimalTime->setToolTip(QStringLiteral("How long Minimal may search for a smaller cover"));
+    limitLabel->setBuddy(seMinimalTime);
+    toolBar->insertWidget(3, limitLabel);
+    toolBar->insertWidget(4, seMinimalTime);
 
     QSplitter *Splitter2 = MakeSplitter(TabSheet1, "Splitter2", Qt::Horizontal, 9);
     page->addWidget(Splitter2, 1);
@@ -162,12 +212,18 @@ void TForm1::CreateQuestionRows(QWidget *column)
     const FieldRow question = MakeFieldRow(
         column, {"Panel2", 34, "StaticText1", "Q", clMaroon, clYellow, "Panel5", "edBoolSource",
                  QStringLiteral("!A*B*!C*!D+A*!B*C*!D+A*B*!C*D+A*!B*!C*!D    "), clWhite, clBlue, 8, 3, false,
-                 "Panel4", 95});
+                 "Panel4", 182});
     Panel2 = question.Row;
     Panel5 = question.Holder;
     edBoolSource = question.Edit;
     Button1 = MakeButton(question.Buttons, "Button1", "Simplify", QRect(8, 3, 79, 25),
                          "Simplify Q: bool algebraic expression");
+    Button4 = MakeButton(question.Buttons, "Button4", "Minimal", QRect(95, 3, 79, 25),
+                         "Minimal Q: the fewest terms, then the fewest literals");
+    // Cancel takes the place of both while a command runs.
+    Button5 = MakeButton(question.Buttons, "Button5", "Cancel", QRect(8, 3, 166, 25),
+                         "Stop the running command (Esc)");
+    Button5->hide();
     columnLayout->addWidget(Panel2);
 
     /* result row */
@@ -188,6 +244,8 @@ void TForm1::CreateQuestionRows(QWidget *column)
     columnLayout->addWidget(answer.Row);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(sbORs, &QToolButton::clicked, this, &TForm1::sbORsClick);
     connect(sbNand, &QToolButton::clicked, this, &TForm1::sbNandClick);
 }
@@ -228,6 +286,7 @@ void TForm1::CreateListArea(QWidget *column)
 
     connect(lbxBool, &TBoolListBox::OnMouseDown, this, &TForm1::lbxBoolMouseDown);
     connect(lbxBool, &TBoolListBox::OnMouseMove, this, &TForm1::lbxBoolMouseMove);
+    connect(lbxBool, &TBoolListBox::OnDblClick, this, &TForm1::lbxBoolDblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 }

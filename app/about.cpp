@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "Dialogs.h"
 #include "Looks.h"
 
 #include <QFrame>
@@ -31,7 +32,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(::ProgramIcon());
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(DialogWindowFlags);
     setFont(Looks::SansFont(11));
     setFixedSize(298, 213);
     setModal(true);

@@ -13,7 +13,8 @@
 # parsing and for every simplification whose single run took less than the
 # repeat limit; the others are shown with their single run, marked "(1x)".
 # The reference engine is never run on c4. Last, the whole process
-# "karnova simplify < c3" is timed.
+# "karnova simplify < c3" is timed, and the window's event latency while
+# Simplify runs on the 65,535-term question (karnova_window_latency).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -233,3 +234,16 @@ END {
     printf "(cpu ms): the CPU time of the simplification, beside its wall time.\n"
     printf "Single runs and peak memory: one simplification in a child process of its own (peak resident set).\n"
 }' "$out/table-input.tsv" | tee "$out/table.txt"
+
+# --- the window: event latency while Simplify runs on 65,535 terms -----------
+if [ "$build" -eq 1 ]; then
+    cmake --build build --target karnova_window_latency >/dev/null 2>&1 || true
+fi
+latency=build/bench/karnova_window_latency
+if [ -x "$latency" ]; then
+    echo
+    echo "window, largest wait of a 1 ms timer while Simplify runs (target <=50 ms):"
+    "$latency" 16 Button1 2>/dev/null || echo "  MISSED"
+    echo "the same with the question field focused (its cursor blinks and repaints it):"
+    "$latency" 16 Button1 focus 2>/dev/null || echo "  MISSED"
+fi

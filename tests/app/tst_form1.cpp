@@ -2,7 +2,7 @@
 // typing, resizing, menu commands. Dialogs are answered by a script.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "ScriptedDialogs.h"
+#include "FormFixture.h"
 
 #include <AppInfo.h>
 #include <BoolListBox.h>
@@ -105,7 +105,7 @@ int CountPixels(const QImage &image, const QRect &rect, const QColor &color)
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public QObject, protected TFormFixture {
     Q_OBJECT
 
 private slots:
@@ -177,30 +177,13 @@ private slots:
     void showBringsHomeView();
 
 private:
-    void CreateForm(const QSize &size = QSize(1000, 700));
     void SetItems(const Items &items);
     void ShowSimplifyPage();
     static void MoveMouse(QWidget *widget, QPoint pixel, Qt::MouseButtons buttons = Qt::NoButton);
     void ClickItem(int row, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     TBoolListBox *List() const;
-    QLineEdit *Edit(const char *name) const;
-    void Press(const char *name);
     QString WriteFile(const QString &name, const QByteArray &bytes);
     QByteArray ReadFile(const QString &path) const;
-
-    template <class T = QWidget>
-    T *Find(const char *name) const
-    {
-        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
-
-    TScriptedDialogs FDialogs;
-    TopLevel::Handler FPreviousHandler;
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TForm1> FForm;
 };
 
 // ---------------------------------------------------------------------------
@@ -208,33 +191,22 @@ private:
 
 void TestForm1::initTestCase()
 {
-    FPreviousHandler = InstallFailureHandler(FDialogs);
+    InstallHandler();
 }
 
 void TestForm1::cleanupTestCase()
 {
-    TopLevel::SetHandler(FPreviousHandler);
+    RestoreHandler();
 }
 
 void TestForm1::init()
 {
-    FDialogs.Reset();
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
+    NewCase();
 }
 
 void TestForm1::cleanup()
 {
-    FForm.reset();
-    FDir.reset();
-}
-
-void TestForm1::CreateForm(const QSize &size)
-{
-    FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
-    FForm->resize(size);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    EndCase();
 }
 
 void TestForm1::SetItems(const Items &items)
@@ -267,21 +239,12 @@ void TestForm1::ClickItem(int row, Qt::MouseButton button, Qt::KeyboardModifiers
     list->scrollToItem(list->item(row));
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), button, modifiers, QPoint(rect.left() + 5, rect.center().y()));
+    Settle();
 }
 
 TBoolListBox *TestForm1::List() const
 {
     return Find<TBoolListBox>("lbxBool");
-}
-
-QLineEdit *TestForm1::Edit(const char *name) const
-{
-    return Find<QLineEdit>(name);
-}
-
-void TestForm1::Press(const char *name)
-{
-    QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
 }
 
 QString TestForm1::WriteFile(const QString &name, const QByteArray &bytes)
@@ -342,16 +305,18 @@ void TestForm1::startsOnLogicDesignWithBuiltInExamples()
 void TestForm1::mainMenu()
 {
     CreateForm();
-    // Each menu as its captions, "-" for a separator, "Name >" for a submenu.
+    // Each menu as its captions, "-" for a separator, "Name >" for a submenu;
+    // the mnemonic marks are not shown as such.
     std::function<QStringList(const QList<QAction *> &)> captions = [&](const QList<QAction *> &actions) {
         QStringList texts;
         for (QAction *action : actions) {
+            const QString text = QString(action->text()).remove(QLatin1Char('&'));
             if (action->isSeparator())
                 texts << QStringLiteral("-");
             else if (action->menu())
-                texts << action->text() + QStringLiteral(" >") << captions(action->menu()->actions()) << "<";
+                texts << text + QStringLiteral(" >") << captions(action->menu()->actions()) << "<";
             else
-                texts << action->text();
+                texts << text;
         }
         return texts;
     };
@@ -411,6 +376,8 @@ void TestForm1::controls_data()
                            << White << QRect(8, 33, -1, 22) << "";
     QTest::newRow("Button1") << "Button1" << "Simplify" << SansFamily << 12 << false << Blue << any
                              << QRect(8, 3, 79, 25) << "Simplify Q: bool algebraic expression";
+    QTest::newRow("Button4") << "Button4" << "Minimal" << SansFamily << 12 << false << Blue << any
+                             << QRect(95, 3, 79, 25) << "Minimal Q: the fewest terms, then the fewest literals";
     QTest::newRow("sbORs") << "sbORs" << "ORs" << SansFamily << 11 << true << Green << any << QRect(8, 6, 35, 22)
                            << "";
     QTest::newRow("sbNand") << "sbNand" << "NAND" << SansFamily << 11 << true << Red << any
@@ -431,7 +398,7 @@ void TestForm1::controls_data()
                             << "";
     QTest::newRow("Panel15") << "Panel15" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, -1, 33)
                              << "";
-    QTest::newRow("Panel4") << "Panel4" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 95, -1)
+    QTest::newRow("Panel4") << "Panel4" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 182, -1)
                             << "";
     QTest::newRow("Panel17") << "Panel17" << "" << SansFamily << 13 << true << Blue << any << QRect(-1, -1, 95, -1)
                              << "";

@@ -1,0 +1,57 @@
+// The window's engine commands as plain jobs: Simplify, Minimal, NAND and
+// ORs, and the check of a result against its question. Every job here
+// touches the engine's module state and must run on the one engine thread,
+// one job at a time (EngineRunner sees to that).
+#pragma once
+
+#include <Minimal.h>
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace Commands {
+
+/// What a command leaves for the window.
+struct Outcome {
+    std::string Question;  ///< the question the engine's current result answers
+    std::string Text;      ///< the result text, as the result field shows it
+    std::size_t Terms = 0;
+    std::size_t Literals = 0;
+    bool IsMinimal = false;
+    bool Proven = false;         ///< Minimal: the cover is a proven minimum
+    std::size_t LowerBound = 0;  ///< Minimal: a proven lower bound on its terms
+    bool Cancelled = false;
+    /// The engine's failure report, shown by the window's top-level handler;
+    /// the other fields mean nothing then.
+    std::exception_ptr Failure;
+};
+
+/// Cancel flag and progress of a running job, shared with the window.
+struct Control {
+    std::atomic<bool> Cancel{false};
+    std::atomic<int> Progress{1}; ///< 1 to 100
+};
+
+/// \brief Simplifies \p question into private tables and makes them the
+/// engine's current tables, unless the job was cancelled meanwhile: then
+/// the engine's current tables stay those from before.
+Outcome Simplify(const std::string &question, Control &control);
+
+/// \brief The smallest sum of products of \p question within \p seconds;
+/// a cancel keeps the best cover found so far. The engine's current table
+/// then holds that cover over the question's variables, so NAND and ORs
+/// rewrite it; a constant function keeps the engine's own answer.
+Outcome Minimal(const std::string &question, double seconds, Control &control);
+
+/// \brief ConvertToNand (or ConvertToOrs) on the engine's current result;
+/// \p question is the one that result answers.
+Outcome Nand(const std::string &question);
+Outcome Ors(const std::string &question);
+
+/// \brief Whether \p text equals \p question on every point.
+Minimal::Verification Verify(const std::string &question, const std::string &text);
+
+} // namespace Commands

@@ -1,0 +1,76 @@
+// The fixture of the window's tests: a window over a scratch folder whose
+// dialogs a script answers, and helpers that find and press its controls.
+// A test class derives from it and calls its four steps from initTestCase,
+// cleanupTestCase, init and cleanup.
+#pragma once
+
+#include "ScriptedDialogs.h"
+
+#include <TopLevel.h>
+#include <Unit1.h>
+#include <gui.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TFormFixture {
+protected:
+    void InstallHandler() { FPreviousHandler = InstallFailureHandler(FDialogs); }
+    void RestoreHandler() { TopLevel::SetHandler(FPreviousHandler); }
+
+    void NewCase()
+    {
+        FDialogs.Reset();
+        FDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(FDir->isValid());
+    }
+
+    void EndCase()
+    {
+        FForm.reset();
+        FDir.reset();
+    }
+
+    /// A window of \p size, shown, over the scratch folder (no template there).
+    void CreateForm(const QSize &size = QSize(1000, 700))
+    {
+        FForm = std::make_unique<TForm1>(FDialogs, FDir->path());
+        FForm->resize(size);
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    }
+
+    /// Clicks the button \p name, then waits for the command it started.
+    void Press(const char *name)
+    {
+        QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
+        Settle();
+    }
+
+    /// Waits until no engine command runs: they run on their own thread and
+    /// their results arrive as events.
+    void Settle(int milliseconds = 60000)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), milliseconds);
+    }
+
+    QLineEdit *Edit(const char *name) const { return Find<QLineEdit>(name); }
+
+    template <class T = QWidget>
+    T *Find(const char *name) const
+    {
+        T *child = FForm->findChild<T *>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no control named %s", name);
+        return child;
+    }
+
+    TScriptedDialogs FDialogs;
+    TopLevel::Handler FPreviousHandler;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TForm1> FForm;
+};
