@@ -297,7 +297,7 @@ void TestTruthTablePage::moreThanTwentyVariablesSaySo()
     // the rest of the window goes on as before
     Find<QLineEdit>("edBoolSource")->setText(QStringLiteral("A*!B+A*B"));
     Find<QPushButton>("Button1")->click();
-    QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A"));
+    QTRY_COMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A"));
     QVERIFY(FDialogs.Calls.empty());
 }
 
