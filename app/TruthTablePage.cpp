@@ -294,10 +294,12 @@ void TTruthTablePage::LoadFunction(const Minimal::Function &function, const QStr
         if (n > TruthTable::MaxInputs) {
             FHasTable = false;
             Rebuild();
-            ShowMessage(QStringLiteral("This function has %1 variables: the truth table and the Karnaugh maps show "
-                                       "functions of at most %2 variables.")
-                            .arg(n)
-                            .arg(TruthTable::MaxInputs));
+            const QString tooMany = QStringLiteral("This function has %1 variables: the truth table and the Karnaugh "
+                                                   "maps show functions of at most %2 variables.")
+                                        .arg(n)
+                                        .arg(TruthTable::MaxInputs);
+            ShowMessage(tooMany);
+            lbMapMessage->setText(tooMany);
             return;
         }
         FTable = TruthTable::Table::FromFunction(function);

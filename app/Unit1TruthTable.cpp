@@ -37,7 +37,7 @@ void TForm1::CreateTruthTablePage()
 
     /* File, Open File and Save File: the function of the page */
     if (auto *open = menuBar()->findChild<QMenu *>(QStringLiteral("OpenFile1"))) {
-        QAction *import = open->addAction(QStringLiteral("Import Function File (*.csv *.pla *.blif *.v)"));
+        QAction *import = open->addAction(QStringLiteral("&Import Function File (*.csv *.pla *.blif *.v)"));
         import->setObjectName(QStringLiteral("ImportFunction1"));
         connect(import, &QAction::triggered, this, [this] {
             PageControl1->setCurrentWidget(TabSheet3);
@@ -45,7 +45,7 @@ void TForm1::CreateTruthTablePage()
         });
     }
     if (auto *save = menuBar()->findChild<QMenu *>(QStringLiteral("SaveFile1"))) {
-        QAction *exportAction = save->addAction(QStringLiteral("Export Function File (*.csv *.pla *.blif *.v)"));
+        QAction *exportAction = save->addAction(QStringLiteral("E&xport Function File (*.csv *.pla *.blif *.v)"));
         exportAction->setObjectName(QStringLiteral("ExportFunction1"));
         connect(exportAction, &QAction::triggered, this, [this] {
             PageControl1->setCurrentWidget(TabSheet3);

@@ -23,7 +23,6 @@ const char *const Usage =
     "       karnova simplify [--nand] [--ors] [--json] [--verify] [EXPRESSION | -]\n"
     "       karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
     "                        [--pla FILE] [--write-pla FILE] [EXPRESSION | -]\n"
-    "       karnova simplify [--nand] [--ors] [--json] [EXPRESSION | -]\n"
     "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
     "       karnova --help | --version\n";
 

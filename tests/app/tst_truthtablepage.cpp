@@ -293,10 +293,11 @@ void TestTruthTablePage::moreThanTwentyVariablesSaySo()
     QVERIFY(Find<QLabel>("lbMessage")->text().contains(QStringLiteral("21 variables")));
     QVERIFY(Find<QLabel>("lbMessage")->text().contains(QStringLiteral("at most 20 variables")));
     QCOMPARE(Find<QTableView>("tvTable")->model()->rowCount(), 0);
+    QVERIFY(Find<QLabel>("lbMapMessage")->text().contains(QStringLiteral("at most 20 variables")));
     // the rest of the window goes on as before
     Find<QLineEdit>("edBoolSource")->setText(QStringLiteral("A*!B+A*B"));
     Find<QPushButton>("Button1")->click();
-    QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A"));
+    QTRY_COMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A"));
     QVERIFY(FDialogs.Calls.empty());
 }
 
