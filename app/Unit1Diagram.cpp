@@ -12,6 +12,7 @@
 #include "DesignWorker.h"
 #include "Dialogs.h"
 #include "Looks.h"
+#include "TruthTablePage.h"
 
 #include <PBBase.h>
 #include <PPaintBoxChip.h>
@@ -154,6 +155,15 @@ void TForm1::CreateDiagrams()
             PPaintBoxDiagram2->show();
             PPaintBoxDiagram2->SetCircuit(cover);
             ShowDesignLevels();
+            // The Truth Table page may now show the chip's functions.
+            TruthTablePage1->SetDesignSource([cover](Minimal::Function &function) {
+                function = Minimal::Function();
+                function.inputNames = cover.inputNames;
+                function.outputNames = cover.outputNames;
+                for (const Circuit::Term &term : cover.terms)
+                    function.onSet.push_back({term.inputs, term.outputs});
+                return true;
+            });
         });
     });
     connect(FDesignWorker, &TDesignWorker::Failed, this, [this](const QString &report) { FDialogs.Message(this, report); });

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTabWidget>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -160,6 +161,8 @@ void TestLogicDesign::typedFunctionsGoToThePins()
     };
     QCOMPARE(pinColour(Chip.OutputPins[2]), White);
     QCOMPARE(pinColour(Chip.OutputPins[0]), Gray);
+    /* the Truth Table page can now show the chip's functions */
+    QVERIFY(Find<QRadioButton>("rbDesign")->isEnabled());
     QVERIFY(FDialogs.Calls.empty());
 }
 
