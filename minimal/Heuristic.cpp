@@ -1,5 +1,6 @@
 #include "Heuristic.h"
 
+#include "Dense.h"
 #include "Exact.h"
 
 #include <algorithm>
@@ -236,6 +237,10 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
                   const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
                   const std::function<void(double)> &progress)
 {
+    if (DenseFits(L)) {
+        RunDenseHeuristic(L, F, D, stop, params, best, onBetter, progress);
+        return;
+    }
     std::uint64_t bestCost = CoverCost(L, best);
     auto offer = [&](const Cover &G) {
         const std::uint64_t cost = CoverCost(L, G);

@@ -1,0 +1,332 @@
+#include "Dense.h"
+
+#include "Exact.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace Minimal::detail {
+
+namespace {
+
+/// The points of input k's value 1 within one word, for the six lowest inputs.
+constexpr Word HighHalf[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
+                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
+
+/// Point p's bit k is input k's value. The six lowest inputs select the bit
+/// within a word, the others the word.
+class Table {
+public:
+    explicit Table(std::size_t inputs)
+        : n(inputs), words(inputs >= 6 ? std::size_t(1) << (inputs - 6) : 1),
+          valid(inputs >= 6 ? ~Word(0) : (Word(1) << (std::size_t(1) << inputs)) - 1)
+    {
+    }
+
+    /// Calls f(word index, bits of that word inside the cube) for every word the cube meets.
+    template <class Fn> void ForEach(const Word *c, Fn &&f) const
+    {
+        Word low = valid;
+        std::size_t fixed = 0, free = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool a0 = TestBit(c, 2 * k), a1 = TestBit(c, 2 * k + 1);
+            if (!a0 && !a1)
+                return;
+            if (k < 6) {
+                low &= (a0 ? ~HighHalf[k] : 0) | (a1 ? HighHalf[k] : 0);
+            } else if (a0 && a1) {
+                free |= std::size_t(1) << (k - 6);
+            } else if (a1) {
+                fixed |= std::size_t(1) << (k - 6);
+            }
+        }
+        std::size_t s = 0;
+        do {
+            f(fixed | s, low);
+            s = (s - free) & free;
+        } while (s != 0);
+    }
+
+    std::vector<Word> Set(const Cover &C) const
+    {
+        std::vector<Word> set(words, 0);
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            ForEach(C[i], [&](std::size_t w, Word m) { set[w] |= m; });
+        return set;
+    }
+
+    bool Meets(const Word *c, const std::vector<Word> &set) const
+    {
+        bool meets = false;
+        ForEach(c, [&](std::size_t w, Word m) { meets = meets || (set[w] & m) != 0; });
+        return meets;
+    }
+
+    std::size_t n, words;
+    Word valid;
+};
+
+/// The loop's state: the three sets and, per on-set point, how many cubes of the cover hold it.
+struct Dense {
+    const Layout &L;
+    Table T;
+    std::vector<Word> on, off;
+    std::vector<std::uint32_t> count;
+    const Stop &stop;
+
+    Dense(const Layout &l, const Cover &F, const Cover &D, const Stop &s) : L(l), T(l.inputs), stop(s)
+    {
+        on = T.Set(F);
+        off = T.Set(D);
+        for (std::size_t w = 0; w < T.words; ++w)
+            off[w] = ~(off[w] | on[w]) & T.valid;
+        count.assign(T.words * 64, 0);
+    }
+
+    void AddCount(const Word *c, int d)
+    {
+        T.ForEach(c, [&](std::size_t w, Word m) {
+            for (Word b = on[w] & m; b; b &= b - 1)
+                count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] += static_cast<std::uint32_t>(d);
+        });
+    }
+
+    void Count(const Cover &G)
+    {
+        std::fill(count.begin(), count.end(), 0);
+        for (std::size_t i = 0; i < G.Size(); ++i)
+            AddCount(G[i], 1);
+    }
+
+    /// Whether every on-set point of c is held by another cube too.
+    bool Redundant(const Word *c) const
+    {
+        bool redundant = true;
+        T.ForEach(c, [&](std::size_t w, Word m) {
+            for (Word b = on[w] & m; b && redundant; b &= b - 1)
+                redundant = count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] >= 2;
+        });
+        return redundant;
+    }
+
+    /// The smallest cube holding the on-set points of c no other cube holds; false when there are none.
+    bool UniqueSupercube(const Word *c, std::vector<Word> &out) const
+    {
+        Word lowOr = 0;
+        std::size_t highOr = 0, highAnd = ~std::size_t(0);
+        T.ForEach(c, [&](std::size_t w, Word m) {
+            Word u = 0;
+            for (Word b = on[w] & m; b; b &= b - 1) {
+                const std::size_t bit = static_cast<std::size_t>(__builtin_ctzll(b));
+                if (count[w * 64 + bit] == 1)
+                    u |= Word(1) << bit;
+            }
+            if (u) {
+                lowOr |= u;
+                highOr |= w;
+                highAnd &= w;
+            }
+        });
+        if (!lowOr)
+            return false;
+        std::copy(c, c + L.words, out.begin());
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            bool has0, has1;
+            if (k < 6) {
+                has0 = (lowOr & ~HighHalf[k]) != 0;
+                has1 = (lowOr & HighHalf[k]) != 0;
+            } else {
+                has0 = !((highAnd >> (k - 6)) & 1);
+                has1 = (highOr >> (k - 6)) & 1;
+            }
+            if (!has0)
+                ClearBit(out.data(), 2 * k);
+            if (!has1)
+                ClearBit(out.data(), 2 * k + 1);
+        }
+        return true;
+    }
+
+    /// Each cube raised to a prime, input by input, the inputs most cubes leave free first;
+    /// a cube whose on-set points are held already is dropped.
+    Cover Expand(const Cover &F, std::uint64_t seed, Cover *partial)
+    {
+        const std::size_t n = F.Size();
+        std::vector<double> weight(2 * L.inputs, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t b = 0; b < 2 * L.inputs; ++b)
+                if (TestBit(F[i], b))
+                    weight[b] += 1;
+        std::mt19937_64 random(seed);
+        if (seed)
+            for (double &w : weight)
+                w += std::uniform_real_distribution<double>(0, 0.9)(random);
+        const std::vector<std::size_t> order = ByLiterals(F, false);
+        std::vector<Word> held(T.words, 0), c(L.words), half(L.words);
+        std::vector<std::size_t> vars;
+        std::vector<char> done(n, 0);
+        Cover out(L.words);
+        try {
+            for (std::size_t i : order) {
+                stop.Check();
+                bool allHeld = true;
+                T.ForEach(F[i], [&](std::size_t w, Word m) { allHeld = allHeld && (on[w] & m & ~held[w]) == 0; });
+                if (allHeld) {
+                    done[i] = 1;
+                    continue;
+                }
+                std::copy(F[i], F[i] + L.words, c.begin());
+                vars.clear();
+                for (std::size_t k = 0; k < L.inputs; ++k)
+                    if (TestBit(c.data(), 2 * k) != TestBit(c.data(), 2 * k + 1))
+                        vars.push_back(k);
+                /* the weight of the bit raising input k would set */
+                auto raised = [&](std::size_t k) { return weight[TestBit(c.data(), 2 * k) ? 2 * k + 1 : 2 * k]; };
+                std::stable_sort(vars.begin(), vars.end(),
+                                 [&](std::size_t a, std::size_t b) { return raised(a) > raised(b); });
+                for (std::size_t k : vars) {
+                    /* the other half of input k: the points raising it adds */
+                    half = c;
+                    const bool was0 = TestBit(c.data(), 2 * k);
+                    ClearBit(half.data(), was0 ? 2 * k : 2 * k + 1);
+                    SetBit(half.data(), was0 ? 2 * k + 1 : 2 * k);
+                    if (!T.Meets(half.data(), off)) {
+                        SetBit(c.data(), 2 * k);
+                        SetBit(c.data(), 2 * k + 1);
+                    }
+                }
+                out.Add(c.data());
+                done[i] = 1;
+                T.ForEach(c.data(), [&](std::size_t w, Word m) { held[w] |= m; });
+            }
+        } catch (const Stop::StopSearch &) {
+            if (partial) {
+                *partial = out;
+                for (std::size_t j = 0; j < n; ++j)
+                    if (!done[j])
+                        partial->Add(F[j]);
+            }
+            throw;
+        }
+        RemoveContained(L, out, &stop);
+        return out;
+    }
+
+    /// Drops, smallest first, each cube whose on-set points the others hold.
+    Cover Irredundant(const Cover &G)
+    {
+        Count(G);
+        std::vector<char> removed(G.Size(), 0);
+        for (std::size_t i : ByLiterals(G, true)) {
+            stop.Check();
+            if (Redundant(G[i])) {
+                removed[i] = 1;
+                AddCount(G[i], -1);
+            }
+        }
+        return Kept(G, removed);
+    }
+
+    /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds.
+    Cover Reduce(const Cover &F)
+    {
+        Cover G = F;
+        Count(G);
+        std::vector<char> removed(G.Size(), 0);
+        std::vector<Word> s(L.words);
+        for (std::size_t i : ByLiterals(G, false)) {
+            stop.Check();
+            if (!UniqueSupercube(G[i], s)) {
+                removed[i] = 1;
+                AddCount(G[i], -1);
+                continue;
+            }
+            AddCount(G[i], -1);
+            std::copy(s.begin(), s.end(), G[i]);
+            AddCount(G[i], 1);
+        }
+        return Kept(G, removed);
+    }
+
+    Cover Kept(const Cover &G, const std::vector<char> &removed) const
+    {
+        Cover out(L.words);
+        for (std::size_t i = 0; i < G.Size(); ++i)
+            if (!removed[i])
+                out.Add(G[i]);
+        return out;
+    }
+
+    /// Cube indices by literal count: most literals (smallest cubes) first, or fewest first.
+    std::vector<std::size_t> ByLiterals(const Cover &G, bool mostFirst) const
+    {
+        std::vector<std::size_t> order(G.Size()), lits(G.Size());
+        std::iota(order.begin(), order.end(), 0);
+        for (std::size_t i = 0; i < G.Size(); ++i)
+            lits[i] = InputLiterals(L, G[i]);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return mostFirst ? lits[a] > lits[b] : lits[a] < lits[b];
+        });
+        return order;
+    }
+};
+
+} // namespace
+
+void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
+                       const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+                       const std::function<void(double)> &progress)
+{
+    std::uint64_t bestCost = CoverCost(L, best);
+    auto offer = [&](const Cover &G) {
+        const std::uint64_t cost = CoverCost(L, G);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = G;
+            if (onBetter)
+                onBetter(best);
+        }
+    };
+    if (progress)
+        progress(0.0);
+    Dense dense(L, F, D, stop);
+    Cover partial(L.words);
+    Cover G(L.words);
+    try {
+        G = dense.Expand(F, params.seed, &partial);
+    } catch (const Stop::StopSearch &) {
+        if (!partial.Empty())
+            offer(partial);
+        throw;
+    }
+    G = dense.Irredundant(G);
+    offer(G);
+    if (progress)
+        progress(0.4);
+    Cover pool = G;
+    std::uint64_t seed = params.seed;
+    int fails = 0;
+    for (int round = 1; fails < 8; ++round) {
+        Cover H = dense.Reduce(G);
+        H = dense.Expand(H, seed, nullptr);
+        H = dense.Irredundant(H);
+        pool.Append(H);
+        if (CoverCost(L, H) < CoverCost(L, G)) {
+            G = std::move(H);
+            offer(G);
+            fails = 0;
+        } else {
+            ++fails;
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        }
+        if (progress)
+            progress(std::min(0.95, 0.4 + 0.05 * round));
+    }
+    RemoveContained(L, pool, &stop);
+    offer(BestSubcover(L, F, pool, stop));
+    if (progress)
+        progress(1.0);
+}
+
+} // namespace Minimal::detail

@@ -1,0 +1,21 @@
+// Dense: the expand / irredundant / reduce loop on truth tables, for one
+// output of at most DenseInputs inputs. The on-set, the don't-cares and the
+// off-set are bitsets of 2^n points, so whether a cube meets the off-set, the
+// points only one cube covers and the smallest cube holding them are all
+// word operations. Internal to the minimiser.
+#pragma once
+
+#include "Heuristic.h"
+
+namespace Minimal::detail {
+
+constexpr std::size_t DenseInputs = 20;
+
+inline bool DenseFits(const Layout &L) { return L.outputs == 1 && L.inputs <= DenseInputs; }
+
+/// RunHeuristic's contract, for a layout DenseFits accepts.
+void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
+                       const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+                       const std::function<void(double)> &progress);
+
+} // namespace Minimal::detail
