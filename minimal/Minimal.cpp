@@ -238,7 +238,8 @@ Result Minimize(const Function &function, const Options &options)
        the answer, which grows with the size of the function */
     const double cells = static_cast<double>(function.onSet.size() + function.dcSet.size() + function.offSet.size()) *
                          static_cast<double>(function.inputNames.size() + function.outputNames.size());
-    const double reserve = std::min(0.4 * limit, 1.5e-7 * cells);
+    const double reserve = std::min(0.4 * limit, 0.01 * limit + 1.5e-7 * cells);
+    const auto end = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
     const auto deadline = start + std::chrono::microseconds(static_cast<long long>((limit - reserve) * 1e6));
     Result result;
     std::mutex progressMutex;
@@ -344,7 +345,7 @@ Result Minimize(const Function &function, const Options &options)
     }
     if (!exactRan)
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(Clock::now() + std::chrono::milliseconds(100),
+                                                            Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
                                                                  options.cancel)));
 
     Cover best;
@@ -362,9 +363,9 @@ Result Minimize(const Function &function, const Options &options)
         valid = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {
-            const double budget = std::max(0.5, 0.1 * limit);
-            const Stop verifyStop(Clock::now() + std::chrono::milliseconds(static_cast<long long>(budget * 1000)),
-                                  nullptr);
+            /* within the time limit, but never less than a moment */
+            const auto verifyEnd = std::max(end, Clock::now() + std::chrono::milliseconds(20));
+            const Stop verifyStop(verifyEnd, nullptr);
             valid = CoverIsValid(L, s.F, s.D, best, verifyStop);
         } catch (const Stop::StopSearch &) {
         }
