@@ -181,20 +181,45 @@ struct Dense {
                 for (std::size_t k = 0; k < L.inputs; ++k)
                     if (TestBit(c.data(), 2 * k) != TestBit(c.data(), 2 * k + 1))
                         vars.push_back(k);
-                /* the weight of the bit raising input k would set */
+                /* greedily, the input whose other half adds most on-set points no
+                   product so far holds;
+                   the bits' weights break ties */
                 auto raised = [&](std::size_t k) { return weight[TestBit(c.data(), 2 * k) ? 2 * k + 1 : 2 * k]; };
-                std::stable_sort(vars.begin(), vars.end(),
-                                 [&](std::size_t a, std::size_t b) { return raised(a) > raised(b); });
-                for (std::size_t k : vars) {
-                    /* the other half of input k: the points raising it adds */
-                    half = c;
-                    const bool was0 = TestBit(c.data(), 2 * k);
-                    ClearBit(half.data(), was0 ? 2 * k : 2 * k + 1);
-                    SetBit(half.data(), was0 ? 2 * k + 1 : 2 * k);
-                    if (!T.Meets(half.data(), off)) {
-                        SetBit(c.data(), 2 * k);
-                        SetBit(c.data(), 2 * k + 1);
+                for (;;) {
+                    long pick = -1;
+                    std::size_t bestPoints = 0;
+                    double bestWeight = -1;
+                    for (std::size_t v = 0; v < vars.size(); ++v) {
+                        const std::size_t k = vars[v];
+                        half = c;
+                        const bool was0 = TestBit(c.data(), 2 * k);
+                        ClearBit(half.data(), was0 ? 2 * k : 2 * k + 1);
+                        SetBit(half.data(), was0 ? 2 * k + 1 : 2 * k);
+                        std::size_t points = 0;
+                        bool blocked = false;
+                        T.ForEach(half.data(), [&](std::size_t w, Word m) {
+                            blocked = blocked || (off[w] & m) != 0;
+                            points += Popcount(on[w] & m & ~held[w]);
+                        });
+                        if (blocked) {
+                            vars[v] = vars.back();
+                            vars.pop_back();
+                            --v;
+                            continue;
+                        }
+                        if (pick < 0 || points > bestPoints || (points == bestPoints && raised(k) > bestWeight)) {
+                            pick = static_cast<long>(v);
+                            bestPoints = points;
+                            bestWeight = raised(k);
+                        }
                     }
+                    if (pick < 0)
+                        break;
+                    const std::size_t k = vars[static_cast<std::size_t>(pick)];
+                    SetBit(c.data(), 2 * k);
+                    SetBit(c.data(), 2 * k + 1);
+                    vars[static_cast<std::size_t>(pick)] = vars.back();
+                    vars.pop_back();
                 }
                 out.Add(c.data());
                 done[i] = 1;

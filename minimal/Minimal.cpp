@@ -113,6 +113,43 @@ std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, c
     return points.size();
 }
 
+/// The cubes in the order results are written in: fewer literals first, then
+/// by the cube's text from the end ('1' before '0' before '-'), outputs last.
+Cover SortedForOutput(const Layout &L, const Cover &C)
+{
+    /* one key per cube, compared word by word: free inputs, the inputs two bits
+       each ('-' 0, '0' 1, '1' 2, the first input highest), the outputs */
+    const std::size_t inWords = (L.inputs + 31) / 32, outWords = (L.outputs + 63) / 64;
+    const std::size_t K = 1 + inWords + outWords;
+    std::vector<Word> keys(C.Size() * K, 0);
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        Word *key = keys.data() + i * K;
+        Word freeInputs = 0;
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(C[i], 2 * k), b1 = TestBit(C[i], 2 * k + 1);
+            const Word digit = b0 && b1 ? 0 : b1 ? 2 : 1;
+            freeInputs += digit == 0;
+            key[1 + k / 32] |= digit << (62 - 2 * (k % 32));
+        }
+        key[0] = freeInputs;
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            if (TestBit(C[i], L.OutBit(j)))
+                key[1 + inWords + j / 64] |= Word(1) << (63 - j % 64);
+    }
+    std::vector<std::size_t> order(C.Size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        const Word *a = keys.data() + x * K, *b = keys.data() + y * K;
+        return std::lexicographical_compare(b, b + K, a, a + K);
+    });
+    Cover sorted(L.words);
+    sorted.Reserve(C.Size());
+    for (std::size_t i : order)
+        sorted.Add(C[i]);
+    return sorted;
+}
+
 /// The best cover found by any thread, and its cost for the exact search.
 struct Shared {
     std::mutex mutex;
@@ -197,7 +234,13 @@ Result Minimize(const Function &function, const Options &options)
 {
     const auto start = Clock::now();
     const double limit = std::max(0.0, std::min(options.timeLimitSeconds, 1e7));
-    const auto deadline = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
+    /* the search stops early enough to leave time for checking and writing
+       the answer, which grows with the size of the function */
+    const double cells = static_cast<double>(function.onSet.size() + function.dcSet.size() + function.offSet.size()) *
+                         static_cast<double>(function.inputNames.size() + function.outputNames.size());
+    const double reserve = std::min(0.4 * limit, 0.01 * limit + 1.5e-7 * cells);
+    const auto end = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
+    const auto deadline = start + std::chrono::microseconds(static_cast<long long>((limit - reserve) * 1e6));
     Result result;
     std::mutex progressMutex;
     double reported = 0;
@@ -213,15 +256,7 @@ Result Minimize(const Function &function, const Options &options)
     };
     const Stop stop(deadline, options.cancel);
     auto finish = [&](const Layout &L, const Cover &C) {
-        result.cover = ToCubes(L, C);
-        /* a fixed order: fewer literals first, plain before complemented */
-        std::stable_sort(result.cover.begin(), result.cover.end(), [](const Cube &a, const Cube &b) {
-            const auto la = std::count(a.inputs.begin(), a.inputs.end(), '-');
-            const auto lb = std::count(b.inputs.begin(), b.inputs.end(), '-');
-            if (la != lb)
-                return la > lb;
-            return a.inputs != b.inputs ? a.inputs > b.inputs : a.outputs > b.outputs;
-        });
+        result.cover = ToCubes(L, SortedForOutput(L, C));
         result.terms = C.Size();
         result.literals = Literals(L, C);
         result.proven = result.terms == result.lowerBound;
@@ -310,7 +345,7 @@ Result Minimize(const Function &function, const Options &options)
     }
     if (!exactRan)
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(Clock::now() + std::chrono::milliseconds(100),
+                                                            Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
                                                                  options.cancel)));
 
     Cover best;
@@ -328,9 +363,9 @@ Result Minimize(const Function &function, const Options &options)
         valid = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {
-            const double budget = std::max(0.5, 0.1 * limit);
-            const Stop verifyStop(Clock::now() + std::chrono::milliseconds(static_cast<long long>(budget * 1000)),
-                                  nullptr);
+            /* within the time limit, but never less than a moment */
+            const auto verifyEnd = std::max(end, Clock::now() + std::chrono::milliseconds(20));
+            const Stop verifyStop(verifyEnd, nullptr);
             valid = CoverIsValid(L, s.F, s.D, best, verifyStop);
         } catch (const Stop::StopSearch &) {
         }

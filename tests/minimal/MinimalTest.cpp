@@ -234,6 +234,44 @@ TEST(Minimality, HeuristicCoversAreValidAndBounded)
     }
 }
 
+/* one output, three to ten inputs: the truth-table loop, on both sides of a
+   word's 64 points; every product it keeps must be prime and needed */
+TEST(Minimality, OneOutputHeuristicGivesPrimeIrredundantCovers)
+{
+    std::mt19937_64 random(5);
+    for (std::size_t n = 3; n <= 10; ++n) {
+        for (int round = 0; round < 6; ++round) {
+            Function f;
+            for (std::size_t k = 0; k < n; ++k)
+                f.inputNames.push_back("x" + std::to_string(k));
+            f.outputNames = {"y"};
+            for (int c = 0; c < 40; ++c) {
+                Cube cube{std::string(n, '-'), "1"};
+                for (char &ch : cube.inputs)
+                    ch = "01-"[random() % 3 ? random() % 2 : 2];
+                (c % 4 ? f.onSet : f.dcSet).push_back(cube);
+            }
+            Minimal::Options options;
+            options.mode = Minimal::Mode::Heuristic;
+            const Minimal::Result h = Minimal::Minimize(f, options);
+            ASSERT_TRUE(Minimal::VerifyCover(f, h.cover).equal) << n;
+            EXPECT_EQ(h.note.find("fault"), std::string::npos) << h.note;
+            for (std::size_t i = 0; i < h.cover.size(); ++i) {
+                std::vector<Cube> fewer = h.cover;
+                fewer.erase(fewer.begin() + static_cast<long>(i));
+                EXPECT_FALSE(Minimal::VerifyCover(f, fewer).equal) << "redundant " << h.cover[i].inputs;
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (h.cover[i].inputs[k] == '-')
+                        continue;
+                    std::vector<Cube> raised = h.cover;
+                    raised[i].inputs[k] = '-';
+                    EXPECT_FALSE(Minimal::VerifyCover(f, raised).equal) << "not prime " << h.cover[i].inputs;
+                }
+            }
+        }
+    }
+}
+
 std::string RandomQuestion(std::mt19937_64 &random)
 {
     const char *names[] = {"a", "B", "c", "Dd", "E1", "f"};
