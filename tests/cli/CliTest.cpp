@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "RunKarnova.h"
 
 #include <gtest/gtest.h>
 
@@ -7,32 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Karnova(std::vector<std::string> args, const std::string &input = "")
-{
-    args.insert(args.begin(), "karnova");
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Outcome r;
-    r.code = RunCommandLine(static_cast<int>(args.size()), argv.data(), in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-} // namespace
 
 TEST(CommandLine, SimplifiesOneExpression)
 {

@@ -1,6 +1,6 @@
 // karnova convert: formats by extension or by --from / --to, standard input
 // and output, and files refused without any output written.
-#include "cli.h"
+#include "RunKarnova.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Karnova(std::vector<std::string> args, const std::string &input = "")
-{
-    args.insert(args.begin(), "karnova");
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Outcome r;
-    r.code = RunCommandLine(static_cast<int>(args.size()), argv.data(), in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 const std::string Csv = "A,B,C,|,F,G\n"
                         "0,0,0,|,1,0\n0,0,1,|,0,X\n0,1,0,|,1,1\n0,1,1,|,0,1\n"
