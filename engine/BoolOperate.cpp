@@ -422,6 +422,7 @@ void ParseExpression(OrTable &table, SignalArray &signals, std::string text)
     /* first pass: the variable list, and the place of every name met */
     NameIndex names(64);
     std::vector<int32_t> placeMet;
+    placeMet.reserve(text.size() / 2 + 1); // a name and its separator take two characters at least
     size_t plusCount = 0;
     size_t nameStart = 0;
     ForEachSeparator(text.data(), 0, text.size(), [&](size_t pos) {
