@@ -303,55 +303,11 @@ void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const St
                        const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
                        const std::function<void(double)> &progress)
 {
-    std::uint64_t bestCost = CoverCost(L, best);
-    auto offer = [&](const Cover &G) {
-        const std::uint64_t cost = CoverCost(L, G);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = G;
-            if (onBetter)
-                onBetter(best);
-        }
-    };
-    if (progress)
-        progress(0.0);
     Dense dense(L, F, D, stop);
-    Cover partial(L.words);
-    Cover G(L.words);
-    try {
-        G = dense.Expand(F, params.seed, &partial);
-    } catch (const Stop::StopSearch &) {
-        if (!partial.Empty())
-            offer(partial);
-        throw;
-    }
-    G = dense.Irredundant(G);
-    offer(G);
-    if (progress)
-        progress(0.4);
-    Cover pool = G;
-    std::uint64_t seed = params.seed;
-    int fails = 0;
-    for (int round = 1; fails < 8; ++round) {
-        Cover H = dense.Reduce(G);
-        H = dense.Expand(H, seed, nullptr);
-        H = dense.Irredundant(H);
-        pool.Append(H);
-        if (CoverCost(L, H) < CoverCost(L, G)) {
-            G = std::move(H);
-            offer(G);
-            fails = 0;
-        } else {
-            ++fails;
-            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        }
-        if (progress)
-            progress(std::min(0.95, 0.4 + 0.05 * round));
-    }
-    RemoveContained(L, pool, &stop);
-    offer(BestSubcover(L, F, pool, stop));
-    if (progress)
-        progress(1.0);
+    RunImproveLoop(L, F, stop, params, best, onBetter, progress,
+                   {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return dense.Expand(G, seed, partial); },
+                    [&](const Cover &G) { return dense.Irredundant(G); },
+                    [&](const Cover &G) { return dense.Reduce(G); }});
 }
 
 } // namespace Minimal::detail

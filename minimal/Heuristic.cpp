@@ -241,6 +241,16 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         RunDenseHeuristic(L, F, D, stop, params, best, onBetter, progress);
         return;
     }
+    RunImproveLoop(L, F, stop, params, best, onBetter, progress,
+                   {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
+                    [&](const Cover &G) { return Irredundant(L, G, D, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, D, stop); }});
+}
+
+void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
+                    const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
+                    const LoopSteps &steps)
+{
     std::uint64_t bestCost = CoverCost(L, best);
     auto offer = [&](const Cover &G) {
         const std::uint64_t cost = CoverCost(L, G);
@@ -256,13 +266,13 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     Cover partial(L.words);
     Cover G(L.words);
     try {
-        G = Expand(L, F, R, stop, params.seed, &partial);
+        G = steps.expand(F, params.seed, &partial);
     } catch (const Stop::StopSearch &) {
         if (!partial.Empty())
             offer(partial);
         throw;
     }
-    G = Irredundant(L, G, D, stop);
+    G = steps.irredundant(G);
     offer(G);
     if (progress)
         progress(0.4);
@@ -270,9 +280,9 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     std::uint64_t seed = params.seed;
     int fails = 0;
     for (int round = 1; fails < 8; ++round) {
-        Cover H = Reduce(L, G, D, stop);
-        H = Expand(L, H, R, stop, seed);
-        H = Irredundant(L, H, D, stop);
+        Cover H = steps.reduce(G);
+        H = steps.expand(H, seed, nullptr);
+        H = steps.irredundant(H);
         pool.Append(H);
         if (CoverCost(L, H) < CoverCost(L, G)) {
             G = std::move(H);

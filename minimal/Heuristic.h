@@ -28,6 +28,21 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
                   const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
                   const std::function<void(double)> &progress);
 
+/// The three steps of the improve loop over one representation of the function.
+struct LoopSteps {
+    std::function<Cover(const Cover &, std::uint64_t seed, Cover *partial)> expand;
+    std::function<Cover(const Cover &)> irredundant;
+    std::function<Cover(const Cover &)> reduce;
+};
+
+/// \brief The improve loop RunHeuristic runs, on the given steps: expand and
+/// irredundant from F, then reduce / expand / irredundant until eight rounds in
+/// a row bring no gain, and last the best choice among every cube met. Reports
+/// to \p best and \p onBetter as RunHeuristic does.
+void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
+                    const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
+                    const LoopSteps &steps);
+
 /// Expands each cube of F to a prime against R, dropping the cubes covered.
 /// When stopped, \p partial (if given) receives the cubes expanded so far
 /// and the others unchanged, a cover as good as F.
