@@ -9,24 +9,29 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-ctest --test-dir build --output-on-failure
+# Tests are independent processes with their own scratch folders: one per core.
+jobs=$(nproc)
+ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 # The sanitizer build: unit and widget tests alike, benchmarks left out. Any
-# report, a leak at exit included, fails the test that caused it.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOVA_SANITIZE=ON -DKARNOVA_BENCH=OFF
+# report, a leak at exit included, fails the test that caused it. The
+# sanitizer builds optimise lightly and keep line tables only: stack traces
+# stay exact and the builds take far less time.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+cmake -S . -B build-asan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_SANITIZE=ON -DKARNOVA_BENCH=OFF
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure
+  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 # The window's tests under ThreadSanitizer: the engine runs on a thread of
 # its own, and so does the minimiser of the chip's functions. Qt itself is
 # not instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
 # cannot see through. Any report fails the test.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
+cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
 cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
-  ctest --test-dir build-tsan -R '^tst_(form1|window|commands|logicdesign)$' --output-on-failure
+  ctest --test-dir build-tsan -R '^tst_(form1|window|commands|logicdesign)$' --output-on-failure --parallel "$jobs"
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user
 # (build-aarch64/).

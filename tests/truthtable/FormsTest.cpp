@@ -54,10 +54,13 @@ TEST(Forms, OnlyTheTermsOfTheOutputCount)
 TEST(Forms, EveryFormEqualsItsFunctionOutsideTheDontCares)
 {
     std::mt19937 random(11);
+    /* the forms are checked, not the minimum: a short search is enough */
+    Minimal::Options options;
+    options.timeLimitSeconds = 0.5;
     for (std::size_t n = 1; n <= 8; ++n) {
         for (int round = 0; round < 6; ++round) {
             const Table table = TestSupport::RandomTable(random, n, 2, 0.1 * (round % 4), 0.15 * (round + 1));
-            const TruthTable::Solution solution = TruthTable::Solve(table);
+            const TruthTable::Solution solution = TruthTable::Solve(table, options);
             for (std::size_t k = 0; k < table.Outputs(); ++k) {
                 const TruthTable::Forms forms = TruthTable::FormsOf(solution, k);
                 for (const std::string *text : {&forms.sop, &forms.pos, &forms.nand, &forms.nor}) {
