@@ -6,6 +6,7 @@
 #include "Pla.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -450,6 +451,7 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
 
 int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream &err)
 {
+    const auto start = std::chrono::steady_clock::now();
     Minimal::Function f;
     try {
         f = Minimal::ReadPla(request.pla);
@@ -460,8 +462,17 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
             err << "karnova minimize: " << e.what() << '\n';
         return 1;
     }
-    const Minimal::Result r = Minimal::Minimize(f, request.options);
-    const Minimal::Verification v = Minimal::VerifyCover(f, r.cover);
+    /* the time limit holds for the whole command: reading counts too */
+    Minimal::Options options = request.options;
+    const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    options.timeLimitSeconds = std::max(0.0, options.timeLimitSeconds - reading);
+    const Minimal::Result r = Minimal::Minimize(f, options);
+    /* a large cover is checked once, by the minimiser itself */
+    Minimal::Verification v;
+    if (r.verified)
+        v.equal = true;
+    else
+        v = Minimal::VerifyCover(f, r.cover);
     if (request.json) {
         out << "{" << JsonMember("file", request.pla) << ", \"outputs\": [";
         for (std::size_t j = 0; j < f.outputNames.size(); ++j)

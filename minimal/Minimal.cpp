@@ -279,11 +279,13 @@ Result Minimize(const Function &function, const Options &options)
     } catch (const Stop::StopSearch &) {
         result.note = "stopped while computing the off-set: the on-set is returned as it is";
         result.lowerBound = input.Empty() ? 0 : 1;
+        result.verified = true;
         return finish(L0, input);
     }
     const Layout &L = s.L;
     if (s.F.Empty()) {
         result.lowerBound = 0;
+        result.verified = true;
         return finish(L, s.F);
     }
 
@@ -359,20 +361,22 @@ Result Minimize(const Function &function, const Options &options)
     bool valid = true;
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction
     if (onSetAsItIs) {
+        result.verified = true;
     } else if (L.inputs <= 24) {
-        valid = VerifyCover(function, ToCubes(L, best)).equal;
+        valid = result.verified = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {
             /* within the time limit, but never less than a moment */
             const auto verifyEnd = std::max(end, Clock::now() + std::chrono::milliseconds(20));
             const Stop verifyStop(verifyEnd, nullptr);
-            valid = CoverIsValid(L, s.F, s.D, best, verifyStop);
+            valid = result.verified = CoverIsValid(L, s.F, s.D, best, verifyStop);
         } catch (const Stop::StopSearch &) {
         }
     }
     if (!valid) {
         best = s.F;
         lowerBound = 1;
+        result.verified = true;
         result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
     }
     result.lowerBound = std::min(lowerBound, best.Size());

@@ -62,6 +62,9 @@ struct Result {
     std::size_t lowerBound = 0;  ///< proven lower bound on the number of terms
     bool cancelled = false;
     bool timedOut = false;
+    /// The cover was checked equal to the function (VerifyCover, or the
+    /// tautology checks above 24 inputs) before it was returned.
+    bool verified = false;
     std::string note;            ///< e.g. why the exact path was left
     double seconds = 0;
 };

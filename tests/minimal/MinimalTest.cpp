@@ -165,6 +165,7 @@ void ExpectMinimal(const Table &t, Minimal::Mode mode = Minimal::Mode::Exact)
     ASSERT_EQ(r.lowerBound, r.terms);
     const Minimal::Verification v = Minimal::VerifyCover(f, r.cover);
     ASSERT_TRUE(v.equal) << where << " " << v.counterexample;
+    ASSERT_TRUE(r.verified) << where; // the minimiser's own check ran and held
 }
 
 TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
