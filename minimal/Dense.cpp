@@ -253,8 +253,9 @@ struct Dense {
         return Kept(G, removed);
     }
 
-    /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds.
-    Cover Reduce(const Cover &F)
+    /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds:
+    /// in turn, or with \p each every cube against the others as given.
+    Cover Reduce(const Cover &F, bool each = false)
     {
         Cover G = F;
         Count(G);
@@ -264,7 +265,12 @@ struct Dense {
             stop.Check();
             if (!UniqueSupercube(G[i], s)) {
                 removed[i] = 1;
-                AddCount(G[i], -1);
+                if (!each)
+                    AddCount(G[i], -1);
+                continue;
+            }
+            if (each) {
+                std::copy(s.begin(), s.end(), G[i]);
                 continue;
             }
             AddCount(G[i], -1);
@@ -307,7 +313,8 @@ void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const St
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return dense.Expand(G, seed, partial); },
                     [&](const Cover &G) { return dense.Irredundant(G); },
-                    [&](const Cover &G) { return dense.Reduce(G); }});
+                    [&](const Cover &G) { return dense.Reduce(G); },
+                    [&](const Cover &G) { return dense.Reduce(G, true); }});
 }
 
 } // namespace Minimal::detail

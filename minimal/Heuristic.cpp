@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Minimal::detail {
 
@@ -83,23 +85,108 @@ Cover CofactorOthers(const Layout &L, const Cover &F, std::size_t skip, const Co
     return r;
 }
 
-/// Raises the bits of cube \p i of F, one at a time, while it meets no cube of R.
+/// Whether cube \p c meets no cube of R among \p active.
+bool MeetsNone(const Layout &L, const Word *c, const Cover &R, const std::vector<std::uint32_t> &active)
+{
+    for (std::uint32_t r : active)
+        if (!Disjoint(L, c, R[r]))
+            return false;
+    return true;
+}
+
+/// The scratch space of ExpandOne, kept between cubes.
+struct ExpandScratch {
+    std::vector<Word> c, blocked, part, room, sc, best;
+    std::vector<std::uint32_t> dist, active, candidates, feasible;
+    explicit ExpandScratch(const Layout &L, std::size_t offCubes)
+        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), best(L.words), dist(offCubes)
+    {
+    }
+};
+
+/// Raises cube \p i of F to a prime that meets no cube of R. First, while
+/// some other cube of F not yet \p covered can join it without meeting R,
+/// it is raised to the smallest cube holding both (choosing the cube whose
+/// joining holds most other such cubes); then the remaining bits are raised
+/// one at a time, the bits of most weight first.
 void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, const std::vector<double> &weight,
-               std::size_t i, std::vector<Word> &c, std::vector<Word> &blocked, std::vector<Word> &part,
-               std::vector<std::uint32_t> &dist)
+               std::size_t i, const std::vector<char> &covered, ExpandScratch &s)
 {
     const std::size_t bits = 2 * L.inputs + L.outputs;
+    std::vector<Word> &c = s.c, &blocked = s.blocked, &part = s.part;
     stop.Check();
     std::copy(F[i], F[i] + L.words, c.begin());
+
+    /* bits that can never be raised: an off-set cube c misses in one part
+       only; they stay blocked for this cube, as the cubes behind them leave
+       the active list */
     std::fill(blocked.begin(), blocked.end(), 0);
-    for (std::size_t r = 0; r < R.Size(); ++r) {
+    auto lowerEssential = [&]() {
+        for (std::uint32_t r : s.active) {
+            s.dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+            if (s.dist[r] == 1)
+                AddBlocking(L, c.data(), R[r], blocked);
+        }
+        for (std::size_t w = 0; w < L.words; ++w)
+            s.room[w] = (c[w] | ~blocked[w]) & L.full[w];
+        /* off-set cubes the widest reachable cube misses cannot block any more */
+        std::size_t k = 0;
+        for (std::uint32_t r : s.active)
+            if (!Disjoint(L, s.room.data(), R[r]))
+                s.active[k++] = r;
+        s.active.resize(k);
+    };
+    s.active.resize(R.Size());
+    std::iota(s.active.begin(), s.active.end(), 0);
+    lowerEssential();
+
+    /* cubes of F that could still join c */
+    s.candidates.clear();
+    for (std::size_t j = 0; j < F.Size(); ++j)
+        if (j != i && !covered[j] && Contains(L, s.room.data(), F[j]) && !Contains(L, c.data(), F[j]))
+            s.candidates.push_back(static_cast<std::uint32_t>(j));
+    while (!s.candidates.empty()) {
         stop.Check();
-        dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
-        if (dist[r] == 1)
-            AddBlocking(L, c.data(), R[r], blocked);
+        s.feasible.clear();
+        for (std::uint32_t j : s.candidates) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                s.sc[w] = c[w] | F[j][w];
+            if (MeetsNone(L, s.sc.data(), R, s.active))
+                s.feasible.push_back(j);
+        }
+        if (s.feasible.empty())
+            break;
+        /* the feasible cube whose joining holds most of the other feasible cubes,
+           then the one that raises fewest bits */
+        long pick = -1;
+        std::size_t bestHeld = 0, bestBits = 0;
+        for (std::uint32_t j : s.feasible) {
+            std::size_t raisedBits = 0;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                s.sc[w] = c[w] | F[j][w];
+                raisedBits += Popcount(s.sc[w] & ~c[w]);
+            }
+            std::size_t held = 0;
+            for (std::uint32_t g : s.feasible)
+                held += Contains(L, s.sc.data(), F[g]);
+            if (pick < 0 || held > bestHeld || (held == bestHeld && raisedBits < bestBits)) {
+                pick = j;
+                bestHeld = held;
+                bestBits = raisedBits;
+            }
+        }
+        for (std::size_t w = 0; w < L.words; ++w)
+            c[w] |= F[static_cast<std::size_t>(pick)][w];
+        lowerEssential();
+        std::size_t k = 0;
+        for (std::uint32_t j : s.candidates)
+            if (Contains(L, s.room.data(), F[j]) && !Contains(L, c.data(), F[j]))
+                s.candidates[k++] = j;
+        s.candidates.resize(k);
     }
+
+    /* the rest one bit at a time */
     for (;;) {
-        /* the free bit of most weight */
         long pick = -1;
         double best = -1;
         for (std::size_t b = 0; b < bits; ++b) {
@@ -114,8 +201,8 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
             break;
         const std::size_t b = static_cast<std::size_t>(pick);
         PartMask(L, PartOfBit(L, b), part);
-        for (std::size_t r = 0; r < R.Size(); ++r) {
-            if (dist[r] == 0 || !TestBit(R[r], b))
+        for (std::uint32_t r : s.active) {
+            if (s.dist[r] == 0 || !TestBit(R[r], b))
                 continue;
             bool partEmpty = true;
             for (std::size_t w = 0; w < L.words && partEmpty; ++w)
@@ -123,8 +210,8 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
             if (!partEmpty)
                 continue;
             SetBit(c.data(), b);
-            dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
-            if (dist[r] == 1)
+            s.dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+            if (s.dist[r] == 1)
                 AddBlocking(L, c.data(), R[r], blocked);
             ClearBit(c.data(), b);
         }
@@ -160,13 +247,13 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
     const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
     Cover out(L.words);
-    std::vector<Word> c(L.words), blocked(L.words), part(L.words);
-    std::vector<std::uint32_t> dist(R.Size());
+    ExpandScratch scratch(L, R.Size());
+    const std::vector<Word> &c = scratch.c;
     for (std::size_t i : order) {
         if (covered[i])
             continue;
         try {
-            ExpandOne(L, F, R, stop, weight, i, c, blocked, part, dist);
+            ExpandOne(L, F, R, stop, weight, i, covered, scratch);
         } catch (const Stop::StopSearch &) {
             if (partial) {
                 /* what is expanded so far and the rest as it was: still a cover */
@@ -209,14 +296,14 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
     return out;
 }
 
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each)
 {
     Cover G = F;
     const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
     for (std::size_t i : order) {
         stop.Check();
-        const Cover rest = CofactorOthers(L, G, i, D, G[i], removed);
+        const Cover rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
         const Cover alone = Complement(L, rest, stop);
         if (alone.Empty()) {
             removed[i] = 1;
@@ -244,7 +331,8 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
                     [&](const Cover &G) { return Irredundant(L, G, D, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, D, stop); }});
+                    [&](const Cover &G) { return Reduce(L, G, D, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, D, stop, true); }});
 }
 
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
@@ -272,18 +360,42 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
             offer(partial);
         throw;
     }
+    if (getenv("KDBG")) fprintf(stderr, "expand %zu\n", G.Size());
     G = steps.irredundant(G);
+    if (getenv("KDBG")) fprintf(stderr, "irred %zu\n", G.Size());
     offer(G);
     if (progress)
         progress(0.4);
     Cover pool = G; // every cube met: a choice among them may beat each cover
     std::uint64_t seed = params.seed;
     int fails = 0;
-    for (int round = 1; fails < 8; ++round) {
+    bool gasped = false;
+    for (int round = 1; fails < 8 || !gasped; ++round) {
+        if (fails >= 8) {
+            /* the loop is stuck: each cube reduced on its own, the reduced cubes
+               expanded into primes that may hold several of them, and the cover
+               chosen again among the old and the new primes */
+            gasped = true;
+            Cover E = steps.expand(steps.reduceEach(G), seed, nullptr);
+            pool.Append(E);
+            Cover H = G;
+            H.Append(E);
+            RemoveContained(L, H, &stop);
+            H = steps.irredundant(H);
+            if (getenv("KDBG")) fprintf(stderr, "gasp: %zu new, %zu (best %zu)\n", E.Size(), H.Size(), G.Size());
+            if (CoverCost(L, H) < CoverCost(L, G)) {
+                G = std::move(H);
+                offer(G);
+                fails = 0;
+                gasped = false;
+            }
+            continue;
+        }
         Cover H = steps.reduce(G);
         H = steps.expand(H, seed, nullptr);
         H = steps.irredundant(H);
         pool.Append(H);
+        if (getenv("KDBG")) fprintf(stderr, "round %d: %zu (best %zu)\n", round, H.Size(), G.Size());
         if (CoverCost(L, H) < CoverCost(L, G)) {
             G = std::move(H);
             offer(G);
@@ -298,6 +410,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     }
     RemoveContained(L, pool, &stop);
     offer(BestSubcover(L, F, pool, stop));
+    if (getenv("KDBG")) fprintf(stderr, "subcover %zu of pool %zu\n", best.Size(), pool.Size());
     if (progress)
         progress(1.0);
 }

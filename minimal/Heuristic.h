@@ -33,6 +33,8 @@ struct LoopSteps {
     std::function<Cover(const Cover &, std::uint64_t seed, Cover *partial)> expand;
     std::function<Cover(const Cover &)> irredundant;
     std::function<Cover(const Cover &)> reduce;
+    /// Each cube reduced against all the others as they are, none in turn.
+    std::function<Cover(const Cover &)> reduceEach;
 };
 
 /// \brief The improve loop RunHeuristic runs, on the given steps: expand and
@@ -50,7 +52,9 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
              Cover *partial = nullptr);
 /// Drops cubes covered by the others and D, greedily.
 Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
-/// Shrinks each cube to the smallest cube of the points only it covers.
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+/// Shrinks each cube to the smallest cube of the points only it covers, in
+/// turn (each against the others as already reduced), or with \p each every
+/// cube against the others as given.
+Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each = false);
 
 } // namespace Minimal::detail
