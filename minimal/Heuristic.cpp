@@ -243,6 +243,11 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
     if (seed)
         for (double &w : weight)
             w += std::uniform_real_distribution<double>(0, 0.9)(random);
+    /* odd seeds raise the outputs before any input: the products then serve
+       more outputs at once, at the price of larger input parts */
+    if (seed & 1)
+        for (std::size_t b = 2 * L.inputs; b < bits; ++b)
+            weight[b] += double(n);
 
     const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
