@@ -6,12 +6,26 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <unordered_set>
 #include <cstdio>
 #include <cstdlib>
 
 namespace Minimal::detail {
 
 namespace {
+
+/// Rounds without gain before the loop tries a last gasp.
+constexpr int Patience = 3;
+
+struct CubeKeyHash {
+    std::size_t operator()(const std::vector<Word> &c) const
+    {
+        std::size_t h = 0x9e3779b97f4a7c15ULL;
+        for (Word w : c)
+            h = (h ^ w) * 0x100000001b3ULL + (h >> 29);
+        return h;
+    }
+};
 
 std::size_t Bits(const Layout &L, const Word *c)
 {
@@ -337,7 +351,8 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
                     [&](const Cover &G) { return Irredundant(L, G, D, stop); },
                     [&](const Cover &G) { return Reduce(L, G, D, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, D, stop, true); }});
+                    [&](const Cover &G) { return Reduce(L, G, D, stop, true); },
+                    [&](const Cover &pool) { return BestSubcover(L, F, pool, stop); }});
 }
 
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
@@ -371,23 +386,41 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     offer(G);
     if (progress)
         progress(0.4);
-    Cover pool = G; // every cube met: a choice among them may beat each cover
+    /* every cube met, once each: a choice among them may beat each cover */
+    Cover pool(L.words);
+    std::unordered_set<std::vector<Word>, CubeKeyHash> inPool;
+    std::size_t poolChosen = 0; // the pool's size when a cover was last chosen from it
+    auto addToPool = [&](const Cover &C) {
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            if (inPool.emplace(C[i], C[i] + L.words).second)
+                pool.Add(C[i]);
+    };
+    auto choose = [&]() {
+        poolChosen = pool.Size();
+        return steps.subcover(pool);
+    };
+    addToPool(G);
     std::uint64_t seed = params.seed;
     int fails = 0;
     bool gasped = false;
-    for (int round = 1; fails < 8 || !gasped; ++round) {
-        if (fails >= 8) {
+    for (int round = 1;; ++round) {
+        if (fails >= Patience) {
+            if (gasped)
+                break;
             /* the loop is stuck: each cube reduced on its own, the reduced cubes
                expanded into primes that may hold several of them, and the cover
-               chosen again among the old and the new primes */
+               chosen again among the old and the new primes, and among all */
             gasped = true;
             Cover E = steps.expand(steps.reduceEach(G), seed, nullptr);
-            pool.Append(E);
+            addToPool(E);
             Cover H = G;
             H.Append(E);
             RemoveContained(L, H, &stop);
             H = steps.irredundant(H);
-            if (getenv("KDBG")) fprintf(stderr, "gasp: %zu new, %zu (best %zu)\n", E.Size(), H.Size(), G.Size());
+            Cover S = choose();
+            if (CoverCost(L, S) < CoverCost(L, H))
+                H = std::move(S);
+            if (getenv("KDBG")) fprintf(stderr, "gasp: %zu new, %zu (best %zu) pool %zu\n", E.Size(), H.Size(), G.Size(), pool.Size());
             if (CoverCost(L, H) < CoverCost(L, G)) {
                 G = std::move(H);
                 offer(G);
@@ -399,12 +432,15 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
         Cover H = steps.reduce(G);
         H = steps.expand(H, seed, nullptr);
         H = steps.irredundant(H);
-        pool.Append(H);
+        addToPool(H);
         if (getenv("KDBG")) fprintf(stderr, "round %d: %zu (best %zu)\n", round, H.Size(), G.Size());
         if (CoverCost(L, H) < CoverCost(L, G)) {
+            /* a round that saves under a thousandth of the terms counts
+               towards the last gasp, which then gains more for its time */
+            const bool small = (G.Size() - H.Size()) * 1000 < G.Size();
             G = std::move(H);
             offer(G);
-            fails = 0;
+            fails = small ? fails + 1 : 0;
         } else {
             /* no gain: once more in another order before giving up */
             ++fails;
@@ -413,8 +449,8 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
         if (progress)
             progress(std::min(0.95, 0.4 + 0.05 * round));
     }
-    RemoveContained(L, pool, &stop);
-    offer(BestSubcover(L, F, pool, stop));
+    if (pool.Size() > poolChosen)
+        offer(choose());
     if (getenv("KDBG")) fprintf(stderr, "subcover %zu of pool %zu\n", best.Size(), pool.Size());
     if (progress)
         progress(1.0);

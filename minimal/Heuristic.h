@@ -35,12 +35,15 @@ struct LoopSteps {
     std::function<Cover(const Cover &)> reduce;
     /// Each cube reduced against all the others as they are, none in turn.
     std::function<Cover(const Cover &)> reduceEach;
+    /// A small cover of the on-set chosen among the given cubes.
+    std::function<Cover(const Cover &)> subcover;
 };
 
 /// \brief The improve loop RunHeuristic runs, on the given steps: expand and
-/// irredundant from F, then reduce / expand / irredundant until eight rounds in
-/// a row bring no gain, and last the best choice among every cube met. Reports
-/// to \p best and \p onBetter as RunHeuristic does.
+/// irredundant from F, then reduce / expand / irredundant until a few rounds in
+/// a row bring no gain; then a last gasp and a choice among every cube met,
+/// and the loop again while they gain. Reports to \p best and \p onBetter as
+/// RunHeuristic does.
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
                     const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
                     const LoopSteps &steps);
