@@ -236,7 +236,7 @@ struct Dense {
             }
             throw;
         }
-        RemoveContained(L, out, &stop);
+        RemoveDuplicates(L, out); // primes: none holds another
         return out;
     }
 

@@ -257,6 +257,17 @@ Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &
 
 } // namespace
 
+void RemoveDuplicates(const Layout &L, Cover &F)
+{
+    std::unordered_set<std::vector<Word>, CubeKeyHash> seen(2 * F.Size() + 1);
+    Cover kept(L.words);
+    kept.Reserve(F.Size());
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        if (seen.emplace(F[i], F[i] + L.words).second)
+            kept.Add(F[i]);
+    F = std::move(kept);
+}
+
 std::uint64_t CoverCost(const Layout &L, const Cover &F)
 {
     std::uint64_t cost = 0;
@@ -310,7 +321,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
             if (!covered[j] && Contains(L, c.data(), F[j]))
                 covered[j] = 1;
     }
-    RemoveContained(L, out, &stop);
+    RemoveDuplicates(L, out);
     return out;
 }
 
@@ -440,7 +451,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
             addToPool(E);
             Cover H = G;
             H.Append(E);
-            RemoveContained(L, H, &stop);
+            RemoveDuplicates(L, H);
             H = steps.irredundant(H);
             Cover S = choose();
             if (CoverCost(L, S) < CoverCost(L, H))

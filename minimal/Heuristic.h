@@ -15,6 +15,8 @@ namespace Minimal::detail {
 /// Terms first, then literals: the order every cover is compared in.
 constexpr std::uint64_t TermWeight = std::uint64_t(1) << 32;
 std::uint64_t CoverCost(const Layout &L, const Cover &F);
+/// Keeps the first of equal cubes. Of primes, no other is contained in one.
+void RemoveDuplicates(const Layout &L, Cover &F);
 
 struct HeuristicParams {
     std::uint64_t seed = 0; ///< 0: the plain order; otherwise ties broken at random

@@ -1,7 +1,6 @@
 #include "SetCover.h"
 
 #include <algorithm>
-#include <numeric>
 #include <queue>
 
 namespace Minimal::detail {
@@ -84,8 +83,10 @@ struct Table {
     /// each row left the column of least reduced cost holding it.
     std::vector<std::uint32_t> FromPrices(const std::vector<double> &reduced) const
     {
-        std::vector<std::uint32_t> order(columns.size());
-        std::iota(order.begin(), order.end(), 0);
+        std::vector<std::uint32_t> order;
+        for (std::uint32_t j = 0; j < columns.size(); ++j)
+            if (reduced[j] < 0)
+                order.push_back(j);
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reduced[a] < reduced[b]; });
         std::vector<std::uint32_t> times(byRow.size(), 0), chosen;
         auto take = [&](std::uint32_t j) {
@@ -94,8 +95,6 @@ struct Table {
                 ++times[r];
         };
         for (std::uint32_t j : order) {
-            if (reduced[j] >= 0)
-                break;
             for (std::uint32_t r : columns[j])
                 if (times[r] == 0) {
                     take(j);
