@@ -7,8 +7,6 @@
 #include <numeric>
 #include <random>
 #include <unordered_set>
-#include <cstdio>
-#include <cstdlib>
 
 namespace Minimal::detail {
 
@@ -416,9 +414,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
             offer(partial);
         throw;
     }
-    if (getenv("KDBG")) fprintf(stderr, "expand %zu\n", G.Size());
     G = steps.irredundant(G);
-    if (getenv("KDBG")) fprintf(stderr, "irred %zu\n", G.Size());
     offer(G);
     if (progress)
         progress(0.4);
@@ -456,7 +452,6 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
             Cover S = choose();
             if (CoverCost(L, S) < CoverCost(L, H))
                 H = std::move(S);
-            if (getenv("KDBG")) fprintf(stderr, "gasp: %zu new, %zu (best %zu) pool %zu\n", E.Size(), H.Size(), G.Size(), pool.Size());
             if (CoverCost(L, H) < CoverCost(L, G)) {
                 G = std::move(H);
                 offer(G);
@@ -469,7 +464,6 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
         H = steps.expand(H, seed, nullptr);
         H = steps.irredundant(H);
         addToPool(H);
-        if (getenv("KDBG")) fprintf(stderr, "round %d: %zu (best %zu)\n", round, H.Size(), G.Size());
         if (CoverCost(L, H) < CoverCost(L, G)) {
             /* a round that saves under a thousandth of the terms counts
                towards the last gasp, which then gains more for its time */
@@ -487,7 +481,6 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     }
     if (pool.Size() > poolChosen)
         offer(choose());
-    if (getenv("KDBG")) fprintf(stderr, "subcover %zu of pool %zu\n", best.Size(), pool.Size());
     if (progress)
         progress(1.0);
 }
