@@ -15,16 +15,6 @@ namespace {
 /// Rounds without gain before the loop tries a last gasp.
 constexpr int Patience = 3;
 
-struct CubeKeyHash {
-    std::size_t operator()(const std::vector<Word> &c) const
-    {
-        std::size_t h = 0x9e3779b97f4a7c15ULL;
-        for (Word w : c)
-            h = (h ^ w) * 0x100000001b3ULL + (h >> 29);
-        return h;
-    }
-};
-
 std::size_t Bits(const Layout &L, const Word *c)
 {
     std::size_t n = 0;
@@ -257,7 +247,7 @@ Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &
 
 void RemoveDuplicates(const Layout &L, Cover &F)
 {
-    std::unordered_set<std::vector<Word>, CubeKeyHash> seen(2 * F.Size() + 1);
+    std::unordered_set<std::vector<Word>, CubeHash> seen(2 * F.Size() + 1);
     Cover kept(L.words);
     kept.Reserve(F.Size());
     for (std::size_t i = 0; i < F.Size(); ++i)
@@ -420,7 +410,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
         progress(0.4);
     /* every cube met, once each: a choice among them may beat each cover */
     Cover pool(L.words);
-    std::unordered_set<std::vector<Word>, CubeKeyHash> inPool;
+    std::unordered_set<std::vector<Word>, CubeHash> inPool;
     std::size_t poolChosen = 0; // the pool's size when a cover was last chosen from it
     auto addToPool = [&](const Cover &C) {
         for (std::size_t i = 0; i < C.Size(); ++i)
@@ -436,6 +426,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     int fails = 0;
     bool gasped = false;
     for (int round = 1;; ++round) {
+        stop.CheckNow();
         if (fails >= Patience) {
             if (gasped)
                 break;
