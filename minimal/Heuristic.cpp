@@ -221,6 +221,79 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
     }
 }
 
+/// \brief The smallest cube (input parts only) holding the input points no
+/// cube of F holds, F's outputs left aside; false when F holds every point.
+bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, const Stop &stop)
+{
+    stop.Check();
+    std::fill(sc.begin(), sc.end(), 0);
+    const auto inputPart = [&](std::size_t w) { return L.full[w] & ~L.outBits[w]; };
+    if (F.Empty()) {
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] = inputPart(w);
+        return true;
+    }
+    /* a cube free in every input holds all; else the input of most bound
+       cubes, preferring one bound both ways, is split on */
+    std::vector<std::size_t> n0(L.inputs, 0), n1(L.inputs, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        bool universal = true;
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(F[i], 2 * k), b1 = TestBit(F[i], 2 * k + 1);
+            n0[k] += b0 && !b1;
+            n1[k] += b1 && !b0;
+            universal = universal && b0 && b1;
+        }
+        if (universal)
+            return false;
+    }
+    if (F.Size() == 1) {
+        /* the complement of one cube is one literal per bound input: its
+           supercube is everything unless a single input is bound */
+        std::size_t bound = 0, at = 0;
+        for (std::size_t k = 0; k < L.inputs; ++k)
+            if (n0[k] + n1[k]) {
+                ++bound;
+                at = k;
+            }
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] = inputPart(w);
+        if (bound == 1)
+            ClearBit(sc.data(), n0[at] ? 2 * at : 2 * at + 1);
+        return true;
+    }
+    std::size_t k = 0, best = 0;
+    for (std::size_t v = 0; v < L.inputs; ++v) {
+        const std::size_t score = (n0[v] + n1[v]) + (n0[v] && n1[v] ? F.Size() + 1 : 0);
+        if (score > best) {
+            best = score;
+            k = v;
+        }
+    }
+    std::vector<Word> half(L.words);
+    bool any = false;
+    Cover side(L.words);
+    for (int value = 0; value < 2; ++value) {
+        const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
+        side.Clear();
+        for (std::size_t i = 0; i < F.Size(); ++i)
+            if (TestBit(F[i], bit)) {
+                side.Add(F[i]);
+                SetBit(side[side.Size() - 1], 2 * k);
+                SetBit(side[side.Size() - 1], 2 * k + 1);
+            }
+        if (!UncoveredSupercube(L, side, half, stop))
+            continue;
+        ClearBit(half.data(), 2 * k);
+        ClearBit(half.data(), 2 * k + 1);
+        SetBit(half.data(), bit);
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] |= half[w];
+        any = true;
+    }
+    return any;
+}
+
 /// The points of D that F does not hold, as cubes.
 Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
 {
@@ -341,15 +414,33 @@ Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, 
     Cover G = F;
     const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
+    std::vector<Word> s(L.words), part(L.words);
+    Cover one(L.words);
     for (std::size_t i : order) {
         stop.Check();
         const Cover rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
-        const Cover alone = Complement(L, rest, stop);
-        if (alone.Empty()) {
+        /* per output of the cube: the smallest cube of the points the rest
+           leaves to it there */
+        std::fill(s.begin(), s.end(), 0);
+        bool any = false;
+        for (std::size_t j = 0; j < L.outputs; ++j) {
+            if (!TestBit(G[i], L.OutBit(j)))
+                continue;
+            one.Clear();
+            for (std::size_t r = 0; r < rest.Size(); ++r)
+                if (TestBit(rest[r], L.OutBit(j)))
+                    one.Add(rest[r]);
+            if (!UncoveredSupercube(L, one, part, stop))
+                continue;
+            any = true;
+            for (std::size_t w = 0; w < L.words; ++w)
+                s[w] |= part[w];
+            SetBit(s.data(), L.OutBit(j));
+        }
+        if (!any) {
             removed[i] = 1;
             continue;
         }
-        const std::vector<Word> s = Supercube(L, alone);
         for (std::size_t w = 0; w < L.words; ++w)
             G[i][w] &= s[w];
     }
