@@ -98,10 +98,10 @@ bool MeetsNone(const Layout &L, const Word *c, const Cover &R, const std::vector
 
 /// The scratch space of ExpandOne, kept between cubes.
 struct ExpandScratch {
-    std::vector<Word> c, blocked, part, room, sc, best;
+    std::vector<Word> c, blocked, part, room, sc;
     std::vector<std::uint32_t> dist, active, candidates, feasible;
     explicit ExpandScratch(const Layout &L, std::size_t offCubes)
-        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), best(L.words), dist(offCubes)
+        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), dist(offCubes)
     {
     }
 };
