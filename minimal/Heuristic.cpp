@@ -14,6 +14,8 @@ namespace {
 
 /// Rounds without gain before the loop tries a last gasp.
 constexpr int Patience = 3;
+/// The most cubes expand compares when choosing which to join.
+constexpr std::size_t LookAhead = 256;
 
 std::size_t Bits(const Layout &L, const Word *c)
 {
@@ -151,6 +153,7 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
         stop.Check();
         s.feasible.clear();
         for (std::uint32_t j : s.candidates) {
+            stop.Check();
             for (std::size_t w = 0; w < L.words; ++w)
                 s.sc[w] = c[w] | F[j][w];
             if (MeetsNone(L, s.sc.data(), R, s.active))
@@ -159,10 +162,13 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
         if (s.feasible.empty())
             break;
         /* the feasible cube whose joining holds most of the other feasible cubes,
-           then the one that raises fewest bits */
+           then the one that raises fewest bits (among the first few hundred) */
+        if (s.feasible.size() > LookAhead)
+            s.feasible.resize(LookAhead);
         long pick = -1;
         std::size_t bestHeld = 0, bestBits = 0;
         for (std::uint32_t j : s.feasible) {
+            stop.Check();
             std::size_t raisedBits = 0;
             for (std::size_t w = 0; w < L.words; ++w) {
                 s.sc[w] = c[w] | F[j][w];
