@@ -3,6 +3,7 @@
 //
 //   minimal_bench [--pla-dir DIR] [--questions c1,c2,...] [--time-limit S]
 //                 [--no-questions] [--no-pla] [--print-question cN]
+//                 [--heuristic] [--files a.pla,b.pla]
 //
 // Per item: products, literals, proven or the lower bound, seconds, peak
 // resident MB, and beside them the reference figures of the folder's
@@ -150,6 +151,8 @@ int main(int argc, char **argv)
     std::vector<std::string> questions = {"c1", "c2", "c3", "c4", "c5", "c6"};
     double timeLimit = 10;
     bool doQuestions = true, doPla = true;
+    Minimal::Mode mode = Minimal::Mode::Auto;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--pla-dir" && i + 1 < argc)
@@ -162,6 +165,10 @@ int main(int argc, char **argv)
             doQuestions = false;
         else if (arg == "--no-pla")
             doPla = false;
+        else if (arg == "--heuristic")
+            mode = Minimal::Mode::Heuristic;
+        else if (arg == "--files" && i + 1 < argc)
+            only = Split(argv[++i]);
         else if (arg == "--print-question" && i + 1 < argc) {
             const QuestionGenerator::QuestionShape *shape = QuestionGenerator::FindQuestion(argv[++i]);
             if (!shape)
@@ -171,7 +178,7 @@ int main(int argc, char **argv)
         }
         else {
             std::cerr << "usage: minimal_bench [--pla-dir DIR] [--questions c1,...] [--time-limit S] "
-                         "[--no-questions] [--no-pla]\n";
+                         "[--no-questions] [--no-pla] [--heuristic] [--files a.pla,...]\n";
             return 2;
         }
     }
@@ -191,6 +198,7 @@ int main(int argc, char **argv)
                 const Minimal::Function f = Minimal::FunctionFromQuestion(question);
                 Minimal::Options options;
                 options.timeLimitSeconds = compare ? std::max(timeLimit, 25.0) : timeLimit;
+                options.mode = mode;
                 const Minimal::Result r = Minimal::Minimize(f, options);
                 const bool verified = Minimal::VerifyTexts(question, Minimal::FormatCover(f, r.cover)).equal;
                 std::size_t st = 0, sl = 0;
@@ -224,7 +232,8 @@ int main(int argc, char **argv)
         if (DIR *d = opendir(plaDir.c_str())) {
             while (dirent *e = readdir(d)) {
                 const std::string n = e->d_name;
-                if (n.size() > 4 && n.compare(n.size() - 4, 4, ".pla") == 0)
+                if (n.size() > 4 && n.compare(n.size() - 4, 4, ".pla") == 0 &&
+                    (only.empty() || std::find(only.begin(), only.end(), n) != only.end()))
                     files.push_back(n);
             }
             closedir(d);
@@ -244,6 +253,7 @@ int main(int argc, char **argv)
                 const Minimal::Function f = Minimal::ReadPla(plaDir + "/" + file);
                 Minimal::Options options;
                 options.timeLimitSeconds = timeLimit;
+                options.mode = mode;
                 const Minimal::Result r = Minimal::Minimize(f, options);
                 return Line(r, Minimal::VerifyCover(f, r.cover).equal);
             });

@@ -133,17 +133,6 @@ bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
            TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 1), stop);
 }
 
-struct CubeHash {
-    std::size_t words;
-    std::size_t operator()(const std::vector<Word> &c) const
-    {
-        std::size_t h = 0x9e3779b97f4a7c15ULL;
-        for (Word w : c)
-            h = (h ^ w) * 0x100000001b3ULL + (h >> 29);
-        return h;
-    }
-};
-
 Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 {
     if (F.Size() > 256)

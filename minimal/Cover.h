@@ -88,6 +88,18 @@ private:
     mutable unsigned FTick = 0;
 };
 
+/// A hash of a cube held as its words.
+struct CubeHash {
+    std::size_t words = 0;
+    std::size_t operator()(const std::vector<Word> &c) const
+    {
+        std::size_t h = 0x9e3779b97f4a7c15ULL;
+        for (Word w : c)
+            h = (h ^ w) * 0x100000001b3ULL + (h >> 29);
+        return h;
+    }
+};
+
 /// Bits set in w (no processor instruction assumed).
 inline std::size_t Popcount(Word w)
 {

@@ -1,9 +1,11 @@
 #include "Dense.h"
 
 #include "Exact.h"
+#include "SetCover.h"
 
 #include <algorithm>
 #include <numeric>
+#include <queue>
 #include <random>
 
 namespace Minimal::detail {
@@ -234,27 +236,126 @@ struct Dense {
             }
             throw;
         }
-        RemoveContained(L, out, &stop);
+        RemoveDuplicates(L, out); // primes: none holds another
         return out;
     }
 
-    /// Drops, smallest first, each cube whose on-set points the others hold.
+    /// A subset of G holding every on-set point G holds: the cubes that alone
+    /// hold some point, then, greedily, the cube holding most points not yet
+    /// held (fewer literals on a tie), and last a pass dropping those taken
+    /// that the others make redundant.
     Cover Irredundant(const Cover &G)
     {
+        const std::size_t n = G.Size();
         Count(G);
-        std::vector<char> removed(G.Size(), 0);
-        for (std::size_t i : ByLiterals(G, true)) {
+        std::vector<char> keep(n, 0);
+        std::vector<Word> held(T.words, 0);
+        auto hold = [&](std::size_t i) { T.ForEach(G[i], [&](std::size_t w, Word m) { held[w] |= m & on[w]; }); };
+        for (std::size_t i = 0; i < n; ++i) {
             stop.Check();
-            if (Redundant(G[i])) {
-                removed[i] = 1;
-                AddCount(G[i], -1);
+            if (!Redundant(G[i])) {
+                keep[i] = 1;
+                hold(i);
+            }
+        }
+        auto gain = [&](std::size_t i) {
+            std::size_t g = 0;
+            T.ForEach(G[i], [&](std::size_t w, Word m) { g += Popcount(m & on[w] & ~held[w]); });
+            return g;
+        };
+        /* gains only fall as points are held: a cube whose gain is still the
+           largest when it is looked at again is the greedy choice */
+        using Entry = std::pair<std::size_t, std::pair<long, std::size_t>>;
+        std::priority_queue<Entry> queue;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!keep[i])
+                if (const std::size_t g = gain(i))
+                    queue.push({g, {-static_cast<long>(InputLiterals(L, G[i])), i}});
+        std::vector<std::size_t> taken;
+        while (!queue.empty()) {
+            stop.Check();
+            const Entry e = queue.top();
+            queue.pop();
+            const std::size_t i = e.second.second;
+            const std::size_t g = gain(i);
+            if (g == 0)
+                continue;
+            if (g < e.first) {
+                queue.push({g, e.second});
+                continue;
+            }
+            keep[i] = 1;
+            hold(i);
+            taken.push_back(i);
+        }
+        std::vector<char> removed(n, 0);
+        std::fill(count.begin(), count.end(), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            removed[i] = !keep[i];
+            if (keep[i])
+                AddCount(G[i], 1);
+        }
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            stop.Check();
+            if (Redundant(G[*it])) {
+                removed[*it] = 1;
+                AddCount(G[*it], -1);
             }
         }
         return Kept(G, removed);
     }
 
-    /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds.
-    Cover Reduce(const Cover &F)
+    /// A small subset of G holding every on-set point G holds: the cubes that
+    /// alone hold some point, and a priced cover of the points left.
+    Cover Choose(const Cover &G)
+    {
+        const std::size_t n = G.Size();
+        Count(G);
+        std::vector<char> keep(n, 0);
+        std::vector<Word> held(T.words, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            stop.Check();
+            if (!Redundant(G[i])) {
+                keep[i] = 1;
+                T.ForEach(G[i], [&](std::size_t w, Word m) { held[w] |= m & on[w]; });
+            }
+        }
+        std::vector<std::int32_t> row(T.words * 64, -1);
+        std::size_t rows = 0;
+        std::vector<std::vector<std::uint32_t>> columns;
+        std::vector<std::size_t> cube;
+        std::vector<double> cost;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (keep[i])
+                continue;
+            stop.Check();
+            std::vector<std::uint32_t> col;
+            T.ForEach(G[i], [&](std::size_t w, Word m) {
+                for (Word b = m & on[w] & ~held[w]; b; b &= b - 1) {
+                    std::int32_t &r = row[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))];
+                    if (r < 0)
+                        r = static_cast<std::int32_t>(rows++);
+                    col.push_back(static_cast<std::uint32_t>(r));
+                }
+            });
+            if (col.empty())
+                continue;
+            columns.push_back(std::move(col));
+            cube.push_back(i);
+            /* terms first, literals on a tie */
+            cost.push_back(1.0 + 1e-6 * static_cast<double>(InputLiterals(L, G[i])));
+        }
+        for (std::uint32_t j : PricedCover(columns, rows, cost, stop))
+            keep[cube[j]] = 1;
+        std::vector<char> removed(n);
+        for (std::size_t i = 0; i < n; ++i)
+            removed[i] = !keep[i];
+        return Kept(G, removed);
+    }
+
+    /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds:
+    /// in turn, or with \p each every cube against the others as given.
+    Cover Reduce(const Cover &F, bool each = false)
     {
         Cover G = F;
         Count(G);
@@ -264,7 +365,12 @@ struct Dense {
             stop.Check();
             if (!UniqueSupercube(G[i], s)) {
                 removed[i] = 1;
-                AddCount(G[i], -1);
+                if (!each)
+                    AddCount(G[i], -1);
+                continue;
+            }
+            if (each) {
+                std::copy(s.begin(), s.end(), G[i]);
                 continue;
             }
             AddCount(G[i], -1);
@@ -307,7 +413,9 @@ void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const St
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return dense.Expand(G, seed, partial); },
                     [&](const Cover &G) { return dense.Irredundant(G); },
-                    [&](const Cover &G) { return dense.Reduce(G); }});
+                    [&](const Cover &G) { return dense.Reduce(G); },
+                    [&](const Cover &G) { return dense.Reduce(G, true); },
+                    [&](const Cover &pool) { return dense.Choose(pool); }});
 }
 
 } // namespace Minimal::detail

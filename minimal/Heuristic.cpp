@@ -6,10 +6,16 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <unordered_set>
 
 namespace Minimal::detail {
 
 namespace {
+
+/// Rounds without gain before the loop tries a last gasp.
+constexpr int Patience = 3;
+/// The most cubes expand compares when choosing which to join.
+constexpr std::size_t LookAhead = 256;
 
 std::size_t Bits(const Layout &L, const Word *c)
 {
@@ -83,23 +89,112 @@ Cover CofactorOthers(const Layout &L, const Cover &F, std::size_t skip, const Co
     return r;
 }
 
-/// Raises the bits of cube \p i of F, one at a time, while it meets no cube of R.
+/// Whether cube \p c meets no cube of R among \p active.
+bool MeetsNone(const Layout &L, const Word *c, const Cover &R, const std::vector<std::uint32_t> &active)
+{
+    for (std::uint32_t r : active)
+        if (!Disjoint(L, c, R[r]))
+            return false;
+    return true;
+}
+
+/// The scratch space of ExpandOne, kept between cubes.
+struct ExpandScratch {
+    std::vector<Word> c, blocked, part, room, sc;
+    std::vector<std::uint32_t> dist, active, candidates, feasible;
+    explicit ExpandScratch(const Layout &L, std::size_t offCubes)
+        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), dist(offCubes)
+    {
+    }
+};
+
+/// Raises cube \p i of F to a prime that meets no cube of R. First, while
+/// some other cube of F not yet \p covered can join it without meeting R,
+/// it is raised to the smallest cube holding both (choosing the cube whose
+/// joining holds most other such cubes); then the remaining bits are raised
+/// one at a time, the bits of most weight first.
 void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, const std::vector<double> &weight,
-               std::size_t i, std::vector<Word> &c, std::vector<Word> &blocked, std::vector<Word> &part,
-               std::vector<std::uint32_t> &dist)
+               std::size_t i, const std::vector<char> &covered, ExpandScratch &s)
 {
     const std::size_t bits = 2 * L.inputs + L.outputs;
+    std::vector<Word> &c = s.c, &blocked = s.blocked, &part = s.part;
     stop.Check();
     std::copy(F[i], F[i] + L.words, c.begin());
+
+    /* bits that can never be raised: an off-set cube c misses in one part
+       only; they stay blocked for this cube, as the cubes behind them leave
+       the active list */
     std::fill(blocked.begin(), blocked.end(), 0);
-    for (std::size_t r = 0; r < R.Size(); ++r) {
+    auto lowerEssential = [&]() {
+        for (std::uint32_t r : s.active) {
+            s.dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+            if (s.dist[r] == 1)
+                AddBlocking(L, c.data(), R[r], blocked);
+        }
+        for (std::size_t w = 0; w < L.words; ++w)
+            s.room[w] = (c[w] | ~blocked[w]) & L.full[w];
+        /* off-set cubes the widest reachable cube misses cannot block any more */
+        std::size_t k = 0;
+        for (std::uint32_t r : s.active)
+            if (!Disjoint(L, s.room.data(), R[r]))
+                s.active[k++] = r;
+        s.active.resize(k);
+    };
+    s.active.resize(R.Size());
+    std::iota(s.active.begin(), s.active.end(), 0);
+    lowerEssential();
+
+    /* cubes of F that could still join c */
+    s.candidates.clear();
+    for (std::size_t j = 0; j < F.Size(); ++j)
+        if (j != i && !covered[j] && Contains(L, s.room.data(), F[j]) && !Contains(L, c.data(), F[j]))
+            s.candidates.push_back(static_cast<std::uint32_t>(j));
+    while (!s.candidates.empty()) {
         stop.Check();
-        dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
-        if (dist[r] == 1)
-            AddBlocking(L, c.data(), R[r], blocked);
+        s.feasible.clear();
+        for (std::uint32_t j : s.candidates) {
+            stop.Check();
+            for (std::size_t w = 0; w < L.words; ++w)
+                s.sc[w] = c[w] | F[j][w];
+            if (MeetsNone(L, s.sc.data(), R, s.active))
+                s.feasible.push_back(j);
+        }
+        if (s.feasible.empty())
+            break;
+        /* the feasible cube whose joining holds most of the other feasible cubes,
+           then the one that raises fewest bits (among the first few hundred) */
+        if (s.feasible.size() > LookAhead)
+            s.feasible.resize(LookAhead);
+        long pick = -1;
+        std::size_t bestHeld = 0, bestBits = 0;
+        for (std::uint32_t j : s.feasible) {
+            stop.Check();
+            std::size_t raisedBits = 0;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                s.sc[w] = c[w] | F[j][w];
+                raisedBits += Popcount(s.sc[w] & ~c[w]);
+            }
+            std::size_t held = 0;
+            for (std::uint32_t g : s.feasible)
+                held += Contains(L, s.sc.data(), F[g]);
+            if (pick < 0 || held > bestHeld || (held == bestHeld && raisedBits < bestBits)) {
+                pick = j;
+                bestHeld = held;
+                bestBits = raisedBits;
+            }
+        }
+        for (std::size_t w = 0; w < L.words; ++w)
+            c[w] |= F[static_cast<std::size_t>(pick)][w];
+        lowerEssential();
+        std::size_t k = 0;
+        for (std::uint32_t j : s.candidates)
+            if (Contains(L, s.room.data(), F[j]) && !Contains(L, c.data(), F[j]))
+                s.candidates[k++] = j;
+        s.candidates.resize(k);
     }
+
+    /* the rest one bit at a time */
     for (;;) {
-        /* the free bit of most weight */
         long pick = -1;
         double best = -1;
         for (std::size_t b = 0; b < bits; ++b) {
@@ -114,8 +209,8 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
             break;
         const std::size_t b = static_cast<std::size_t>(pick);
         PartMask(L, PartOfBit(L, b), part);
-        for (std::size_t r = 0; r < R.Size(); ++r) {
-            if (dist[r] == 0 || !TestBit(R[r], b))
+        for (std::uint32_t r : s.active) {
+            if (s.dist[r] == 0 || !TestBit(R[r], b))
                 continue;
             bool partEmpty = true;
             for (std::size_t w = 0; w < L.words && partEmpty; ++w)
@@ -123,8 +218,8 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
             if (!partEmpty)
                 continue;
             SetBit(c.data(), b);
-            dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
-            if (dist[r] == 1)
+            s.dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
+            if (s.dist[r] == 1)
                 AddBlocking(L, c.data(), R[r], blocked);
             ClearBit(c.data(), b);
         }
@@ -132,7 +227,113 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
     }
 }
 
+/// \brief The smallest cube (input parts only) holding the input points no
+/// cube of F holds, F's outputs left aside; false when F holds every point.
+bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, const Stop &stop)
+{
+    stop.Check();
+    std::fill(sc.begin(), sc.end(), 0);
+    const auto inputPart = [&](std::size_t w) { return L.full[w] & ~L.outBits[w]; };
+    if (F.Empty()) {
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] = inputPart(w);
+        return true;
+    }
+    /* a cube free in every input holds all; else the input of most bound
+       cubes, preferring one bound both ways, is split on */
+    std::vector<std::size_t> n0(L.inputs, 0), n1(L.inputs, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        bool universal = true;
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(F[i], 2 * k), b1 = TestBit(F[i], 2 * k + 1);
+            n0[k] += b0 && !b1;
+            n1[k] += b1 && !b0;
+            universal = universal && b0 && b1;
+        }
+        if (universal)
+            return false;
+    }
+    if (F.Size() == 1) {
+        /* the complement of one cube is one literal per bound input: its
+           supercube is everything unless a single input is bound */
+        std::size_t bound = 0, at = 0;
+        for (std::size_t k = 0; k < L.inputs; ++k)
+            if (n0[k] + n1[k]) {
+                ++bound;
+                at = k;
+            }
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] = inputPart(w);
+        if (bound == 1)
+            ClearBit(sc.data(), n0[at] ? 2 * at : 2 * at + 1);
+        return true;
+    }
+    std::size_t k = 0, best = 0;
+    for (std::size_t v = 0; v < L.inputs; ++v) {
+        const std::size_t score = (n0[v] + n1[v]) + (n0[v] && n1[v] ? F.Size() + 1 : 0);
+        if (score > best) {
+            best = score;
+            k = v;
+        }
+    }
+    std::vector<Word> half(L.words);
+    bool any = false;
+    Cover side(L.words);
+    for (int value = 0; value < 2; ++value) {
+        const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
+        side.Clear();
+        for (std::size_t i = 0; i < F.Size(); ++i)
+            if (TestBit(F[i], bit)) {
+                side.Add(F[i]);
+                SetBit(side[side.Size() - 1], 2 * k);
+                SetBit(side[side.Size() - 1], 2 * k + 1);
+            }
+        if (!UncoveredSupercube(L, side, half, stop))
+            continue;
+        ClearBit(half.data(), 2 * k);
+        ClearBit(half.data(), 2 * k + 1);
+        SetBit(half.data(), bit);
+        for (std::size_t w = 0; w < L.words; ++w)
+            sc[w] |= half[w];
+        any = true;
+    }
+    return any;
+}
+
+/// The points of D that F does not hold, as cubes.
+Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+{
+    Cover out(L.words);
+    std::vector<Word> x(L.words);
+    for (std::size_t i = 0; i < D.Size(); ++i) {
+        const Cover onHere = Cofactor(L, F, D[i]);
+        if (onHere.Empty()) {
+            out.Add(D[i]);
+            continue;
+        }
+        const Cover rest = Complement(L, onHere, stop);
+        for (std::size_t r = 0; r < rest.Size(); ++r) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                x[w] = rest[r][w] & D[i][w];
+            if (!IsEmptyCube(L, x.data()))
+                out.Add(x.data());
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+void RemoveDuplicates(const Layout &L, Cover &F)
+{
+    std::unordered_set<std::vector<Word>, CubeHash> seen(2 * F.Size() + 1);
+    Cover kept(L.words);
+    kept.Reserve(F.Size());
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        if (seen.emplace(F[i], F[i] + L.words).second)
+            kept.Add(F[i]);
+    F = std::move(kept);
+}
 
 std::uint64_t CoverCost(const Layout &L, const Cover &F)
 {
@@ -156,17 +357,22 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
     if (seed)
         for (double &w : weight)
             w += std::uniform_real_distribution<double>(0, 0.9)(random);
+    /* odd seeds raise the outputs before any input: the products then serve
+       more outputs at once, at the price of larger input parts */
+    if (seed & 1)
+        for (std::size_t b = 2 * L.inputs; b < bits; ++b)
+            weight[b] += double(n);
 
     const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
     Cover out(L.words);
-    std::vector<Word> c(L.words), blocked(L.words), part(L.words);
-    std::vector<std::uint32_t> dist(R.Size());
+    ExpandScratch scratch(L, R.Size());
+    const std::vector<Word> &c = scratch.c;
     for (std::size_t i : order) {
         if (covered[i])
             continue;
         try {
-            ExpandOne(L, F, R, stop, weight, i, c, blocked, part, dist);
+            ExpandOne(L, F, R, stop, weight, i, covered, scratch);
         } catch (const Stop::StopSearch &) {
             if (partial) {
                 /* what is expanded so far and the rest as it was: still a cover */
@@ -182,7 +388,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
             if (!covered[j] && Contains(L, c.data(), F[j]))
                 covered[j] = 1;
     }
-    RemoveContained(L, out, &stop);
+    RemoveDuplicates(L, out);
     return out;
 }
 
@@ -209,20 +415,38 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
     return out;
 }
 
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each)
 {
     Cover G = F;
     const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
+    std::vector<Word> s(L.words), part(L.words);
+    Cover one(L.words);
     for (std::size_t i : order) {
         stop.Check();
-        const Cover rest = CofactorOthers(L, G, i, D, G[i], removed);
-        const Cover alone = Complement(L, rest, stop);
-        if (alone.Empty()) {
+        const Cover rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
+        /* per output of the cube: the smallest cube of the points the rest
+           leaves to it there */
+        std::fill(s.begin(), s.end(), 0);
+        bool any = false;
+        for (std::size_t j = 0; j < L.outputs; ++j) {
+            if (!TestBit(G[i], L.OutBit(j)))
+                continue;
+            one.Clear();
+            for (std::size_t r = 0; r < rest.Size(); ++r)
+                if (TestBit(rest[r], L.OutBit(j)))
+                    one.Add(rest[r]);
+            if (!UncoveredSupercube(L, one, part, stop))
+                continue;
+            any = true;
+            for (std::size_t w = 0; w < L.words; ++w)
+                s[w] |= part[w];
+            SetBit(s.data(), L.OutBit(j));
+        }
+        if (!any) {
             removed[i] = 1;
             continue;
         }
-        const std::vector<Word> s = Supercube(L, alone);
         for (std::size_t w = 0; w < L.words; ++w)
             G[i][w] &= s[w];
     }
@@ -241,10 +465,15 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         RunDenseHeuristic(L, F, D, stop, params, best, onBetter, progress);
         return;
     }
+    /* irredundant and reduce may leave to the don't-cares only the points
+       the on-set does not hold: a point of both is an on-set point */
+    const Cover DC = OutsideOnSet(L, F, D, stop);
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
-                    [&](const Cover &G) { return Irredundant(L, G, D, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, D, stop); }});
+                    [&](const Cover &G) { return Irredundant(L, G, DC, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, DC, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, DC, stop, true); },
+                    [&](const Cover &pool) { return BestSubcover(L, F, pool, stop); }});
 }
 
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
@@ -276,18 +505,60 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     offer(G);
     if (progress)
         progress(0.4);
-    Cover pool = G; // every cube met: a choice among them may beat each cover
+    /* every cube met, once each: a choice among them may beat each cover */
+    Cover pool(L.words);
+    std::unordered_set<std::vector<Word>, CubeHash> inPool;
+    std::size_t poolChosen = 0; // the pool's size when a cover was last chosen from it
+    auto addToPool = [&](const Cover &C) {
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            if (inPool.emplace(C[i], C[i] + L.words).second)
+                pool.Add(C[i]);
+    };
+    auto choose = [&]() {
+        poolChosen = pool.Size();
+        return steps.subcover(pool);
+    };
+    addToPool(G);
     std::uint64_t seed = params.seed;
     int fails = 0;
-    for (int round = 1; fails < 8; ++round) {
+    bool gasped = false;
+    for (int round = 1;; ++round) {
+        stop.CheckNow();
+        if (fails >= Patience) {
+            if (gasped)
+                break;
+            /* the loop is stuck: each cube reduced on its own, the reduced cubes
+               expanded into primes that may hold several of them, and the cover
+               chosen again among the old and the new primes, and among all */
+            gasped = true;
+            Cover E = steps.expand(steps.reduceEach(G), seed, nullptr);
+            addToPool(E);
+            Cover H = G;
+            H.Append(E);
+            RemoveDuplicates(L, H);
+            H = steps.irredundant(H);
+            Cover S = choose();
+            if (CoverCost(L, S) < CoverCost(L, H))
+                H = std::move(S);
+            if (CoverCost(L, H) < CoverCost(L, G)) {
+                G = std::move(H);
+                offer(G);
+                fails = 0;
+                gasped = false;
+            }
+            continue;
+        }
         Cover H = steps.reduce(G);
         H = steps.expand(H, seed, nullptr);
         H = steps.irredundant(H);
-        pool.Append(H);
+        addToPool(H);
         if (CoverCost(L, H) < CoverCost(L, G)) {
+            /* a round that saves under a thousandth of the terms counts
+               towards the last gasp, which then gains more for its time */
+            const bool small = (G.Size() - H.Size()) * 1000 < G.Size();
             G = std::move(H);
             offer(G);
-            fails = 0;
+            fails = small ? fails + 1 : 0;
         } else {
             /* no gain: once more in another order before giving up */
             ++fails;
@@ -296,8 +567,8 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
         if (progress)
             progress(std::min(0.95, 0.4 + 0.05 * round));
     }
-    RemoveContained(L, pool, &stop);
-    offer(BestSubcover(L, F, pool, stop));
+    if (pool.Size() > poolChosen)
+        offer(choose());
     if (progress)
         progress(1.0);
 }

@@ -15,6 +15,8 @@ namespace Minimal::detail {
 /// Terms first, then literals: the order every cover is compared in.
 constexpr std::uint64_t TermWeight = std::uint64_t(1) << 32;
 std::uint64_t CoverCost(const Layout &L, const Cover &F);
+/// Keeps the first of equal cubes. Of primes, no other is contained in one.
+void RemoveDuplicates(const Layout &L, Cover &F);
 
 struct HeuristicParams {
     std::uint64_t seed = 0; ///< 0: the plain order; otherwise ties broken at random
@@ -33,12 +35,17 @@ struct LoopSteps {
     std::function<Cover(const Cover &, std::uint64_t seed, Cover *partial)> expand;
     std::function<Cover(const Cover &)> irredundant;
     std::function<Cover(const Cover &)> reduce;
+    /// Each cube reduced against all the others as they are, none in turn.
+    std::function<Cover(const Cover &)> reduceEach;
+    /// A small cover of the on-set chosen among the given cubes.
+    std::function<Cover(const Cover &)> subcover;
 };
 
 /// \brief The improve loop RunHeuristic runs, on the given steps: expand and
-/// irredundant from F, then reduce / expand / irredundant until eight rounds in
-/// a row bring no gain, and last the best choice among every cube met. Reports
-/// to \p best and \p onBetter as RunHeuristic does.
+/// irredundant from F, then reduce / expand / irredundant until a few rounds in
+/// a row bring no gain; then a last gasp and a choice among every cube met,
+/// and the loop again while they gain. Reports to \p best and \p onBetter as
+/// RunHeuristic does.
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
                     const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
                     const LoopSteps &steps);
@@ -50,7 +57,9 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
              Cover *partial = nullptr);
 /// Drops cubes covered by the others and D, greedily.
 Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
-/// Shrinks each cube to the smallest cube of the points only it covers.
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+/// Shrinks each cube to the smallest cube of the points only it covers, in
+/// turn (each against the others as already reduced), or with \p each every
+/// cube against the others as given.
+Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each = false);
 
 } // namespace Minimal::detail

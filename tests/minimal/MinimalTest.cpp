@@ -3,6 +3,7 @@
 #include "BoolOperate.h"
 #include "Minimal.h"
 #include "Pla.h"
+#include "SetCover.h"
 
 #include <gtest/gtest.h>
 
@@ -235,40 +236,102 @@ TEST(Minimality, HeuristicCoversAreValidAndBounded)
     }
 }
 
+/// Every product of h is needed, and raising any of its inputs, or giving it
+/// another output, makes the cover wrong.
+void ExpectPrimeIrredundant(const Function &f, const Minimal::Result &h)
+{
+    ASSERT_TRUE(Minimal::VerifyCover(f, h.cover).equal);
+    EXPECT_EQ(h.note.find("fault"), std::string::npos) << h.note;
+    for (std::size_t i = 0; i < h.cover.size(); ++i) {
+        std::vector<Cube> fewer = h.cover;
+        fewer.erase(fewer.begin() + static_cast<long>(i));
+        EXPECT_FALSE(Minimal::VerifyCover(f, fewer).equal) << "redundant " << h.cover[i].inputs;
+        std::vector<Cube> raised = h.cover;
+        Cube &c = raised[i];
+        for (std::string *part : {&c.inputs, &c.outputs})
+            for (char &ch : *part) {
+                if (ch == (part == &c.inputs ? '-' : '1'))
+                    continue;
+                const char was = ch;
+                ch = part == &c.inputs ? '-' : '1';
+                EXPECT_FALSE(Minimal::VerifyCover(f, raised).equal)
+                    << "not prime " << h.cover[i].inputs << " " << h.cover[i].outputs;
+                ch = was;
+            }
+    }
+}
+
 /* one output, three to ten inputs: the truth-table loop, on both sides of a
-   word's 64 points; every product it keeps must be prime and needed */
-TEST(Minimality, OneOutputHeuristicGivesPrimeIrredundantCovers)
+   word's 64 points; several outputs: the cube loop, where a product may also
+   gain outputs. Every product it keeps must be prime and needed */
+TEST(Minimality, HeuristicGivesPrimeIrredundantCovers)
 {
     std::mt19937_64 random(5);
-    for (std::size_t n = 3; n <= 10; ++n) {
+    struct Shape {
+        std::size_t inputs, outputs;
+    };
+    std::vector<Shape> shapes;
+    for (std::size_t n = 3; n <= 10; ++n)
+        shapes.push_back({n, 1});
+    for (std::size_t n : {4, 6, 9})
+        shapes.push_back({n, 3});
+    for (const Shape &shape : shapes) {
+        const std::size_t n = shape.inputs;
         for (int round = 0; round < 6; ++round) {
             Function f;
             for (std::size_t k = 0; k < n; ++k)
                 f.inputNames.push_back("x" + std::to_string(k));
-            f.outputNames = {"y"};
+            for (std::size_t j = 0; j < shape.outputs; ++j)
+                f.outputNames.push_back("y" + std::to_string(j));
             for (int c = 0; c < 40; ++c) {
-                Cube cube{std::string(n, '-'), "1"};
+                Cube cube{std::string(n, '-'), std::string(shape.outputs, '0')};
                 for (char &ch : cube.inputs)
                     ch = "01-"[random() % 3 ? random() % 2 : 2];
+                for (char &ch : cube.outputs)
+                    ch = random() % 2 ? '1' : '0';
+                cube.outputs[random() % shape.outputs] = '1';
                 (c % 4 ? f.onSet : f.dcSet).push_back(cube);
             }
             Minimal::Options options;
             options.mode = Minimal::Mode::Heuristic;
             const Minimal::Result h = Minimal::Minimize(f, options);
-            ASSERT_TRUE(Minimal::VerifyCover(f, h.cover).equal) << n;
-            EXPECT_EQ(h.note.find("fault"), std::string::npos) << h.note;
-            for (std::size_t i = 0; i < h.cover.size(); ++i) {
-                std::vector<Cube> fewer = h.cover;
-                fewer.erase(fewer.begin() + static_cast<long>(i));
-                EXPECT_FALSE(Minimal::VerifyCover(f, fewer).equal) << "redundant " << h.cover[i].inputs;
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (h.cover[i].inputs[k] == '-')
-                        continue;
-                    std::vector<Cube> raised = h.cover;
-                    raised[i].inputs[k] = '-';
-                    EXPECT_FALSE(Minimal::VerifyCover(f, raised).equal) << "not prime " << h.cover[i].inputs;
-                }
-            }
+            SCOPED_TRACE(std::to_string(n) + " inputs, " + std::to_string(shape.outputs) + " outputs");
+            ExpectPrimeIrredundant(f, h);
+        }
+    }
+}
+
+/* the priced cover of a covering table: every row some column covers is
+   covered, and no chosen column could be left out */
+TEST(Minimality, PricedCoverCoversWithoutRedundantColumns)
+{
+    std::mt19937_64 random(3);
+    const Minimal::detail::Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+    for (int round = 0; round < 30; ++round) {
+        const std::size_t rows = 5 + random() % 60, columns = 3 + random() % 40;
+        std::vector<std::vector<std::uint32_t>> table(columns);
+        std::vector<double> cost(columns);
+        for (std::size_t j = 0; j < columns; ++j) {
+            for (std::uint32_t r = 0; r < rows; ++r)
+                if (random() % 5 == 0)
+                    table[j].push_back(r);
+            cost[j] = round % 2 ? 1.0 : 1.0 + static_cast<double>(random() % 4);
+        }
+        const std::vector<std::uint32_t> chosen = Minimal::detail::PricedCover(table, rows, cost, stop);
+        std::vector<int> times(rows, 0), coverable(rows, 0);
+        for (const auto &column : table)
+            for (std::uint32_t r : column)
+                coverable[r] = 1;
+        for (std::uint32_t j : chosen)
+            for (std::uint32_t r : table[j])
+                ++times[r];
+        for (std::size_t r = 0; r < rows; ++r)
+            EXPECT_EQ(times[r] > 0, coverable[r] == 1) << "row " << r;
+        for (std::uint32_t j : chosen) {
+            bool needed = false;
+            for (std::uint32_t r : table[j])
+                needed = needed || times[r] == 1;
+            EXPECT_TRUE(needed) << "column " << j;
         }
     }
 }
