@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -150,6 +152,13 @@ int TLongLineEdit::PositionAt(int x) const
     return static_cast<int>(std::clamp<qint64>(position, 0, text().size()));
 }
 
+int TLongLineEdit::Anchor() const
+{
+    if (!hasSelectedText())
+        return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
 void TLongLineEdit::MoveCursorTo(int position, bool mark)
 {
     if (!mark) {
@@ -158,10 +167,57 @@ void TLongLineEdit::MoveCursorTo(int position, bool mark)
             deselect();
         return;
     }
-    int anchor = cursorPosition();
-    if (hasSelectedText())
-        anchor = cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+    // setSelection keeps the anchor where it was and puts the cursor at position.
+    const int anchor = Anchor();
     setSelection(anchor, position - anchor);
+}
+
+bool TLongLineEdit::SelectByKey(QKeyEvent *event)
+{
+    const int length = static_cast<int>(text().size());
+    const int cursor = cursorPosition();
+    const int anchor = Anchor();
+    int position = cursor;
+    if (event->matches(QKeySequence::SelectAll)) {
+        setSelection(0, length);
+        return true;
+    }
+    if (event->matches(QKeySequence::SelectNextChar)) {
+        position = std::min(cursor + 1, length);
+    } else if (event->matches(QKeySequence::SelectPreviousChar)) {
+        position = std::max(cursor - 1, 0);
+    } else if (event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock) ||
+               event->matches(QKeySequence::SelectStartOfDocument)) {
+        position = 0;
+    } else if (event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock) ||
+               event->matches(QKeySequence::SelectEndOfDocument)) {
+        position = length;
+    } else if (event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord)) {
+        // Moved without selecting, which is quick, to find the word's end.
+        if (event->matches(QKeySequence::SelectNextWord))
+            cursorWordForward(false);
+        else
+            cursorWordBackward(false);
+        position = cursorPosition();
+    } else {
+        return false;
+    }
+    setSelection(anchor, position - anchor);
+    return true;
+}
+
+void TLongLineEdit::SelectWordAt(int position)
+{
+    /* the word at position, without the spaces after it */
+    const QString all = text();
+    setCursorPosition(std::min<int>(position + 1, all.size()));
+    cursorWordBackward(false);
+    const int start = cursorPosition();
+    cursorWordForward(false);
+    int end = cursorPosition();
+    while (end > start && all.at(end - 1).isSpace())
+        --end;
+    setSelection(start, end - start);
 }
 
 void TLongLineEdit::RestartBlink()
@@ -283,7 +339,7 @@ void TLongLineEdit::mousePressEvent(QMouseEvent *event)
         FTripleClick.elapsed() < QApplication::doubleClickInterval() &&
         (at - FTripleClickAt).manhattanLength() < QApplication::startDragDistance()) {
         FTripleClick.invalidate();
-        selectAll();
+        setSelection(0, static_cast<int>(text().size()));
         return;
     }
     MoveCursorTo(PositionAt(at.x()), event->modifiers().testFlag(Qt::ShiftModifier));
@@ -304,19 +360,18 @@ void TLongLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
         QLineEdit::mouseDoubleClickEvent(event);
         return;
     }
-    /* the word at the click, without the spaces after it */
-    const QString all = text();
-    const int position = PositionAt(event->position().toPoint().x());
-    setCursorPosition(std::min<int>(position + 1, all.size()));
-    cursorWordBackward(false);
-    const int start = cursorPosition();
-    cursorWordForward(true);
-    int end = cursorPosition();
-    while (end > start && all.at(end - 1).isSpace())
-        --end;
-    setSelection(start, end - start);
+    SelectWordAt(PositionAt(event->position().toPoint().x()));
     FTripleClick.start();
     FTripleClickAt = event->position().toPoint();
+}
+
+void TLongLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (DrawsItself() && SelectByKey(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TLongLineEdit::focusInEvent(QFocusEvent *event)

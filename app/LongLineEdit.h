@@ -7,7 +7,9 @@
 // itself: the frame through the style, then the characters in view, the
 // selection and the cursor, placed as QLineEdit places them. It also maps
 // mouse positions to characters, which QLineEdit would do through the
-// scroll offset of its own drawing. Editing, keys, the clipboard and undo
+// scroll offset of its own drawing, and it selects for the mouse and the
+// selecting keys itself, since QLineEdit lays the whole text out again at
+// each step of a selection. Editing, the other keys, the clipboard and undo
 // stay QLineEdit's. Any other text is drawn by QLineEdit.
 //
 // Character i of a long text starts at i * advance pixels from the start of
@@ -42,6 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -63,7 +66,12 @@ private:
     /// Scrolls as QLineEdit does, for a line of the given width.
     void UpdateScroll(int lineWidth);
     int PositionAt(int x) const;
+    /// The end of the selection that the cursor is not at, or the cursor.
+    int Anchor() const;
     void MoveCursorTo(int position, bool mark);
+    /// Handles a key that selects; false for any other key.
+    bool SelectByKey(QKeyEvent *event);
+    void SelectWordAt(int position);
     void RestartBlink();
     bool CursorShown() const;
     void PaintLongText();

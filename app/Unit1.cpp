@@ -316,7 +316,10 @@ void TForm1::lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QSt
         Canvas.setClipRect(Rect);
         Canvas.setFont(lbxBool->font());
         Canvas.setPen(ItemColor(Index));
-        Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lbxBool->item(Index)->text());
+        // No character is narrower than a pixel: what lies beyond the item's
+        // width is cut off before it is laid out, which a long question needs.
+        const QString text = lbxBool->item(Index)->text();
+        Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.left(Rect.width() + 1));
         if (State.testFlag(QStyle::State_HasFocus)) {
             Canvas.setPen(QPen(clSilver, 1, Qt::DotLine));
             Canvas.setBrush(Qt::NoBrush);

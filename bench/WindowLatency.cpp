@@ -11,7 +11,7 @@
 // blinks and each blink repaints the field. "edit" instead times, one by
 // one, what a user does with the question field: the question written into
 // it, a repaint of the focused field, a character typed at its end, a key
-// that moves the cursor home, and undo.
+// that moves the cursor home, keys that move and select, and undo.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include <Dialogs.h>
@@ -64,10 +64,10 @@ QString AllMintermsButOne(int variables)
 /// Times each step of editing the question field; returns the longest in ms.
 qint64 TimeEditing(QApplication &app, QLineEdit &source, const QString &question)
 {
-    const auto key = [&](int code, const QString &text) {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    const auto key = [&](int code, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
         QApplication::sendEvent(&source, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QApplication::sendEvent(&source, &release);
     };
     const std::pair<const char *, std::function<void()>> steps[] = {
@@ -76,6 +76,8 @@ qint64 TimeEditing(QApplication &app, QLineEdit &source, const QString &question
         {"a character typed at the end", [&] { key(Qt::Key_A, QStringLiteral("A")); }},
         {"Home", [&] { key(Qt::Key_Home, QString()); }},
         {"repaint after Home", [&] { source.repaint(); }},
+        {"Right", [&] { key(Qt::Key_Right, QString()); }},
+        {"Shift+Right", [&] { key(Qt::Key_Right, QString(), Qt::ShiftModifier); }},
         {"undo", [&] { source.undo(); }},
     };
     qint64 worst = 0;

@@ -100,6 +100,25 @@ void TestLongLineEdit::drawsAsQLineEdit_data()
     QTest::newRow("selection to the end")
         << QList<Step>{[](TLongLineEdit &e) { e.cursorBackward(true, 5); }} << true;
     QTest::newRow("everything selected") << QList<Step>{[](TLongLineEdit &e) { e.selectAll(); }} << true;
+    const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
+        return Step([=](TLongLineEdit &) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        });
+    };
+    QTest::newRow("keys select backwards")
+        << QList<Step>{home, middle, keys(Qt::Key_Left, Qt::ShiftModifier, 5)} << true;
+    QTest::newRow("keys select forwards, then back over the anchor")
+        << QList<Step>{home, middle, keys(Qt::Key_Right, Qt::ShiftModifier, 3),
+                       keys(Qt::Key_Left, Qt::ShiftModifier, 6)} << true;
+    QTest::newRow("keys select words")
+        << QList<Step>{home, middle, keys(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 2),
+                       keys(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 5)} << true;
+    QTest::newRow("keys select to the start")
+        << QList<Step>{home, middle, keys(Qt::Key_Home, Qt::ShiftModifier, 1)} << true;
+    QTest::newRow("keys select to the end")
+        << QList<Step>{home, middle, keys(Qt::Key_End, Qt::ShiftModifier, 1)} << true;
+    QTest::newRow("keys select all") << QList<Step>{home, middle, keys(Qt::Key_A, Qt::ControlModifier, 1)} << true;
     QTest::newRow("typed at the end")
         << QList<Step>{[](TLongLineEdit &) { QTest::keyClicks(QApplication::focusWidget(), "+a*b"); }} << true;
     QTest::newRow("deleted at the end")
@@ -131,6 +150,8 @@ void TestLongLineEdit::drawsAsQLineEdit()
     const QImage actual = own.Picture(focused);
     QCOMPARE(own.Edit->text(), reference.Edit->text());
     QCOMPARE(own.Edit->cursorPosition(), reference.Edit->cursorPosition());
+    QCOMPARE(own.Edit->selectionStart(), reference.Edit->selectionStart());
+    QCOMPARE(own.Edit->selectedText(), reference.Edit->selectedText());
     if (actual != expected) {
         expected.save(QDir::temp().filePath(QStringLiteral("longlineedit-expected.png")));
         actual.save(QDir::temp().filePath(QStringLiteral("longlineedit-actual.png")));
