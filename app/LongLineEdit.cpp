@@ -106,12 +106,16 @@ void TLongLineEdit::ForgetMetrics()
     FMetrics.Valid = false;
 }
 
-QRect TLongLineEdit::LineRect() const
+QRect TLongLineEdit::ContentsRect() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+}
+
+QRect TLongLineEdit::LineRect() const
+{
+    const QRect contents = ContentsRect();
     const int height = Metrics().Height;
     int top = contents.y() + (contents.height() - height + 1) / 2;
     switch (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignVertical_Mask) {
@@ -257,8 +261,7 @@ void TLongLineEdit::PaintLongText()
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const QRect contents = ContentsRect();
     painter.setClipRect(contents);
 
     const QRect line = LineRect();

@@ -61,6 +61,8 @@ private:
 
     const TTextMetrics &Metrics() const;
     void ForgetMetrics();
+    /// The style's contents rectangle less the text margins.
+    QRect ContentsRect() const;
     /// The rectangle the text's line fills, in widget coordinates.
     QRect LineRect() const;
     /// Scrolls as QLineEdit does, for a line of the given width.
