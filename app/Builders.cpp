@@ -1,5 +1,6 @@
 #include "Builders.h"
 
+#include "LongLineEdit.h"
 #include "Looks.h"
 
 #include <QFrame>
@@ -94,7 +95,7 @@ QLabel *MakeStaticText(QWidget *parent, const char *name, const QString &text, c
 QLineEdit *MakeEdit(QWidget *parent, const char *name, const QString &text, const QFont &font,
                     const QColor &background, const QColor &color, int left, int top, int height)
 {
-    auto *edit = new QLineEdit(text, parent);
+    auto *edit = new TLongLineEdit(text, parent);
     edit->setObjectName(Text(name));
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFont(font);

@@ -316,7 +316,10 @@ void TForm1::lbxBoolDrawItem(QPainter &Canvas, int Index, const QRect &Rect, QSt
         Canvas.setClipRect(Rect);
         Canvas.setFont(lbxBool->font());
         Canvas.setPen(ItemColor(Index));
-        Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lbxBool->item(Index)->text());
+        // No character is narrower than a pixel: what lies beyond the item's
+        // width is cut off before it is laid out, which a long question needs.
+        const QString text = lbxBool->item(Index)->text();
+        Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.left(Rect.width() + 1));
         if (State.testFlag(QStyle::State_HasFocus)) {
             Canvas.setPen(QPen(clSilver, 1, Qt::DotLine));
             Canvas.setBrush(Qt::NoBrush);
@@ -356,17 +359,19 @@ void TForm1::lbxBoolMouseMove(QMouseEvent *)
     TopLevel::Guard([] {});
 }
 
-QByteArray TForm1::TakeQuestion()
+QString TForm1::TakeQuestion()
 {
     FQuestionBefore = edBoolSource->text();
-    QByteArray text = FQuestionBefore.toUtf8();
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
     // A long question takes long to lay out again: only a changed text is written back.
-    if (text != FQuestionBefore.toUtf8())
-        edBoolSource->setText(QString::fromUtf8(text));
+    if (std::none_of(FQuestionBefore.cbegin(), FQuestionBefore.cend(), lower))
+        return FQuestionBefore;
+    QString text = FQuestionBefore;
+    for (QChar &c : text) {
+        if (lower(c))
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    edBoolSource->setText(text);
     return text;
 }
 
@@ -375,9 +380,10 @@ void TForm1::Button1Click()
     TopLevel::Guard([&] {
         if (FBusy)
             return;
-        const std::string question = TakeQuestion().toStdString();
-        StartCommand(TCommand::Simplify,
-                     [question](Commands::Control &control) { return Commands::Simplify(question, control); });
+        // The question is shared, not copied: the engine thread converts it.
+        StartCommand(TCommand::Simplify, [question = TakeQuestion()](Commands::Control &control) {
+            return Commands::Simplify(question.toStdString(), control);
+        });
     });
 }
 
@@ -386,10 +392,9 @@ void TForm1::Button4Click()
     TopLevel::Guard([&] {
         if (FBusy)
             return;
-        const std::string question = TakeQuestion().toStdString();
         const double seconds = seMinimalTime->value();
-        StartCommand(TCommand::Minimal, [question, seconds](Commands::Control &control) {
-            return Commands::Minimal(question, seconds, control);
+        StartCommand(TCommand::Minimal, [question = TakeQuestion(), seconds](Commands::Control &control) {
+            return Commands::Minimal(question.toStdString(), seconds, control);
         });
     });
 }
@@ -451,9 +456,10 @@ void TForm1::StartCommand(TCommand command, TJob job)
 
     FEngine.Run([this, number, control = FControl, job = std::move(job)] {
         const Commands::Outcome outcome = job(*control);
-        FEngine.Post([this, number, outcome] {
+        // A copy made here, on the engine thread, and moved on the other.
+        FEngine.Post([this, number, copy = outcome]() mutable {
             if (number == FJob)
-                CommandDone(outcome);
+                CommandDone(std::move(copy));
         });
         if (outcome.Failure || (outcome.Cancelled && !outcome.IsMinimal) || outcome.Text.empty() ||
             outcome.Question.empty())
@@ -467,7 +473,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
     });
 }
 
-void TForm1::CommandDone(const Commands::Outcome &outcome)
+void TForm1::CommandDone(Commands::Outcome outcome)
 {
     const bool checkFollows =
         !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
@@ -487,7 +493,7 @@ void TForm1::CommandDone(const Commands::Outcome &outcome)
     if (outcome.Cancelled && !outcome.IsMinimal)
         return;
 
-    FQuestion = outcome.Question;
+    FQuestion = std::move(outcome.Question);
     const bool rewrite = FCommand == TCommand::Nand || FCommand == TCommand::Ors;
     edBoolTarget->setText(rewrite && outcome.Text.empty() ? Text(AllPass) : QString::fromStdString(outcome.Text));
     edBoolTarget->setCursorPosition(0);

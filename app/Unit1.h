@@ -164,12 +164,12 @@ private:
     void StartCommand(TCommand command, TJob job);
     /// NAND or ORs: \p rewrite on the engine's current result.
     void StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &));
-    void CommandDone(const Commands::Outcome &outcome);
+    void CommandDone(Commands::Outcome outcome);
     void CheckDone(const Minimal::Verification &verification);
     void SetBusy(bool busy);
     void ShowProgress();
     /// The question field upper-cased, as Simplify and Minimal take it.
-    QByteArray TakeQuestion();
+    QString TakeQuestion();
 
     TDialogs &FDialogs;
     QString FTemplateFolder;

@@ -5,9 +5,13 @@
 // more than 50 ms.
 //
 //   karnova_window_latency [variables=16] [command=Button1|Button4] [focus]
+//   karnova_window_latency [variables=16] edit
 //
 // With "focus" the question field has the keyboard focus, so its cursor
-// blinks: each blink repaints the field, which lays out the whole question.
+// blinks and each blink repaints the field. "edit" instead times, one by
+// one, what a user does with the question field: the question written into
+// it, a repaint of the focused field, a character typed at its end, a key
+// that moves the cursor home, keys that move and select, and undo.
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include <Dialogs.h>
@@ -17,11 +21,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,6 +61,40 @@ QString AllMintermsButOne(int variables)
     return text;
 }
 
+/// Times each step of editing the question field; returns the longest in ms.
+qint64 TimeEditing(QApplication &app, QLineEdit &source, const QString &question)
+{
+    const auto key = [&](int code, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(&source, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(&source, &release);
+    };
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"setText of the question", [&] { source.setText(question); }},
+        {"repaint of the focused field", [&] { source.repaint(); }},
+        {"a character typed at the end", [&] { key(Qt::Key_A, QStringLiteral("A")); }},
+        {"Home", [&] { key(Qt::Key_Home, QString()); }},
+        {"repaint after Home", [&] { source.repaint(); }},
+        {"Right", [&] { key(Qt::Key_Right, QString()); }},
+        {"Shift+Right", [&] { key(Qt::Key_Right, QString(), Qt::ShiftModifier); }},
+        {"undo", [&] { source.undo(); }},
+    };
+    qint64 worst = 0;
+    for (const auto &[name, step] : steps) {
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        QCoreApplication::processEvents();
+        const qint64 ms = clock.elapsed();
+        worst = std::max(worst, ms);
+        std::printf("%-30s %6lld ms\n", name, ms);
+    }
+    Q_UNUSED(app);
+    return worst;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,6 +112,13 @@ int main(int argc, char **argv)
     form.show();
     form.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
     auto *source = form.findChild<QLineEdit *>(QStringLiteral("edBoolSource"));
+    if (command == QLatin1String("edit")) {
+        form.activateWindow();
+        source->setFocus();
+        const qint64 worst = TimeEditing(app, *source, AllMintermsButOne(variables));
+        TopLevel::SetHandler(previous);
+        return worst <= 50 ? 0 : 1;
+    }
     source->setText(AllMintermsButOne(variables));
     if (argc > 3 && QByteArray(argv[3]) == "focus") {
         form.activateWindow();

@@ -281,4 +281,7 @@ if [ -x "$latency" ]; then
     "$latency" 16 Button1 2>/dev/null || echo "  MISSED"
     echo "the same with the question field focused (its cursor blinks and repaints it):"
     "$latency" 16 Button1 focus 2>/dev/null || echo "  MISSED"
+    echo "editing the 65,535-term question in its field, step by step (QLineEdit lays out the whole"
+    echo "text when it changes; the target is not met by setText, typing and undo):"
+    "$latency" 16 edit 2>/dev/null || echo "  MISSED"
 fi
