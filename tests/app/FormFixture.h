@@ -52,8 +52,10 @@ protected:
     }
 
     /// Waits until no engine command runs: they run on their own thread and
-    /// their results arrive as events.
-    void Settle(int milliseconds = 60000)
+    /// their results arrive as events. The ceiling only catches a command
+    /// that never ends: under ThreadSanitizer on a busy machine the largest
+    /// questions take more than a minute.
+    void Settle(int milliseconds = 300000)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!FForm->CommandRunning(), milliseconds);
     }
