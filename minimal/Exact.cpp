@@ -17,7 +17,10 @@ struct Table {
     std::vector<std::uint64_t> cost;
 };
 
-Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop &stop)
+/// The rows of F's points; a region inside a \p forced column (one already
+/// in the cover) makes no row.
+Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop &stop,
+                    const std::vector<char> &forced = {})
 {
     std::set<std::vector<std::uint32_t>> rows;
     struct Region {
@@ -37,13 +40,21 @@ Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop 
             stack.pop_back();
             std::vector<std::uint32_t> kept;
             long splitter = -1;
+            bool inForced = false;
             for (std::uint32_t p : g.cand) {
                 if (Disjoint(L, P[p], g.c.data()))
                     continue;
                 kept.push_back(p);
-                if (splitter < 0 && !Contains(L, P[p], g.c.data()))
+                const bool inside = Contains(L, P[p], g.c.data());
+                if (inside && !forced.empty() && forced[p]) {
+                    inForced = true;
+                    break;
+                }
+                if (splitter < 0 && !inside)
                     splitter = p;
             }
+            if (inForced)
+                continue;
             if (splitter < 0) {
                 rows.insert(std::move(kept));
                 continue;
@@ -470,7 +481,167 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
     return taken;
 }
 
+/// Appends to H the part of p that some implicant other than a subcube of p
+/// also holds because of g: for each part v in which g reaches beyond p and
+/// meets p in every other part, p ∩ g with part v of p. (The cube p ∩ g with
+/// part v widened to p_v ∪ g_v lies in p ∪ g, so it is an implicant that p
+/// does not contain.)
+void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::vector<Word> &h)
+{
+    std::size_t misses = 0;
+    long missed = -1; // the part where g misses p; L.inputs stands for the outputs
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = p[w] & g[w];
+        Word empty = L.lowBits[w] & ~(x | (x >> 1));
+        while (empty) {
+            if (++misses > 1)
+                return;
+            missed = static_cast<long>((w * 64 + static_cast<std::size_t>(__builtin_ctzll(empty))) / 2);
+            empty &= empty - 1;
+        }
+        outs |= x & L.outBits[w];
+    }
+    if (L.outputs > 0 && outs == 0) {
+        if (++misses > 1)
+            return;
+        missed = static_cast<long>(L.inputs);
+    }
+    auto addWithPartOfP = [&](std::size_t v) {
+        for (std::size_t w = 0; w < L.words; ++w)
+            h[w] = p[w] & g[w];
+        if (v < L.inputs) {
+            for (std::size_t b = 2 * v; b < 2 * v + 2; ++b)
+                if (TestBit(p, b))
+                    SetBit(h.data(), b);
+        } else {
+            for (std::size_t w = 0; w < L.words; ++w)
+                h[w] |= p[w] & L.outBits[w];
+        }
+        H.Add(h.data());
+    };
+    if (misses == 1) {
+        addWithPartOfP(static_cast<std::size_t>(missed));
+        return;
+    }
+    Word outsBeyond = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word beyond = g[w] & ~p[w];
+        Word in = (beyond | (beyond >> 1)) & L.lowBits[w];
+        while (in) {
+            addWithPartOfP((w * 64 + static_cast<std::size_t>(__builtin_ctzll(in))) / 2);
+            in &= in - 1;
+        }
+        outsBeyond |= beyond & L.outBits[w];
+    }
+    if (outsBeyond)
+        addWithPartOfP(L.inputs);
+}
+
 } // namespace
+
+std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop)
+{
+    std::vector<char> essential(C.Size(), 0);
+    Cover H(L.words);
+    std::vector<Word> h(L.words);
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        stop.Check();
+        H.Clear();
+        bool inside = false; // a copy of the cube, or a cube holding it, is elsewhere
+        for (std::size_t j = 0; j < C.Size() && !inside; ++j)
+            if (j != i) {
+                inside = Contains(L, C[j], C[i]);
+                AddOverlaps(L, C[i], C[j], H, h);
+            }
+        if (inside)
+            continue;
+        for (std::size_t j = 0; j < D.Size(); ++j) {
+            AddOverlaps(L, C[i], D[j], H, h);
+            /* don't-care points need no product */
+            if (!Disjoint(L, C[i], D[j])) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    h[w] = C[i][w] & D[j][w];
+                H.Add(h.data());
+            }
+        }
+        essential[i] = !CoversCube(L, H, C[i], stop);
+    }
+    return essential;
+}
+
+namespace {
+
+/// The lowest point of cube c: each free input 0, the first output.
+void LowestPoint(const Layout &L, const Word *c, std::vector<Word> &x, bool highest)
+{
+    std::copy(c, c + L.words, x.begin());
+    for (std::size_t k = 0; k < L.inputs; ++k)
+        if (TestBit(x.data(), 2 * k) && TestBit(x.data(), 2 * k + 1))
+            ClearBit(x.data(), highest ? 2 * k : 2 * k + 1);
+    bool kept = false;
+    for (std::size_t j = 0; j < L.outputs; ++j) {
+        const std::size_t b = L.OutBit(highest ? L.outputs - 1 - j : j);
+        if (TestBit(x.data(), b)) {
+            if (kept)
+                ClearBit(x.data(), b);
+            kept = true;
+        }
+    }
+}
+
+} // namespace
+
+CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop)
+{
+    CoverBound out;
+    out.essential = EssentialCubes(L, C, D, stop);
+    for (char e : out.essential)
+        out.bound += e ? 1 : 0;
+    /* one point from the region only cube i covers, for each other cube,
+       while no product can hold it together with a point already chosen
+       (their smallest common cube meets the off-set); such a point lies in no
+       essential cube, whose points it then cannot share a product with */
+    std::vector<std::vector<Word>> chosen;
+    std::vector<Word> x(L.words), sup(L.words);
+    Cover others(L.words);
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        if (out.essential[i])
+            continue;
+        stop.Check();
+        others = D;
+        for (std::size_t j = 0; j < C.Size(); ++j)
+            if (j != i)
+                others.Add(C[j]);
+        const Cover alone = Complement(L, Cofactor(L, others, C[i]), stop);
+        bool found = false;
+        for (std::size_t a = 0; a < alone.Size() && a < 16 && !found; ++a) {
+            for (int side = 0; side < 2 && !found; ++side) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    sup[w] = alone[a][w] & C[i][w];
+                LowestPoint(L, sup.data(), x, side == 1);
+                bool apart = true;
+                for (const auto &y : chosen) {
+                    for (std::size_t w = 0; w < L.words; ++w)
+                        sup[w] = x[w] | y[w];
+                    bool hitsOff = false;
+                    for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
+                        hitsOff = !Disjoint(L, sup.data(), R[r]);
+                    if (!hitsOff) {
+                        apart = false;
+                        break;
+                    }
+                }
+                if (apart) {
+                    chosen.push_back(x);
+                    found = true;
+                }
+            }
+        }
+        out.bound += found ? 1 : 0;
+    }
+    return out;
+}
 
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {
@@ -546,8 +717,8 @@ Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const St
     return out;
 }
 
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
-                        const std::atomic<std::uint64_t> &sharedBound,
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                        bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
                         const std::function<void(const std::string &, double)> &progress)
 {
@@ -555,69 +726,108 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const S
     out.cover = Cover(L.words);
     if (progress)
         progress("primes", 0.0);
-    Cover all = Primes(L, R, stop);
-    Cover P(L.words);
-    for (std::size_t i = 0; i < all.Size(); ++i) {
-        bool useful = false;
-        for (std::size_t j = 0; j < F.Size() && !useful; ++j)
-            useful = !Disjoint(L, all[i], F[j]);
-        if (useful)
-            P.Add(all[i]);
-    }
-    if (progress)
-        progress("covering table", 0.2);
-    Table t = CoveringTable(L, F, P, stop);
-    if (progress)
-        progress("reduction", 0.4);
-    const std::vector<std::uint32_t> essentials = ReduceTable(t, stop);
-    std::uint64_t fixed = 0;
-    for (std::uint32_t c : essentials)
-        fixed += t.cost[c];
-
-    Search search(t, stop, sharedBound, fixed);
-    const auto root = search.RootBound();
-    std::vector<std::uint32_t> greedy = GreedyCover(t);
-    const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
-    {
-        std::uint64_t plain = 0;
-        for (std::uint32_t c : greedy)
-            plain += t.cost[c];
-        if (search.primalCost < plain)
-            greedy = search.primalCover;
-    }
-    const std::size_t rootTerms =
-        std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
-    out.lowerBound = essentials.size() + rootTerms;
+    /* a first cover of primes: its essential cubes belong to some minimum
+       cover, and give the first lower bound */
+    const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
+    const CoverBound firstBound = LowerBoundOfCover(L, first, D, R, stop);
+    Cover E(L.words);
+    for (std::size_t i = 0; i < first.Size(); ++i)
+        if (firstBound.essential[i])
+            E.Add(first[i]);
+    out.cover = first;
+    out.lowerBound = std::max(firstBound.bound, E.Size() + (E.Size() < first.Size() ? 1 : 0));
     if (onBound)
         onBound(out.lowerBound);
-
-    auto build = [&](const std::vector<std::uint32_t> &core) {
-        Cover c(L.words);
-        for (std::uint32_t p : essentials)
-            c.Add(P[p]);
-        for (std::uint32_t p : core)
-            c.Add(P[p]);
-        return c;
-    };
-    std::uint64_t greedyCost = 0;
-    for (std::uint32_t c : greedy)
-        greedyCost += t.cost[c];
-    search.bestCost = greedyCost + 1; // the search must find a cover at least as good
-    if (progress)
-        progress("branch and bound", 0.5);
-    try {
-        search.Run();
+    /* every cube essential: the one minimum cover, literals included */
+    if (E.Size() == first.Size() || (productsOnly && out.lowerBound >= first.Size())) {
         out.finished = true;
+        return out;
+    }
+    try {
+        Cover all = Primes(L, R, stop);
+        Cover P(L.words);
+        for (std::size_t i = 0; i < all.Size(); ++i) {
+            bool useful = false;
+            for (std::size_t j = 0; j < F.Size() && !useful; ++j)
+                useful = !Disjoint(L, all[i], F[j]);
+            if (useful)
+                P.Add(all[i]);
+        }
+        /* the essential cubes among the primes */
+        std::vector<char> forced(P.Size(), 0);
+        std::vector<std::uint32_t> essentials;
+        for (std::size_t e = 0; e < E.Size(); ++e)
+            for (std::uint32_t p = 0; p < P.Size(); ++p)
+                if (!forced[p] && std::equal(E[e], E[e] + L.words, P[p])) {
+                    forced[p] = 1;
+                    essentials.push_back(p);
+                    break;
+                }
+        if (essentials.size() != E.Size()) { // not expected: every essential cube is a prime
+            std::fill(forced.begin(), forced.end(), 0);
+            essentials.clear();
+        }
+        if (progress)
+            progress("covering table", 0.2);
+        Table t = CoveringTable(L, F, P, stop, forced);
+        if (progress)
+            progress("reduction", 0.4);
+        const std::vector<std::uint32_t> reduced = ReduceTable(t, stop);
+        essentials.insert(essentials.end(), reduced.begin(), reduced.end());
+        std::uint64_t fixed = 0;
+        for (std::uint32_t c : essentials)
+            fixed += t.cost[c];
+
+        Search search(t, stop, sharedBound, fixed);
+        const auto root = search.RootBound();
+        std::vector<std::uint32_t> greedy = GreedyCover(t);
+        const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
+        {
+            std::uint64_t plain = 0;
+            for (std::uint32_t c : greedy)
+                plain += t.cost[c];
+            if (search.primalCost < plain)
+                greedy = search.primalCover;
+        }
+        const std::size_t rootTerms =
+            std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+        out.lowerBound = std::max(out.lowerBound, essentials.size() + rootTerms);
+        if (onBound)
+            onBound(out.lowerBound);
+
+        auto build = [&](const std::vector<std::uint32_t> &core) {
+            Cover c(L.words);
+            for (std::uint32_t p : essentials)
+                c.Add(P[p]);
+            for (std::uint32_t p : core)
+                c.Add(P[p]);
+            return c;
+        };
+        std::uint64_t greedyCost = 0;
+        for (std::uint32_t c : greedy)
+            greedyCost += t.cost[c];
+        out.cover = build(greedy);
+        search.bestCost = greedyCost + 1; // the search must find a cover at least as good
+        if (progress)
+            progress("branch and bound", 0.5);
+        try {
+            search.Run();
+            out.finished = true;
+        } catch (const Stop::StopSearch &) {
+        }
+        const bool found = search.bestCost <= greedyCost;
+        if (found)
+            out.cover = build(search.best);
+        if (out.finished) {
+            if (found || fixed + greedyCost <= sharedBound.load())
+                out.lowerBound = std::max(out.lowerBound, out.cover.Size());
+            else
+                out.beatenByBound = true; // nothing beat the cover behind the shared bound: it is a minimum
+        }
     } catch (const Stop::StopSearch &) {
     }
-    const bool found = search.bestCost <= greedyCost;
-    out.cover = build(found ? search.best : greedy);
-    if (out.finished) {
-        if (found || fixed + greedyCost <= sharedBound.load())
-            out.lowerBound = std::max(out.lowerBound, out.cover.Size());
-        else
-            out.beatenByBound = true; // nothing beat the cover behind the shared bound: it is a minimum
-    }
+    if (CoverCost(L, first) < CoverCost(L, out.cover) && !out.finished)
+        out.cover = first;
     if (progress)
         progress("branch and bound", 1.0);
     return out;
