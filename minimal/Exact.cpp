@@ -572,22 +572,28 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
 
 namespace {
 
-/// The lowest point of cube c: each free input 0, the first output.
-void LowestPoint(const Layout &L, const Word *c, std::vector<Word> &x, bool highest)
+/// A point of cube c: kind 0 the lowest (each free input 0, the first
+/// output), 1 the highest, others a point drawn from \p random.
+void PointOf(const Layout &L, const Word *c, std::vector<Word> &x, int kind, std::uint64_t &random)
 {
+    auto draw = [&] {
+        random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+        return random >> 33;
+    };
     std::copy(c, c + L.words, x.begin());
     for (std::size_t k = 0; k < L.inputs; ++k)
         if (TestBit(x.data(), 2 * k) && TestBit(x.data(), 2 * k + 1))
-            ClearBit(x.data(), highest ? 2 * k : 2 * k + 1);
-    bool kept = false;
-    for (std::size_t j = 0; j < L.outputs; ++j) {
-        const std::size_t b = L.OutBit(highest ? L.outputs - 1 - j : j);
-        if (TestBit(x.data(), b)) {
-            if (kept)
-                ClearBit(x.data(), b);
-            kept = true;
-        }
-    }
+            ClearBit(x.data(), kind == 1 ? 2 * k : kind == 0 ? 2 * k + 1 : 2 * k + (draw() & 1));
+    std::vector<std::size_t> outs;
+    for (std::size_t j = 0; j < L.outputs; ++j)
+        if (TestBit(x.data(), L.OutBit(j)))
+            outs.push_back(j);
+    if (outs.empty())
+        return;
+    const std::size_t keep = kind == 0 ? outs.front() : kind == 1 ? outs.back() : outs[draw() % outs.size()];
+    for (std::size_t j : outs)
+        if (j != keep)
+            ClearBit(x.data(), L.OutBit(j));
 }
 
 } // namespace
@@ -598,11 +604,20 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
     out.essential = EssentialCubes(L, C, D, stop);
     for (char e : out.essential)
         out.bound += e ? 1 : 0;
-    /* one point from the region only cube i covers, for each other cube,
-       while no product can hold it together with a point already chosen
-       (their smallest common cube meets the off-set); such a point lies in no
-       essential cube, whose points it then cannot share a product with */
-    std::vector<std::vector<Word>> chosen;
+    /* points from the regions only one cube covers (one cube can hold any two
+       of its own), no two of which one product can hold: their smallest common
+       cube meets the off-set. Such a point lies in no essential cube, whose
+       essential point it then cannot share a product with either. A few
+       candidates per cube, then the candidate compatible with the fewest
+       others first. */
+    std::size_t open = 0;
+    for (char e : out.essential)
+        open += e ? 0 : 1;
+    if (open == 0)
+        return out;
+    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(8, 2048 / open));
+    std::vector<std::vector<Word>> points;
+    std::vector<std::uint32_t> owner;
     std::vector<Word> x(L.words), sup(L.words);
     Cover others(L.words);
     for (std::size_t i = 0; i < C.Size(); ++i) {
@@ -614,31 +629,63 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
             if (j != i)
                 others.Add(C[j]);
         const Cover alone = Complement(L, Cofactor(L, others, C[i]), stop);
-        bool found = false;
-        for (std::size_t a = 0; a < alone.Size() && a < 16 && !found; ++a) {
-            for (int side = 0; side < 2 && !found; ++side) {
+        std::uint64_t random = i + 1;
+        std::size_t taken = 0;
+        for (int kind = 0; kind < 4 && taken < perCube; ++kind)
+            for (std::size_t a = 0; a < alone.Size() && taken < perCube; ++a) {
                 for (std::size_t w = 0; w < L.words; ++w)
                     sup[w] = alone[a][w] & C[i][w];
-                LowestPoint(L, sup.data(), x, side == 1);
-                bool apart = true;
-                for (const auto &y : chosen) {
-                    for (std::size_t w = 0; w < L.words; ++w)
-                        sup[w] = x[w] | y[w];
-                    bool hitsOff = false;
-                    for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
-                        hitsOff = !Disjoint(L, sup.data(), R[r]);
-                    if (!hitsOff) {
-                        apart = false;
-                        break;
-                    }
-                }
-                if (apart) {
-                    chosen.push_back(x);
-                    found = true;
-                }
+                PointOf(L, sup.data(), x, kind, random);
+                bool seen = false;
+                for (std::size_t q = points.size() - taken; q < points.size() && !seen; ++q)
+                    seen = points[q] == x;
+                if (seen)
+                    continue;
+                points.push_back(x);
+                owner.push_back(static_cast<std::uint32_t>(i));
+                ++taken;
+            }
+    }
+    const std::size_t n = points.size();
+    std::vector<std::vector<std::uint32_t>> compatible(n);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t q = p + 1; q < n; ++q) {
+            bool together = owner[p] == owner[q];
+            if (!together) {
+                stop.Check();
+                for (std::size_t w = 0; w < L.words; ++w)
+                    sup[w] = points[p][w] | points[q][w];
+                together = true;
+                for (std::size_t r = 0; r < R.Size() && together; ++r)
+                    together = Disjoint(L, sup.data(), R[r]);
+            }
+            if (together) {
+                compatible[p].push_back(static_cast<std::uint32_t>(q));
+                compatible[q].push_back(static_cast<std::uint32_t>(p));
             }
         }
-        out.bound += found ? 1 : 0;
+    std::vector<char> alive(n, 1);
+    std::vector<std::size_t> degree(n);
+    for (std::size_t p = 0; p < n; ++p)
+        degree[p] = compatible[p].size();
+    auto kill = [&](std::size_t v) {
+        alive[v] = 0;
+        for (std::uint32_t u : compatible[v])
+            if (alive[u])
+                --degree[u];
+    };
+    for (;;) {
+        std::size_t pick = n;
+        for (std::size_t p = 0; p < n; ++p)
+            if (alive[p] && (pick == n || degree[p] < degree[pick]))
+                pick = p;
+        if (pick == n)
+            break;
+        ++out.bound;
+        kill(pick);
+        for (std::uint32_t u : compatible[pick])
+            if (alive[u])
+                kill(u);
     }
     return out;
 }
