@@ -596,26 +596,12 @@ void PointOf(const Layout &L, const Word *c, std::vector<Word> &x, int kind, std
             ClearBit(x.data(), L.OutBit(j));
 }
 
-} // namespace
 
-CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop)
+void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop,
+                    std::size_t open, CoverBound &out)
 {
-    CoverBound out;
-    out.essential = EssentialCubes(L, C, D, stop);
-    for (char e : out.essential)
-        out.bound += e ? 1 : 0;
-    /* points from the regions only one cube covers (one cube can hold any two
-       of its own), no two of which one product can hold: their smallest common
-       cube meets the off-set. Such a point lies in no essential cube, whose
-       essential point it then cannot share a product with either. A few
-       candidates per cube, then the candidate compatible with the fewest
-       others first. */
-    std::size_t open = 0;
-    for (char e : out.essential)
-        open += e ? 0 : 1;
-    if (open == 0)
-        return out;
-    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(8, 2048 / open));
+    const std::size_t most = 2048; // every pair of points costs a pass over the off-set
+    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(16, most / open));
     std::vector<std::vector<Word>> points;
     std::vector<std::uint32_t> owner;
     std::vector<Word> x(L.words), sup(L.words);
@@ -650,42 +636,145 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
     std::vector<std::vector<std::uint32_t>> compatible(n);
     for (std::size_t p = 0; p < n; ++p)
         for (std::size_t q = p + 1; q < n; ++q) {
-            bool together = owner[p] == owner[q];
-            if (!together) {
-                stop.Check();
-                for (std::size_t w = 0; w < L.words; ++w)
-                    sup[w] = points[p][w] | points[q][w];
-                together = true;
-                for (std::size_t r = 0; r < R.Size() && together; ++r)
-                    together = Disjoint(L, sup.data(), R[r]);
-            }
+            if (owner[p] == owner[q])
+                continue;
+            stop.Check();
+            for (std::size_t w = 0; w < L.words; ++w)
+                sup[w] = points[p][w] | points[q][w];
+            bool together = true;
+            for (std::size_t r = 0; r < R.Size() && together; ++r)
+                together = Disjoint(L, sup.data(), R[r]);
             if (together) {
                 compatible[p].push_back(static_cast<std::uint32_t>(q));
                 compatible[q].push_back(static_cast<std::uint32_t>(p));
             }
         }
+    /* each pick kills the candidates compatible with it: pick the one that
+       leaves the fewest cubes without a candidate, then kills the fewest */
     std::vector<char> alive(n, 1);
-    std::vector<std::size_t> degree(n);
+    std::vector<std::size_t> left(C.Size(), 0), hit(C.Size(), 0);
     for (std::size_t p = 0; p < n; ++p)
-        degree[p] = compatible[p].size();
-    auto kill = [&](std::size_t v) {
-        alive[v] = 0;
-        for (std::uint32_t u : compatible[v])
-            if (alive[u])
-                --degree[u];
-    };
+        ++left[owner[p]];
+    std::vector<std::uint32_t> touched, chosen;
     for (;;) {
-        std::size_t pick = n;
-        for (std::size_t p = 0; p < n; ++p)
-            if (alive[p] && (pick == n || degree[p] < degree[pick]))
+        std::size_t pick = n, pickLost = 0, pickKilled = 0;
+        for (std::size_t p = 0; p < n; ++p) {
+            if (!alive[p])
+                continue;
+            stop.Check();
+            touched.clear();
+            std::size_t killed = 0;
+            for (std::uint32_t u : compatible[p])
+                if (alive[u]) {
+                    if (hit[owner[u]]++ == 0)
+                        touched.push_back(owner[u]);
+                    ++killed;
+                }
+            std::size_t lost = 0;
+            for (std::uint32_t c : touched) {
+                lost += hit[c] == left[c];
+                hit[c] = 0;
+            }
+            if (pick == n || lost < pickLost || (lost == pickLost && killed < pickKilled)) {
                 pick = p;
+                pickLost = lost;
+                pickKilled = killed;
+            }
+        }
         if (pick == n)
             break;
         ++out.bound;
-        kill(pick);
+        chosen.push_back(static_cast<std::uint32_t>(pick));
+        const std::uint32_t own = owner[pick];
+        for (std::size_t p = 0; p < n; ++p)
+            if (owner[p] == own)
+                alive[p] = 0;
+        left[own] = 0;
         for (std::uint32_t u : compatible[pick])
-            if (alive[u])
-                kill(u);
+            if (alive[u]) {
+                alive[u] = 0;
+                --left[owner[u]];
+            }
+    }
+
+    /* then swaps: a chosen point out and two points in that clash with
+       nothing else chosen nor with each other */
+    std::vector<std::vector<std::uint32_t>> clash = std::move(compatible);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t q = p + 1; q < n && owner[q] == owner[p]; ++q) {
+            clash[p].push_back(static_cast<std::uint32_t>(q));
+            clash[q].push_back(static_cast<std::uint32_t>(p));
+        }
+    const std::size_t rowWords = (n + 63) / 64;
+    std::vector<Word> clashes(n * rowWords, 0);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::uint32_t q : clash[p])
+            clashes[p * rowWords + q / 64] |= Word(1) << (q % 64);
+    std::vector<std::uint32_t> tight(n, 0);
+    std::vector<char> in(n, 0);
+    auto add = [&](std::uint32_t v) {
+        in[v] = 1;
+        for (std::uint32_t u : clash[v])
+            ++tight[u];
+    };
+    for (std::uint32_t v : chosen)
+        add(v);
+    for (bool better = true; better;) {
+        better = false;
+        for (std::uint32_t v = 0; v < n; ++v)
+            if (!in[v] && tight[v] == 0) {
+                add(v);
+                ++out.bound;
+                better = true;
+            }
+        for (std::uint32_t x = 0; x < n && !better; ++x) {
+            if (!in[x])
+                continue;
+            stop.Check();
+            touched.clear();
+            for (std::uint32_t u : clash[x])
+                if (!in[u] && tight[u] == 1)
+                    touched.push_back(u);
+            for (std::size_t a = 0; a < touched.size() && !better; ++a)
+                for (std::size_t b = a + 1; b < touched.size() && !better; ++b) {
+                    const std::uint32_t u = touched[a], w = touched[b];
+                    if ((clashes[u * rowWords + w / 64] >> (w % 64)) & 1)
+                        continue;
+                    in[x] = 0;
+                    for (std::uint32_t y : clash[x])
+                        --tight[y];
+                    add(u);
+                    add(w);
+                    ++out.bound;
+                    better = true;
+                }
+        }
+    }
+}
+
+} // namespace
+
+CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop)
+{
+    CoverBound out;
+    out.essential = EssentialCubes(L, C, D, stop);
+    for (char e : out.essential)
+        out.bound += e ? 1 : 0;
+    /* points from the regions only one cube covers (one cube can hold any two
+       of its own), no two of which one product can hold: their smallest common
+       cube meets the off-set. Such a point lies in no essential cube, whose
+       essential point it then cannot share a product with either. A few
+       candidates per cube, then the candidate compatible with the fewest
+       others first. */
+    std::size_t open = 0;
+    for (char e : out.essential)
+        open += e ? 0 : 1;
+    if (open == 0)
+        return out;
+    try {
+        AddApartPoints(L, C, D, R, stop, open, out);
+    } catch (const Stop::StopSearch &) {
+        // every point chosen so far counts
     }
     return out;
 }
