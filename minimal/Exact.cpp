@@ -222,6 +222,8 @@ public:
 
     std::uint64_t bestCost = UINT64_MAX;
     std::vector<std::uint32_t> best;
+    /// A cover costing this much or less ends the search.
+    std::uint64_t enough = 0;
 
     /// The Lagrangian bound on the number of products still needed: for any
     /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
@@ -371,6 +373,8 @@ private:
 
     void Node(std::uint64_t cost)
     {
+        if (bestCost <= enough)
+            return;
         FStop.Check();
         /* the uncovered row with the fewest free columns */
         long row = -1;
@@ -906,6 +910,8 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         if (progress)
             progress("covering table", 0.2);
         Table t = CoveringTable(L, F, P, stop, forced);
+        if (productsOnly) // every product costs the same: more columns dominated
+            std::fill(t.cost.begin(), t.cost.end(), TermWeight);
         if (progress)
             progress("reduction", 0.4);
         const std::vector<std::uint32_t> reduced = ReduceTable(t, stop);
@@ -917,7 +923,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         Search search(t, stop, sharedBound, fixed);
         const auto root = search.RootBound();
         std::vector<std::uint32_t> greedy = GreedyCover(t);
-        const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
+        const double lagrangian = search.Lagrangian(3000, double(greedy.size()), true);
         {
             std::uint64_t plain = 0;
             for (std::uint32_t c : greedy)
@@ -944,6 +950,8 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             greedyCost += t.cost[c];
         out.cover = build(greedy);
         search.bestCost = greedyCost + 1; // the search must find a cover at least as good
+        if (productsOnly && out.lowerBound > essentials.size())
+            search.enough = (out.lowerBound - essentials.size()) * TermWeight;
         if (progress)
             progress("branch and bound", 0.5);
         try {
