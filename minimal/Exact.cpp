@@ -783,6 +783,152 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
     return out;
 }
 
+namespace {
+
+struct TooManyPrimes {};
+
+/// The primes of the function G covers, from the primes of its cofactors:
+/// those of one side with the splitting literal, and the intersections of a
+/// prime of each side, the cubes contained in others dropped. An input
+/// binate in G first; once G is unate in every input, the outputs in two
+/// halves; a unate cover of one output holds its primes itself.
+Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most)
+{
+    stop.Check();
+    Cover out(L.words);
+    if (G.Empty())
+        return out;
+    for (std::size_t i = 0; i < G.Size(); ++i)
+        if (IsUniversal(L, G[i])) {
+            out.Add(L.full.data());
+            return out;
+        }
+    /* the most binate input */
+    std::vector<std::uint32_t> n0(L.inputs, 0), n1(L.inputs, 0);
+    for (std::size_t i = 0; i < G.Size(); ++i)
+        for (std::size_t w = 0; w < L.words; ++w) {
+            const Word x = G[i][w];
+            Word only0 = x & ~(x >> 1) & L.lowBits[w], only1 = (x >> 1) & ~x & L.lowBits[w];
+            for (; only0; only0 &= only0 - 1)
+                ++n0[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only0))) / 2];
+            for (; only1; only1 &= only1 - 1)
+                ++n1[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only1))) / 2];
+        }
+    long k = -1;
+    for (std::size_t v = 0; v < L.inputs; ++v)
+        if (n0[v] && n1[v] &&
+            (k < 0 || std::min(n0[v], n1[v]) > std::min(n0[k], n1[k]) ||
+             (std::min(n0[v], n1[v]) == std::min(n0[k], n1[k]) && n0[v] + n1[v] > n0[k] + n1[k])))
+            k = static_cast<long>(v);
+    Cover cand(L.words);
+    std::vector<Word> c(L.words);
+    auto addIfReal = [&] {
+        if (!IsEmptyCube(L, c.data()))
+            cand.Add(c.data());
+    };
+    if (k >= 0) {
+        const std::size_t b0 = 2 * static_cast<std::size_t>(k), b1 = b0 + 1;
+        Cover G0(L.words), G1(L.words);
+        for (std::size_t i = 0; i < G.Size(); ++i) {
+            std::copy(G[i], G[i] + L.words, c.begin());
+            SetBit(c.data(), b0);
+            SetBit(c.data(), b1);
+            if (TestBit(G[i], b0))
+                G0.Add(c.data());
+            if (TestBit(G[i], b1))
+                G1.Add(c.data());
+        }
+        const Cover P0 = PrimesOf(L, G0, stop, most), P1 = PrimesOf(L, G1, stop, most);
+        for (std::size_t i = 0; i < P0.Size(); ++i) {
+            std::copy(P0[i], P0[i] + L.words, c.begin());
+            ClearBit(c.data(), b1);
+            cand.Add(c.data());
+        }
+        for (std::size_t j = 0; j < P1.Size(); ++j) {
+            std::copy(P1[j], P1[j] + L.words, c.begin());
+            ClearBit(c.data(), b0);
+            cand.Add(c.data());
+        }
+        for (std::size_t i = 0; i < P0.Size(); ++i) {
+            stop.Check();
+            for (std::size_t j = 0; j < P1.Size(); ++j) {
+                if (Disjoint(L, P0[i], P1[j]))
+                    continue;
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = P0[i][w] & P1[j][w];
+                cand.Add(c.data());
+            }
+            if (cand.Size() > 4 * most)
+                throw TooManyPrimes{};
+        }
+    } else {
+        /* unate in every input: split the outputs some cube leaves out */
+        std::vector<std::size_t> open;
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            for (std::size_t i = 0; i < G.Size(); ++i)
+                if (!TestBit(G[i], L.OutBit(j))) {
+                    open.push_back(j);
+                    break;
+                }
+        if (open.empty()) {
+            out = G;
+            RemoveContained(L, out, &stop);
+            return out;
+        }
+        std::vector<Word> A(L.words, 0), B(L.words, 0);
+        for (std::size_t x = 0; x < (open.size() + 1) / 2; ++x)
+            SetBit(A.data(), L.OutBit(open[x]));
+        for (std::size_t w = 0; w < L.words; ++w)
+            B[w] = L.outBits[w] & ~A[w];
+        Cover GA(L.words), GB(L.words);
+        for (std::size_t i = 0; i < G.Size(); ++i) {
+            bool inA = false, inB = false;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                inA = inA || (G[i][w] & A[w]);
+                inB = inB || (G[i][w] & B[w]);
+            }
+            std::copy(G[i], G[i] + L.words, c.begin());
+            if (inA) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = G[i][w] | B[w];
+                GA.Add(c.data());
+            }
+            if (inB) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = G[i][w] | A[w];
+                GB.Add(c.data());
+            }
+        }
+        const Cover PA = PrimesOf(L, GA, stop, most), PB = PrimesOf(L, GB, stop, most);
+        for (std::size_t i = 0; i < PA.Size(); ++i) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] = PA[i][w] & ~B[w];
+            addIfReal();
+        }
+        for (std::size_t j = 0; j < PB.Size(); ++j) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] = PB[j][w] & ~A[w];
+            addIfReal();
+        }
+        for (std::size_t i = 0; i < PA.Size(); ++i) {
+            stop.Check();
+            for (std::size_t j = 0; j < PB.Size(); ++j) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = (PA[i][w] & PB[j][w] & ~L.outBits[w]) | (PA[i][w] & A[w]) | (PB[j][w] & B[w]);
+                addIfReal();
+            }
+            if (cand.Size() > 4 * most)
+                throw TooManyPrimes{};
+        }
+    }
+    RemoveContained(L, cand, &stop);
+    if (cand.Size() > most)
+        throw TooManyPrimes{};
+    return cand;
+}
+
+} // namespace
+
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {
     /* the primes are the largest cubes that meet no off-set cube: multiply
@@ -884,7 +1030,14 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         return out;
     }
     try {
-        Cover all = Primes(L, R, stop);
+        Cover FD = F;
+        FD.Append(D);
+        Cover all(L.words);
+        try {
+            all = PrimesOf(L, FD, stop, 400000);
+        } catch (const TooManyPrimes &) {
+            all = Primes(L, R, stop); // the intersections grew too many: from the off-set instead
+        }
         Cover P(L.words);
         for (std::size_t i = 0; i < all.Size(); ++i) {
             bool useful = false;
