@@ -274,6 +274,54 @@ public:
         return best;
     }
 
+    /// A bound on the literals of the columns still needed when at most
+    /// \p most of them may be taken: prices u >= 0 on the uncovered rows and
+    /// mu >= 0 on the number of columns give sum u - mu * most plus, over
+    /// the free columns, min(0, literals + mu - the prices of the rows held).
+    /// Kept between calls, as the product prices are.
+    double LiteralBound(int rounds, double most, double upper)
+    {
+        if (uLit.empty())
+            uLit.assign(T.rows.size(), 1.0);
+        double best = 0, lambda = 1.0;
+        std::vector<int> g(T.rows.size());
+        for (int it = 0; it < rounds; ++it) {
+            double value = -mu * most, gMu = -most;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    value += uLit[r];
+            std::fill(g.begin(), g.end(), 1);
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                if (colState[c] != 0)
+                    continue;
+                double rc = double(T.cost[c] - TermWeight) + mu;
+                for (std::uint32_t r : colRows[c])
+                    if (!covered[r])
+                        rc -= uLit[r];
+                if (rc < 0) {
+                    value += rc;
+                    gMu += 1;
+                    for (std::uint32_t r : colRows[c])
+                        --g[r];
+                }
+            }
+            best = std::max(best, value);
+            double norm = gMu * gMu;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    norm += double(g[r]) * g[r];
+            if (norm == 0)
+                break;
+            const double step = lambda * std::max(0.05, upper - value) / norm;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    uLit[r] = std::max(0.0, uLit[r] + step * g[r]);
+            mu = std::max(0.0, mu + step * gMu);
+            lambda *= 0.97;
+        }
+        return best;
+    }
+
     /// The best cover the prices suggested (at the root): cost and columns.
     std::uint64_t primalCost = UINT64_MAX;
     std::vector<std::uint32_t> primalCover;
@@ -409,6 +457,14 @@ private:
         const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
         if (cost + needed * TermWeight >= limit)
             return;
+        /* only covers with as many products as the best allow are left: then
+           the literals decide, bounded with the products capped */
+        const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
+        if (limit < UINT64_MAX / 2 && costTerms + needed == limitTerms) {
+            const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
+            if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
+                return;
+        }
         std::vector<std::uint32_t> branch;
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
@@ -450,6 +506,8 @@ private:
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> chosen;
     std::vector<double> u;
+    std::vector<double> uLit;
+    double mu = 1.0;
 };
 
 /// A greedy cover of the core: most rows per cost first.
