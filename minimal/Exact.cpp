@@ -1073,7 +1073,15 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
     /* a first cover of primes: its essential cubes belong to some minimum
        cover, and give the first lower bound */
     const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
-    const CoverBound firstBound = LowerBoundOfCover(L, first, D, R, stop);
+    /* the points apart only serve to end the search early */
+    CoverBound firstBound;
+    if (productsOnly) {
+        firstBound = LowerBoundOfCover(L, first, D, R, stop);
+    } else {
+        firstBound.essential = EssentialCubes(L, first, D, stop);
+        for (char e : firstBound.essential)
+            firstBound.bound += e ? 1 : 0;
+    }
     Cover E(L.words);
     for (std::size_t i = 0; i < first.Size(); ++i)
         if (firstBound.essential[i])
