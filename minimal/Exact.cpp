@@ -233,45 +233,7 @@ public:
     {
         if (u.empty())
             u.assign(T.rows.size(), 0.5);
-        double best = 0, lambda = 1.0;
-        std::vector<double> reduced(T.cost.size());
-        std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
-        for (int it = 0; it < rounds; ++it) {
-            double value = 0;
-            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-                if (!covered[r])
-                    value += u[r];
-            std::fill(g.begin(), g.end(), 1);
-            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
-                if (colState[c] != 0)
-                    continue;
-                double rc = 1;
-                for (std::uint32_t r : colRows[c])
-                    if (!covered[r])
-                        rc -= u[r];
-                reduced[c] = rc;
-                if (rc < 0) {
-                    value += rc;
-                    for (std::uint32_t r : colRows[c])
-                        --g[r];
-                }
-            }
-            best = std::max(best, value);
-            if (primal)
-                Primal(reduced, scratch);
-            double norm = 0;
-            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-                if (!covered[r])
-                    norm += double(g[r]) * g[r];
-            if (norm == 0)
-                break;
-            const double step = lambda * std::max(0.05, upper - value) / norm;
-            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-                if (!covered[r])
-                    u[r] = std::max(0.0, u[r] + step * g[r]);
-            lambda *= 0.97;
-        }
-        return best;
+        return Subgradient(rounds, upper, u, false, nullptr, 0, primal);
     }
 
     /// A bound on the literals of the columns still needed when at most
@@ -283,30 +245,51 @@ public:
     {
         if (uLit.empty())
             uLit.assign(T.rows.size(), 1.0);
+        return Subgradient(rounds, upper, uLit, true, &mu, most, false);
+    }
+
+    /// The best cover the prices suggested (at the root): cost and columns.
+    std::uint64_t primalCost = UINT64_MAX;
+    std::vector<std::uint32_t> primalCover;
+
+private:
+    /// Subgradient steps on \p price (and on \p cap, the price of taking
+    /// more than \p most columns, when given); a column costs 1, or its
+    /// literals. Returns the best bound met.
+    double Subgradient(int rounds, double upper, std::vector<double> &price, bool literals, double *cap, double most,
+                       bool primal)
+    {
         double best = 0, lambda = 1.0;
-        std::vector<int> g(T.rows.size());
+        std::vector<double> reduced(primal ? T.cost.size() : 0);
+        std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
-            double value = -mu * most, gMu = -most;
+            double value = cap ? -*cap * most : 0, gCap = -most;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
-                    value += uLit[r];
+                    value += price[r];
             std::fill(g.begin(), g.end(), 1);
             for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
                 if (colState[c] != 0)
                     continue;
-                double rc = double(T.cost[c] - TermWeight) + mu;
+                double rc = literals ? double(T.cost[c] - TermWeight) : 1.0;
+                if (cap)
+                    rc += *cap;
                 for (std::uint32_t r : colRows[c])
                     if (!covered[r])
-                        rc -= uLit[r];
+                        rc -= price[r];
+                if (primal)
+                    reduced[c] = rc;
                 if (rc < 0) {
                     value += rc;
-                    gMu += 1;
+                    gCap += 1;
                     for (std::uint32_t r : colRows[c])
                         --g[r];
                 }
             }
             best = std::max(best, value);
-            double norm = gMu * gMu;
+            if (primal)
+                Primal(reduced, scratch);
+            double norm = cap ? gCap * gCap : 0;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
                     norm += double(g[r]) * g[r];
@@ -315,18 +298,14 @@ public:
             const double step = lambda * std::max(0.05, upper - value) / norm;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
-                    uLit[r] = std::max(0.0, uLit[r] + step * g[r]);
-            mu = std::max(0.0, mu + step * gMu);
+                    price[r] = std::max(0.0, price[r] + step * g[r]);
+            if (cap)
+                *cap = std::max(0.0, *cap + step * gCap);
             lambda *= 0.97;
         }
         return best;
     }
 
-    /// The best cover the prices suggested (at the root): cost and columns.
-    std::uint64_t primalCost = UINT64_MAX;
-    std::vector<std::uint32_t> primalCover;
-
-private:
     /// A cover from the prices: the columns of negative reduced cost, then
     /// the column holding most uncovered rows for each row left, then the
     /// columns no row needs dropped, dearest first.
@@ -1098,11 +1077,18 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
     try {
         Cover FD = F;
         FD.Append(D);
+        /* from the shorter description of the function: the off-set's
+           product, or the on-set's primes by splitting (then the off-set's
+           product when their intersections grow too many) */
         Cover all(L.words);
-        try {
-            all = PrimesOf(L, FD, stop, 400000);
-        } catch (const TooManyPrimes &) {
-            all = Primes(L, R, stop); // the intersections grew too many: from the off-set instead
+        if (R.Size() < FD.Size()) {
+            all = Primes(L, R, stop);
+        } else {
+            try {
+                all = PrimesOf(L, FD, stop, 400000);
+            } catch (const TooManyPrimes &) {
+                all = Primes(L, R, stop);
+            }
         }
         Cover P(L.words);
         for (std::size_t i = 0; i < all.Size(); ++i) {
