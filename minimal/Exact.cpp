@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <chrono>
 
 namespace Minimal::detail {
 
@@ -606,7 +607,14 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
                 H.Add(h.data());
             }
         }
-        essential[i] = !CoversCube(L, H, C[i], stop);
+        /* a cube whose check runs long is left unmarked, which is always safe */
+        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + std::chrono::milliseconds(10)),
+                         nullptr);
+        try {
+            essential[i] = !CoversCube(L, H, C[i], quick);
+        } catch (const Stop::StopSearch &) {
+            stop.CheckNow();
+        }
     }
     return essential;
 }
