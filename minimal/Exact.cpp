@@ -828,15 +828,10 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
     return out;
 }
 
-namespace {
-
-struct TooManyPrimes {};
-
-/// The primes of the function G covers, from the primes of its cofactors:
-/// those of one side with the splitting literal, and the intersections of a
-/// prime of each side, the cubes contained in others dropped. An input
-/// binate in G first; once G is unate in every input, the outputs in two
-/// halves; a unate cover of one output holds its primes itself.
+/* the primes of one side with the splitting literal, and the intersections
+   of a prime of each side, the cubes contained in others dropped. An input
+   binate in G first; once G is unate in every input, the outputs in two
+   halves; a unate cover of one output holds its primes itself. */
 Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most)
 {
     stop.Check();
@@ -971,8 +966,6 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
         throw TooManyPrimes{};
     return cand;
 }
-
-} // namespace
 
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {

@@ -31,6 +31,13 @@ struct CoverBound {
 /// one product can hold.
 CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop);
 
+struct TooManyPrimes {};
+
+/// \brief All primes of the function \p G covers (don't-cares included),
+/// from the primes of its cofactors. Throws TooManyPrimes once more than
+/// about \p most of them would be kept.
+Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most);
+
 /// All primes of the function whose off-set is \p R (largest cubes meeting no cube of R).
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop);
 

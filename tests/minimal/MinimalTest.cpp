@@ -276,6 +276,40 @@ TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
     }
 }
 
+/* the primes by splitting the on-set and don't-cares agree with the primes
+   multiplied out of the off-set, several outputs included */
+TEST(Minimality, PrimesFromBothSidesAgree)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(9);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    auto sorted = [](const Cover &C) {
+        std::vector<std::vector<Word>> v;
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            v.emplace_back(C[i], C[i] + C.Words());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (int round = 0; round < 60; ++round) {
+        Table t;
+        t.inputs = 3 + round % 4;
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            const std::uint64_t on = random() & mask;
+            t.on.push_back(on);
+            t.dc.push_back(round % 2 ? random() & random() & mask & ~on : 0);
+        }
+        const Function f = ToFunction(t);
+        const Layout L(f.inputNames.size(), f.outputNames.size());
+        Cover FD = ToCover(L, f.onSet);
+        FD.Append(ToCover(L, f.dcSet));
+        const Cover R = Complement(L, FD, stop);
+        EXPECT_EQ(sorted(PrimesOf(L, FD, stop, 1 << 20)), sorted(Primes(L, R, stop))) << "round " << round;
+    }
+}
+
 /* one output, three to ten inputs: the truth-table loop, on both sides of a
    word's 64 points; every product it keeps must be prime and needed */
 TEST(Minimality, OneOutputHeuristicGivesPrimeIrredundantCovers)
