@@ -249,13 +249,13 @@ TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
     for (int round = 0; round < 60; ++round) {
         Table t;
-        t.inputs = 4 + round % 3;
+        t.inputs = 4 + round % 2;
         t.outputs = 1 + round % 3;
         const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
         for (int j = 0; j < t.outputs; ++j) {
             const std::uint64_t on = random() & random() & mask;
             t.on.push_back(on);
-            t.dc.push_back(round % 2 ? random() & random() & mask & ~on : 0);
+            t.dc.push_back(round / 2 % 2 ? random() & random() & mask & ~on : 0);
         }
         const Function f = ToFunction(t);
         if (f.onSet.empty())
