@@ -366,7 +366,7 @@ Result Minimize(const Function &function, const Options &options)
             result.note = "the exact search did not finish: best cover found and a proven lower bound";
     }
     std::size_t lowerBound = shared.lower;
-    if (!exactRan)
+    if (!exactRan || !exact.finished)
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
                                                             Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
                                                                  options.cancel)));
