@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <chrono>
 
 namespace Minimal::detail {
 
@@ -17,7 +18,10 @@ struct Table {
     std::vector<std::uint64_t> cost;
 };
 
-Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop &stop)
+/// The rows of F's points; a region inside a \p forced column (one already
+/// in the cover) makes no row.
+Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop &stop,
+                    const std::vector<char> &forced = {})
 {
     std::set<std::vector<std::uint32_t>> rows;
     struct Region {
@@ -37,13 +41,21 @@ Table CoveringTable(const Layout &L, const Cover &F, const Cover &P, const Stop 
             stack.pop_back();
             std::vector<std::uint32_t> kept;
             long splitter = -1;
+            bool inForced = false;
             for (std::uint32_t p : g.cand) {
                 if (Disjoint(L, P[p], g.c.data()))
                     continue;
                 kept.push_back(p);
-                if (splitter < 0 && !Contains(L, P[p], g.c.data()))
+                const bool inside = Contains(L, P[p], g.c.data());
+                if (inside && !forced.empty() && forced[p]) {
+                    inForced = true;
+                    break;
+                }
+                if (splitter < 0 && !inside)
                     splitter = p;
             }
+            if (inForced)
+                continue;
             if (splitter < 0) {
                 rows.insert(std::move(kept));
                 continue;
@@ -211,6 +223,8 @@ public:
 
     std::uint64_t bestCost = UINT64_MAX;
     std::vector<std::uint32_t> best;
+    /// A cover costing this much or less ends the search.
+    std::uint64_t enough = 0;
 
     /// The Lagrangian bound on the number of products still needed: for any
     /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
@@ -220,25 +234,55 @@ public:
     {
         if (u.empty())
             u.assign(T.rows.size(), 0.5);
+        return Subgradient(rounds, upper, u, false, nullptr, 0, primal);
+    }
+
+    /// A bound on the literals of the columns still needed when at most
+    /// \p most of them may be taken: prices u >= 0 on the uncovered rows and
+    /// mu >= 0 on the number of columns give sum u - mu * most plus, over
+    /// the free columns, min(0, literals + mu - the prices of the rows held).
+    /// Kept between calls, as the product prices are.
+    double LiteralBound(int rounds, double most, double upper)
+    {
+        if (uLit.empty())
+            uLit.assign(T.rows.size(), 1.0);
+        return Subgradient(rounds, upper, uLit, true, &mu, most, false);
+    }
+
+    /// The best cover the prices suggested (at the root): cost and columns.
+    std::uint64_t primalCost = UINT64_MAX;
+    std::vector<std::uint32_t> primalCover;
+
+private:
+    /// Subgradient steps on \p price (and on \p cap, the price of taking
+    /// more than \p most columns, when given); a column costs 1, or its
+    /// literals. Returns the best bound met.
+    double Subgradient(int rounds, double upper, std::vector<double> &price, bool literals, double *cap, double most,
+                       bool primal)
+    {
         double best = 0, lambda = 1.0;
-        std::vector<double> reduced(T.cost.size());
+        std::vector<double> reduced(primal ? T.cost.size() : 0);
         std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
-            double value = 0;
+            double value = cap ? -*cap * most : 0, gCap = -most;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
-                    value += u[r];
+                    value += price[r];
             std::fill(g.begin(), g.end(), 1);
             for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
                 if (colState[c] != 0)
                     continue;
-                double rc = 1;
+                double rc = literals ? double(T.cost[c] - TermWeight) : 1.0;
+                if (cap)
+                    rc += *cap;
                 for (std::uint32_t r : colRows[c])
                     if (!covered[r])
-                        rc -= u[r];
-                reduced[c] = rc;
+                        rc -= price[r];
+                if (primal)
+                    reduced[c] = rc;
                 if (rc < 0) {
                     value += rc;
+                    gCap += 1;
                     for (std::uint32_t r : colRows[c])
                         --g[r];
                 }
@@ -246,7 +290,7 @@ public:
             best = std::max(best, value);
             if (primal)
                 Primal(reduced, scratch);
-            double norm = 0;
+            double norm = cap ? gCap * gCap : 0;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
                     norm += double(g[r]) * g[r];
@@ -255,17 +299,14 @@ public:
             const double step = lambda * std::max(0.05, upper - value) / norm;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
-                    u[r] = std::max(0.0, u[r] + step * g[r]);
+                    price[r] = std::max(0.0, price[r] + step * g[r]);
+            if (cap)
+                *cap = std::max(0.0, *cap + step * gCap);
             lambda *= 0.97;
         }
         return best;
     }
 
-    /// The best cover the prices suggested (at the root): cost and columns.
-    std::uint64_t primalCost = UINT64_MAX;
-    std::vector<std::uint32_t> primalCover;
-
-private:
     /// A cover from the prices: the columns of negative reduced cost, then
     /// the column holding most uncovered rows for each row left, then the
     /// columns no row needs dropped, dearest first.
@@ -360,6 +401,8 @@ private:
 
     void Node(std::uint64_t cost)
     {
+        if (bestCost <= enough)
+            return;
         FStop.Check();
         /* the uncovered row with the fewest free columns */
         long row = -1;
@@ -394,6 +437,14 @@ private:
         const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
         if (cost + needed * TermWeight >= limit)
             return;
+        /* only covers with as many products as the best allow are left: then
+           the literals decide, bounded with the products capped */
+        const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
+        if (limit < UINT64_MAX / 2 && costTerms + needed == limitTerms) {
+            const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
+            if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
+                return;
+        }
         std::vector<std::uint32_t> branch;
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
@@ -435,6 +486,8 @@ private:
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> chosen;
     std::vector<double> u;
+    std::vector<double> uLit;
+    double mu = 1.0;
 };
 
 /// A greedy cover of the core: most rows per cost first.
@@ -470,7 +523,449 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
     return taken;
 }
 
+/// Appends to H the part of p that some implicant other than a subcube of p
+/// also holds because of g: for each part v in which g reaches beyond p and
+/// meets p in every other part, p ∩ g with part v of p. (The cube p ∩ g with
+/// part v widened to p_v ∪ g_v lies in p ∪ g, so it is an implicant that p
+/// does not contain.)
+void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::vector<Word> &h)
+{
+    std::size_t misses = 0;
+    long missed = -1; // the part where g misses p; L.inputs stands for the outputs
+    Word outs = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word x = p[w] & g[w];
+        Word empty = L.lowBits[w] & ~(x | (x >> 1));
+        while (empty) {
+            if (++misses > 1)
+                return;
+            missed = static_cast<long>((w * 64 + static_cast<std::size_t>(__builtin_ctzll(empty))) / 2);
+            empty &= empty - 1;
+        }
+        outs |= x & L.outBits[w];
+    }
+    if (L.outputs > 0 && outs == 0) {
+        if (++misses > 1)
+            return;
+        missed = static_cast<long>(L.inputs);
+    }
+    auto addWithPartOfP = [&](std::size_t v) {
+        for (std::size_t w = 0; w < L.words; ++w)
+            h[w] = p[w] & g[w];
+        if (v < L.inputs) {
+            for (std::size_t b = 2 * v; b < 2 * v + 2; ++b)
+                if (TestBit(p, b))
+                    SetBit(h.data(), b);
+        } else {
+            for (std::size_t w = 0; w < L.words; ++w)
+                h[w] |= p[w] & L.outBits[w];
+        }
+        H.Add(h.data());
+    };
+    if (misses == 1) {
+        addWithPartOfP(static_cast<std::size_t>(missed));
+        return;
+    }
+    Word outsBeyond = 0;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        const Word beyond = g[w] & ~p[w];
+        Word in = (beyond | (beyond >> 1)) & L.lowBits[w];
+        while (in) {
+            addWithPartOfP((w * 64 + static_cast<std::size_t>(__builtin_ctzll(in))) / 2);
+            in &= in - 1;
+        }
+        outsBeyond |= beyond & L.outBits[w];
+    }
+    if (outsBeyond)
+        addWithPartOfP(L.inputs);
+}
+
 } // namespace
+
+std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop)
+{
+    std::vector<char> essential(C.Size(), 0);
+    Cover H(L.words);
+    std::vector<Word> h(L.words);
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        stop.Check();
+        H.Clear();
+        bool inside = false; // a copy of the cube, or a cube holding it, is elsewhere
+        for (std::size_t j = 0; j < C.Size() && !inside; ++j)
+            if (j != i) {
+                inside = Contains(L, C[j], C[i]);
+                AddOverlaps(L, C[i], C[j], H, h);
+            }
+        if (inside)
+            continue;
+        for (std::size_t j = 0; j < D.Size(); ++j) {
+            AddOverlaps(L, C[i], D[j], H, h);
+            /* don't-care points need no product */
+            if (!Disjoint(L, C[i], D[j])) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    h[w] = C[i][w] & D[j][w];
+                H.Add(h.data());
+            }
+        }
+        /* a cube whose check runs long is left unmarked, which is always safe */
+        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + std::chrono::milliseconds(10)),
+                         nullptr);
+        try {
+            essential[i] = !CoversCube(L, H, C[i], quick);
+        } catch (const Stop::StopSearch &) {
+            stop.CheckNow();
+        }
+    }
+    return essential;
+}
+
+namespace {
+
+/// A point of cube c: kind 0 the lowest (each free input 0, the first
+/// output), 1 the highest, others a point drawn from \p random.
+void PointOf(const Layout &L, const Word *c, std::vector<Word> &x, int kind, std::uint64_t &random)
+{
+    auto draw = [&] {
+        random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+        return random >> 33;
+    };
+    std::copy(c, c + L.words, x.begin());
+    for (std::size_t k = 0; k < L.inputs; ++k)
+        if (TestBit(x.data(), 2 * k) && TestBit(x.data(), 2 * k + 1))
+            ClearBit(x.data(), kind == 1 ? 2 * k : kind == 0 ? 2 * k + 1 : 2 * k + (draw() & 1));
+    std::vector<std::size_t> outs;
+    for (std::size_t j = 0; j < L.outputs; ++j)
+        if (TestBit(x.data(), L.OutBit(j)))
+            outs.push_back(j);
+    if (outs.empty())
+        return;
+    const std::size_t keep = kind == 0 ? outs.front() : kind == 1 ? outs.back() : outs[draw() % outs.size()];
+    for (std::size_t j : outs)
+        if (j != keep)
+            ClearBit(x.data(), L.OutBit(j));
+}
+
+
+void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop,
+                    std::size_t open, CoverBound &out)
+{
+    const std::size_t most = 2048; // every pair of points costs a pass over the off-set
+    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(16, most / open));
+    std::vector<std::vector<Word>> points;
+    std::vector<std::uint32_t> owner;
+    std::vector<Word> x(L.words), sup(L.words);
+    Cover others(L.words);
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        if (out.essential[i])
+            continue;
+        stop.Check();
+        others = D;
+        for (std::size_t j = 0; j < C.Size(); ++j)
+            if (j != i)
+                others.Add(C[j]);
+        const Cover alone = Complement(L, Cofactor(L, others, C[i]), stop);
+        std::uint64_t random = i + 1;
+        std::size_t taken = 0;
+        for (int kind = 0; kind < 4 && taken < perCube; ++kind)
+            for (std::size_t a = 0; a < alone.Size() && taken < perCube; ++a) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    sup[w] = alone[a][w] & C[i][w];
+                PointOf(L, sup.data(), x, kind, random);
+                bool seen = false;
+                for (std::size_t q = points.size() - taken; q < points.size() && !seen; ++q)
+                    seen = points[q] == x;
+                if (seen)
+                    continue;
+                points.push_back(x);
+                owner.push_back(static_cast<std::uint32_t>(i));
+                ++taken;
+            }
+    }
+    const std::size_t n = points.size();
+    std::vector<std::vector<std::uint32_t>> compatible(n);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t q = p + 1; q < n; ++q) {
+            if (owner[p] == owner[q])
+                continue;
+            stop.Check();
+            for (std::size_t w = 0; w < L.words; ++w)
+                sup[w] = points[p][w] | points[q][w];
+            bool together = true;
+            for (std::size_t r = 0; r < R.Size() && together; ++r)
+                together = Disjoint(L, sup.data(), R[r]);
+            if (together) {
+                compatible[p].push_back(static_cast<std::uint32_t>(q));
+                compatible[q].push_back(static_cast<std::uint32_t>(p));
+            }
+        }
+    /* each pick kills the candidates compatible with it: pick the one that
+       leaves the fewest cubes without a candidate, then kills the fewest */
+    std::vector<char> alive(n, 1);
+    std::vector<std::size_t> left(C.Size(), 0), hit(C.Size(), 0);
+    for (std::size_t p = 0; p < n; ++p)
+        ++left[owner[p]];
+    std::vector<std::uint32_t> touched, chosen;
+    for (;;) {
+        std::size_t pick = n, pickLost = 0, pickKilled = 0;
+        for (std::size_t p = 0; p < n; ++p) {
+            if (!alive[p])
+                continue;
+            stop.Check();
+            touched.clear();
+            std::size_t killed = 0;
+            for (std::uint32_t u : compatible[p])
+                if (alive[u]) {
+                    if (hit[owner[u]]++ == 0)
+                        touched.push_back(owner[u]);
+                    ++killed;
+                }
+            std::size_t lost = 0;
+            for (std::uint32_t c : touched) {
+                lost += hit[c] == left[c];
+                hit[c] = 0;
+            }
+            if (pick == n || lost < pickLost || (lost == pickLost && killed < pickKilled)) {
+                pick = p;
+                pickLost = lost;
+                pickKilled = killed;
+            }
+        }
+        if (pick == n)
+            break;
+        ++out.bound;
+        chosen.push_back(static_cast<std::uint32_t>(pick));
+        const std::uint32_t own = owner[pick];
+        for (std::size_t p = 0; p < n; ++p)
+            if (owner[p] == own)
+                alive[p] = 0;
+        left[own] = 0;
+        for (std::uint32_t u : compatible[pick])
+            if (alive[u]) {
+                alive[u] = 0;
+                --left[owner[u]];
+            }
+    }
+
+    /* then swaps: a chosen point out and two points in that clash with
+       nothing else chosen nor with each other */
+    std::vector<std::vector<std::uint32_t>> clash = std::move(compatible);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t q = p + 1; q < n && owner[q] == owner[p]; ++q) {
+            clash[p].push_back(static_cast<std::uint32_t>(q));
+            clash[q].push_back(static_cast<std::uint32_t>(p));
+        }
+    const std::size_t rowWords = (n + 63) / 64;
+    std::vector<Word> clashes(n * rowWords, 0);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::uint32_t q : clash[p])
+            clashes[p * rowWords + q / 64] |= Word(1) << (q % 64);
+    std::vector<std::uint32_t> tight(n, 0);
+    std::vector<char> in(n, 0);
+    auto add = [&](std::uint32_t v) {
+        in[v] = 1;
+        for (std::uint32_t u : clash[v])
+            ++tight[u];
+    };
+    for (std::uint32_t v : chosen)
+        add(v);
+    for (bool better = true; better;) {
+        better = false;
+        for (std::uint32_t v = 0; v < n; ++v)
+            if (!in[v] && tight[v] == 0) {
+                add(v);
+                ++out.bound;
+                better = true;
+            }
+        for (std::uint32_t x = 0; x < n && !better; ++x) {
+            if (!in[x])
+                continue;
+            stop.Check();
+            touched.clear();
+            for (std::uint32_t u : clash[x])
+                if (!in[u] && tight[u] == 1)
+                    touched.push_back(u);
+            for (std::size_t a = 0; a < touched.size() && !better; ++a)
+                for (std::size_t b = a + 1; b < touched.size() && !better; ++b) {
+                    const std::uint32_t u = touched[a], w = touched[b];
+                    if ((clashes[u * rowWords + w / 64] >> (w % 64)) & 1)
+                        continue;
+                    in[x] = 0;
+                    for (std::uint32_t y : clash[x])
+                        --tight[y];
+                    add(u);
+                    add(w);
+                    ++out.bound;
+                    better = true;
+                }
+        }
+    }
+}
+
+} // namespace
+
+CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop)
+{
+    CoverBound out;
+    out.essential = EssentialCubes(L, C, D, stop);
+    for (char e : out.essential)
+        out.bound += e ? 1 : 0;
+    /* points from the regions only one cube covers (one cube can hold any two
+       of its own), no two of which one product can hold: their smallest common
+       cube meets the off-set. Such a point lies in no essential cube, whose
+       essential point it then cannot share a product with either. A few
+       candidates per cube, then the candidate compatible with the fewest
+       others first. */
+    std::size_t open = 0;
+    for (char e : out.essential)
+        open += e ? 0 : 1;
+    if (open == 0)
+        return out;
+    try {
+        AddApartPoints(L, C, D, R, stop, open, out);
+    } catch (const Stop::StopSearch &) {
+        // every point chosen so far counts
+    }
+    return out;
+}
+
+/* the primes of one side with the splitting literal, and the intersections
+   of a prime of each side, the cubes contained in others dropped. An input
+   binate in G first; once G is unate in every input, the outputs in two
+   halves; a unate cover of one output holds its primes itself. */
+Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most)
+{
+    stop.Check();
+    Cover out(L.words);
+    if (G.Empty())
+        return out;
+    for (std::size_t i = 0; i < G.Size(); ++i)
+        if (IsUniversal(L, G[i])) {
+            out.Add(L.full.data());
+            return out;
+        }
+    /* the most binate input */
+    std::vector<std::uint32_t> n0(L.inputs, 0), n1(L.inputs, 0);
+    for (std::size_t i = 0; i < G.Size(); ++i)
+        for (std::size_t w = 0; w < L.words; ++w) {
+            const Word x = G[i][w];
+            Word only0 = x & ~(x >> 1) & L.lowBits[w], only1 = (x >> 1) & ~x & L.lowBits[w];
+            for (; only0; only0 &= only0 - 1)
+                ++n0[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only0))) / 2];
+            for (; only1; only1 &= only1 - 1)
+                ++n1[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only1))) / 2];
+        }
+    long k = -1;
+    for (std::size_t v = 0; v < L.inputs; ++v)
+        if (n0[v] && n1[v] &&
+            (k < 0 || std::min(n0[v], n1[v]) > std::min(n0[k], n1[k]) ||
+             (std::min(n0[v], n1[v]) == std::min(n0[k], n1[k]) && n0[v] + n1[v] > n0[k] + n1[k])))
+            k = static_cast<long>(v);
+    Cover cand(L.words);
+    std::vector<Word> c(L.words);
+    auto addIfReal = [&] {
+        if (!IsEmptyCube(L, c.data()))
+            cand.Add(c.data());
+    };
+    if (k >= 0) {
+        const std::size_t b0 = 2 * static_cast<std::size_t>(k), b1 = b0 + 1;
+        Cover G0(L.words), G1(L.words);
+        for (std::size_t i = 0; i < G.Size(); ++i) {
+            std::copy(G[i], G[i] + L.words, c.begin());
+            SetBit(c.data(), b0);
+            SetBit(c.data(), b1);
+            if (TestBit(G[i], b0))
+                G0.Add(c.data());
+            if (TestBit(G[i], b1))
+                G1.Add(c.data());
+        }
+        const Cover P0 = PrimesOf(L, G0, stop, most), P1 = PrimesOf(L, G1, stop, most);
+        for (std::size_t i = 0; i < P0.Size(); ++i) {
+            std::copy(P0[i], P0[i] + L.words, c.begin());
+            ClearBit(c.data(), b1);
+            cand.Add(c.data());
+        }
+        for (std::size_t j = 0; j < P1.Size(); ++j) {
+            std::copy(P1[j], P1[j] + L.words, c.begin());
+            ClearBit(c.data(), b0);
+            cand.Add(c.data());
+        }
+        for (std::size_t i = 0; i < P0.Size(); ++i) {
+            stop.Check();
+            for (std::size_t j = 0; j < P1.Size(); ++j) {
+                if (Disjoint(L, P0[i], P1[j]))
+                    continue;
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = P0[i][w] & P1[j][w];
+                cand.Add(c.data());
+            }
+            if (cand.Size() > 4 * most)
+                throw TooManyPrimes{};
+        }
+    } else {
+        /* unate in every input: split the outputs some cube leaves out */
+        std::vector<std::size_t> open;
+        for (std::size_t j = 0; j < L.outputs; ++j)
+            for (std::size_t i = 0; i < G.Size(); ++i)
+                if (!TestBit(G[i], L.OutBit(j))) {
+                    open.push_back(j);
+                    break;
+                }
+        if (open.empty()) {
+            out = G;
+            RemoveContained(L, out, &stop);
+            return out;
+        }
+        std::vector<Word> A(L.words, 0), B(L.words, 0);
+        for (std::size_t x = 0; x < (open.size() + 1) / 2; ++x)
+            SetBit(A.data(), L.OutBit(open[x]));
+        for (std::size_t w = 0; w < L.words; ++w)
+            B[w] = L.outBits[w] & ~A[w];
+        Cover GA(L.words), GB(L.words);
+        for (std::size_t i = 0; i < G.Size(); ++i) {
+            bool inA = false, inB = false;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                inA = inA || (G[i][w] & A[w]);
+                inB = inB || (G[i][w] & B[w]);
+            }
+            std::copy(G[i], G[i] + L.words, c.begin());
+            if (inA) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = G[i][w] | B[w];
+                GA.Add(c.data());
+            }
+            if (inB) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = G[i][w] | A[w];
+                GB.Add(c.data());
+            }
+        }
+        const Cover PA = PrimesOf(L, GA, stop, most), PB = PrimesOf(L, GB, stop, most);
+        for (std::size_t i = 0; i < PA.Size(); ++i) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] = PA[i][w] & ~B[w];
+            addIfReal();
+        }
+        for (std::size_t j = 0; j < PB.Size(); ++j) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                c[w] = PB[j][w] & ~A[w];
+            addIfReal();
+        }
+        for (std::size_t i = 0; i < PA.Size(); ++i) {
+            stop.Check();
+            for (std::size_t j = 0; j < PB.Size(); ++j) {
+                for (std::size_t w = 0; w < L.words; ++w)
+                    c[w] = (PA[i][w] & PB[j][w] & ~L.outBits[w]) | (PA[i][w] & A[w]) | (PB[j][w] & B[w]);
+                addIfReal();
+            }
+            if (cand.Size() > 4 * most)
+                throw TooManyPrimes{};
+        }
+    }
+    RemoveContained(L, cand, &stop);
+    if (cand.Size() > most)
+        throw TooManyPrimes{};
+    return cand;
+}
 
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop)
 {
@@ -546,8 +1041,8 @@ Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const St
     return out;
 }
 
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
-                        const std::atomic<std::uint64_t> &sharedBound,
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                        bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
                         const std::function<void(const std::string &, double)> &progress)
 {
@@ -555,69 +1050,134 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const S
     out.cover = Cover(L.words);
     if (progress)
         progress("primes", 0.0);
-    Cover all = Primes(L, R, stop);
-    Cover P(L.words);
-    for (std::size_t i = 0; i < all.Size(); ++i) {
-        bool useful = false;
-        for (std::size_t j = 0; j < F.Size() && !useful; ++j)
-            useful = !Disjoint(L, all[i], F[j]);
-        if (useful)
-            P.Add(all[i]);
+    /* a first cover of primes: its essential cubes belong to some minimum
+       cover, and give the first lower bound */
+    const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
+    /* the points apart only serve to end the search early */
+    CoverBound firstBound;
+    if (productsOnly) {
+        firstBound = LowerBoundOfCover(L, first, D, R, stop);
+    } else {
+        firstBound.essential = EssentialCubes(L, first, D, stop);
+        for (char e : firstBound.essential)
+            firstBound.bound += e ? 1 : 0;
     }
-    if (progress)
-        progress("covering table", 0.2);
-    Table t = CoveringTable(L, F, P, stop);
-    if (progress)
-        progress("reduction", 0.4);
-    const std::vector<std::uint32_t> essentials = ReduceTable(t, stop);
-    std::uint64_t fixed = 0;
-    for (std::uint32_t c : essentials)
-        fixed += t.cost[c];
-
-    Search search(t, stop, sharedBound, fixed);
-    const auto root = search.RootBound();
-    std::vector<std::uint32_t> greedy = GreedyCover(t);
-    const double lagrangian = search.Lagrangian(300, double(greedy.size()), true);
-    {
-        std::uint64_t plain = 0;
-        for (std::uint32_t c : greedy)
-            plain += t.cost[c];
-        if (search.primalCost < plain)
-            greedy = search.primalCover;
-    }
-    const std::size_t rootTerms =
-        std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
-    out.lowerBound = essentials.size() + rootTerms;
+    Cover E(L.words);
+    for (std::size_t i = 0; i < first.Size(); ++i)
+        if (firstBound.essential[i])
+            E.Add(first[i]);
+    out.cover = first;
+    out.lowerBound = std::max(firstBound.bound, E.Size() + (E.Size() < first.Size() ? 1 : 0));
     if (onBound)
         onBound(out.lowerBound);
-
-    auto build = [&](const std::vector<std::uint32_t> &core) {
-        Cover c(L.words);
-        for (std::uint32_t p : essentials)
-            c.Add(P[p]);
-        for (std::uint32_t p : core)
-            c.Add(P[p]);
-        return c;
-    };
-    std::uint64_t greedyCost = 0;
-    for (std::uint32_t c : greedy)
-        greedyCost += t.cost[c];
-    search.bestCost = greedyCost + 1; // the search must find a cover at least as good
-    if (progress)
-        progress("branch and bound", 0.5);
-    try {
-        search.Run();
+    /* every cube essential: the one minimum cover, literals included */
+    if (E.Size() == first.Size() || (productsOnly && out.lowerBound >= first.Size())) {
         out.finished = true;
+        return out;
+    }
+    try {
+        Cover FD = F;
+        FD.Append(D);
+        /* from the shorter description of the function: the off-set's
+           product, or the on-set's primes by splitting (then the off-set's
+           product when their intersections grow too many) */
+        Cover all(L.words);
+        if (R.Size() < FD.Size()) {
+            all = Primes(L, R, stop);
+        } else {
+            try {
+                all = PrimesOf(L, FD, stop, 400000);
+            } catch (const TooManyPrimes &) {
+                all = Primes(L, R, stop);
+            }
+        }
+        Cover P(L.words);
+        for (std::size_t i = 0; i < all.Size(); ++i) {
+            bool useful = false;
+            for (std::size_t j = 0; j < F.Size() && !useful; ++j)
+                useful = !Disjoint(L, all[i], F[j]);
+            if (useful)
+                P.Add(all[i]);
+        }
+        /* the essential cubes among the primes */
+        std::vector<char> forced(P.Size(), 0);
+        std::vector<std::uint32_t> essentials;
+        for (std::size_t e = 0; e < E.Size(); ++e)
+            for (std::uint32_t p = 0; p < P.Size(); ++p)
+                if (!forced[p] && std::equal(E[e], E[e] + L.words, P[p])) {
+                    forced[p] = 1;
+                    essentials.push_back(p);
+                    break;
+                }
+        if (essentials.size() != E.Size()) { // not expected: every essential cube is a prime
+            std::fill(forced.begin(), forced.end(), 0);
+            essentials.clear();
+        }
+        if (progress)
+            progress("covering table", 0.2);
+        Table t = CoveringTable(L, F, P, stop, forced);
+        if (productsOnly) // every product costs the same: more columns dominated
+            std::fill(t.cost.begin(), t.cost.end(), TermWeight);
+        if (progress)
+            progress("reduction", 0.4);
+        const std::vector<std::uint32_t> reduced = ReduceTable(t, stop);
+        essentials.insert(essentials.end(), reduced.begin(), reduced.end());
+        std::uint64_t fixed = 0;
+        for (std::uint32_t c : essentials)
+            fixed += t.cost[c];
+
+        Search search(t, stop, sharedBound, fixed);
+        const auto root = search.RootBound();
+        std::vector<std::uint32_t> greedy = GreedyCover(t);
+        const double lagrangian = search.Lagrangian(3000, double(greedy.size()), true);
+        {
+            std::uint64_t plain = 0;
+            for (std::uint32_t c : greedy)
+                plain += t.cost[c];
+            if (search.primalCost < plain)
+                greedy = search.primalCover;
+        }
+        const std::size_t rootTerms =
+            std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+        out.lowerBound = std::max(out.lowerBound, essentials.size() + rootTerms);
+        if (onBound)
+            onBound(out.lowerBound);
+
+        auto build = [&](const std::vector<std::uint32_t> &core) {
+            Cover c(L.words);
+            for (std::uint32_t p : essentials)
+                c.Add(P[p]);
+            for (std::uint32_t p : core)
+                c.Add(P[p]);
+            return c;
+        };
+        std::uint64_t greedyCost = 0;
+        for (std::uint32_t c : greedy)
+            greedyCost += t.cost[c];
+        out.cover = build(greedy);
+        search.bestCost = greedyCost + 1; // the search must find a cover at least as good
+        if (productsOnly && out.lowerBound > essentials.size())
+            search.enough = (out.lowerBound - essentials.size()) * TermWeight;
+        if (progress)
+            progress("branch and bound", 0.5);
+        try {
+            search.Run();
+            out.finished = true;
+        } catch (const Stop::StopSearch &) {
+        }
+        const bool found = search.bestCost <= greedyCost;
+        if (found)
+            out.cover = build(search.best);
+        if (out.finished) {
+            if (found || fixed + greedyCost <= sharedBound.load())
+                out.lowerBound = std::max(out.lowerBound, out.cover.Size());
+            else
+                out.beatenByBound = true; // nothing beat the cover behind the shared bound: it is a minimum
+        }
     } catch (const Stop::StopSearch &) {
     }
-    const bool found = search.bestCost <= greedyCost;
-    out.cover = build(found ? search.best : greedy);
-    if (out.finished) {
-        if (found || fixed + greedyCost <= sharedBound.load())
-            out.lowerBound = std::max(out.lowerBound, out.cover.Size());
-        else
-            out.beatenByBound = true; // nothing beat the cover behind the shared bound: it is a minimum
-    }
+    if (CoverCost(L, first) < CoverCost(L, out.cover) && !out.finished)
+        out.cover = first;
     if (progress)
         progress("branch and bound", 1.0);
     return out;

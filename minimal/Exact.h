@@ -9,8 +9,34 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Minimal::detail {
+
+/// \brief Per cube of C, whether it holds an on-set point that every
+/// implicant containing it keeps inside the cube. C must cover the on-set
+/// and lie inside the on-set and \p D. Such points of different cubes are
+/// never in one product, so a cover needs at least as many products as
+/// there are marked cubes, and some minimum cover holds every marked cube.
+std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop);
+
+struct CoverBound {
+    std::vector<char> essential; ///< per cube, as EssentialCubes gives it
+    std::size_t bound = 0;       ///< a proven lower bound on the number of products
+};
+
+/// \brief A lower bound from the cover C of the on-set (inside
+/// the on-set and \p D; R the off-set): its essential cubes, and points of
+/// the other cubes no two of which (nor one with an essential cube's point)
+/// one product can hold.
+CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop);
+
+struct TooManyPrimes {};
+
+/// \brief All primes of the function \p G covers (don't-cares included),
+/// from the primes of its cofactors. Throws TooManyPrimes once more than
+/// about \p most of them would be kept.
+Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most);
 
 /// All primes of the function whose off-set is \p R (largest cubes meeting no cube of R).
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop);
@@ -29,11 +55,13 @@ struct ExactOutcome {
 
 /// \brief A minimum cover of F avoiding the off-set R. \p sharedBound holds the cost
 /// (CoverCost) of the best cover known elsewhere; the search prunes with it.
-/// \p onBound is called when a lower bound is known. Throws
-/// Stop::StopSearch when stopped before the bound is known; stopped later,
-/// it returns with finished == false.
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &R, const Stop &stop,
-                        const std::atomic<std::uint64_t> &sharedBound,
+/// With \p productsOnly, a first cover whose size meets the lower bound ends
+/// the search (fewest products proven, literals not searched).
+/// \p onBound is called whenever the lower bound rises. Throws
+/// Stop::StopSearch when stopped before a first cover and its bound are
+/// known; stopped later, it returns with finished == false.
+ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                        bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
                         const std::function<void(const std::string &, double)> &progress);
 

@@ -150,11 +150,18 @@ Cover SortedForOutput(const Layout &L, const Cover &C)
     return sorted;
 }
 
-/// The best cover found by any thread, and its cost for the exact search.
+/// The best cover found by any thread, its cost for the exact search, and
+/// the best lower bound; `done` is set once nothing is left to search for.
+/// With `productsOnly`, a cover as small as the bound ends the search;
+/// otherwise the search goes on to the fewest literals.
 struct Shared {
+    explicit Shared(bool productsOnly) : productsOnly(productsOnly) {}
+    const bool productsOnly;
     std::mutex mutex;
     Cover best;
     std::atomic<std::uint64_t> bound{UINT64_MAX};
+    std::atomic<std::size_t> lower{1};
+    std::atomic<bool> done{false};
     void Offer(const Layout &L, const Cover &C)
     {
         const std::uint64_t cost = CoverCost(L, C);
@@ -163,6 +170,16 @@ struct Shared {
             best = C;
             bound.store(cost);
         }
+        if (productsOnly && best.Size() <= lower.load())
+            done = true;
+    }
+    void Raise(std::size_t lb)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (lb > lower.load())
+            lower.store(lb);
+        if (productsOnly && best.Size() <= lower.load())
+            done = true;
     }
 };
 
@@ -289,10 +306,13 @@ Result Minimize(const Function &function, const Options &options)
         return finish(L, s.F);
     }
 
-    Shared shared;
+    /* small functions are searched to the fewest literals; larger ones stop
+       once their products are proven */
+    const bool productsOnly = L.inputs > 16;
+    Shared shared(productsOnly);
     shared.Offer(L, s.F);
-    std::atomic<bool> exactDone{false};
-    const Stop heuristicStop(deadline, options.cancel, &exactDone);
+    const Stop heuristicStop(deadline, options.cancel, &shared.done);
+    const Stop exactStop(deadline, options.cancel, &shared.done);
 
     auto heuristic = [&](std::uint64_t seed, double share) {
         Cover best = s.F;
@@ -304,6 +324,8 @@ Result Minimize(const Function &function, const Options &options)
                     if (share > 0)
                         report("heuristic", f * share);
                 });
+            if (seed == 0) // the cover's own lower bound, which may prove it
+                shared.Raise(LowerBoundOfCover(L, best, s.D, s.R, heuristicStop).bound);
         } catch (const Stop::StopSearch &) {
         }
         shared.Offer(L, best);
@@ -311,7 +333,6 @@ Result Minimize(const Function &function, const Options &options)
 
     ExactOutcome exact;
     bool exactRan = false;
-    std::size_t lowerBound = 1;
     if (options.mode == Mode::Heuristic) {
         const unsigned threads = std::max(1u, std::min(options.threads, 4u));
         std::vector<std::thread> pool;
@@ -326,26 +347,28 @@ Result Minimize(const Function &function, const Options &options)
             helper = std::thread(heuristic, 0, 0.0);
         try {
             exact = SolveExact(
-                L, s.F, s.R, stop, shared.bound, [&](std::size_t lb) { lowerBound = std::max(lowerBound, lb); },
+                L, s.F, s.D, s.R, exactStop, productsOnly, shared.bound, [&](std::size_t lb) { shared.Raise(lb); },
                 [&](const std::string &phase, double f) { report(phase, f); });
             exactRan = true;
-            lowerBound = std::max(lowerBound, exact.lowerBound);
+            shared.Raise(exact.lowerBound);
             shared.Offer(L, exact.cover);
         } catch (const Stop::StopSearch &) {
-            result.note = "the exact search was stopped before its lower bound was known";
+            if (!shared.done)
+                result.note = "the exact search was stopped before its lower bound was known";
         }
         if (exactRan && exact.finished)
-            exactDone = true;
+            shared.done = true;
         if (helper.joinable())
             helper.join();
-        if (options.mode == Mode::Auto && options.threads <= 1 && !(exactRan && exact.finished))
+        if (options.mode == Mode::Auto && options.threads <= 1 && !shared.done)
             heuristic(0, 1.0);
         if (exactRan && exact.finished && exact.beatenByBound)
-            lowerBound = std::max(lowerBound, shared.best.Size());
-        if (exactRan && !exact.finished)
+            shared.Raise(shared.best.Size());
+        if (exactRan && !exact.finished && shared.best.Size() > shared.lower)
             result.note = "the exact search did not finish: best cover found and a proven lower bound";
     }
-    if (!exactRan)
+    std::size_t lowerBound = shared.lower;
+    if (!exactRan || !exact.finished)
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
                                                             Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
                                                                  options.cancel)));

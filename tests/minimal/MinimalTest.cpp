@@ -1,6 +1,9 @@
 // The minimiser against brute force, the verification of result texts, the
 // PLA reader, and cancelling.
 #include "BoolOperate.h"
+#include "Cubes.h"
+#include "Exact.h"
+#include "Heuristic.h"
 #include "Minimal.h"
 #include "Pla.h"
 #include "SetCover.h"
@@ -258,6 +261,79 @@ void ExpectPrimeIrredundant(const Function &f, const Minimal::Result &h)
                     << "not prime " << h.cover[i].inputs << " " << h.cover[i].outputs;
                 ch = was;
             }
+    }
+}
+
+/* the lower bound read off a cover (its essential cubes and points no two
+   of which one product holds) never exceeds the true minimum, whatever valid
+   cover it is read from: the on-set's own points, a first prime cover, the
+   heuristic's answer */
+TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(5);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    for (int round = 0; round < 60; ++round) {
+        Table t;
+        t.inputs = 4 + round % 2;
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            const std::uint64_t on = random() & random() & mask;
+            t.on.push_back(on);
+            t.dc.push_back(round / 2 % 2 ? random() & random() & mask & ~on : 0);
+        }
+        const Function f = ToFunction(t);
+        if (f.onSet.empty())
+            continue;
+        const Layout L(f.inputNames.size(), f.outputNames.size());
+        const Cover F = ToCover(L, f.onSet), D = ToCover(L, f.dcSet);
+        Cover FD = F;
+        FD.Append(D);
+        const Cover R = Complement(L, FD, stop);
+        Minimal::Options options;
+        options.mode = Minimal::Mode::Heuristic;
+        const Minimal::Result h = Minimal::Minimize(f, options);
+        const BruteForce brute(t, static_cast<int>(h.terms), static_cast<int>(h.literals) + 1);
+        const std::size_t minimum = static_cast<std::size_t>(brute.bestTerms);
+        const Cover covers[] = {F, Irredundant(L, Expand(L, F, R, stop, 0), D, stop), ToCover(L, h.cover)};
+        for (const Cover &C : covers)
+            EXPECT_LE(LowerBoundOfCover(L, C, D, R, stop).bound, minimum) << "round " << round;
+    }
+}
+
+/* the primes by splitting the on-set and don't-cares agree with the primes
+   multiplied out of the off-set, several outputs included */
+TEST(Minimality, PrimesFromBothSidesAgree)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(9);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    auto sorted = [](const Cover &C) {
+        std::vector<std::vector<Word>> v;
+        for (std::size_t i = 0; i < C.Size(); ++i)
+            v.emplace_back(C[i], C[i] + C.Words());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (int round = 0; round < 60; ++round) {
+        Table t;
+        t.inputs = 3 + round % 4;
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            const std::uint64_t on = random() & mask;
+            t.on.push_back(on);
+            t.dc.push_back(round % 2 ? random() & random() & mask & ~on : 0);
+        }
+        const Function f = ToFunction(t);
+        const Layout L(f.inputNames.size(), f.outputNames.size());
+        Cover FD = ToCover(L, f.onSet);
+        FD.Append(ToCover(L, f.dcSet));
+        const Cover R = Complement(L, FD, stop);
+        EXPECT_EQ(sorted(PrimesOf(L, FD, stop, 1 << 20)), sorted(Primes(L, R, stop))) << "round " << round;
     }
 }
 
