@@ -7,6 +7,8 @@
 #include <numeric>
 #include <set>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Minimal::detail {
 
@@ -209,6 +211,12 @@ public:
         covered.assign(t.rows.size(), 0);
         colState.assign(t.cost.size(), 0);
         stamp.assign(t.cost.size(), 0);
+        rowWords = (t.rows.size() + 63) / 64;
+        open.assign(rowWords, 0);
+        colBits.assign(t.cost.size() * rowWords, 0);
+        for (std::size_t c = 0; c < t.cost.size(); ++c)
+            for (std::uint32_t r : colRows[c])
+                colBits[c * rowWords + r / 64] |= Word(1) << (r % 64);
     }
 
     /// The independent-set bound at the root: rows count and cost.
@@ -222,6 +230,7 @@ public:
     void Run() { Node(0); }
 
     std::uint64_t bestCost = UINT64_MAX;
+    std::uint64_t nodes = 0;
     std::vector<std::uint32_t> best;
     /// A cover costing this much or less ends the search.
     std::uint64_t enough = 0;
@@ -261,7 +270,13 @@ private:
                        bool primal)
     {
         double best = 0, lambda = 1.0;
+        const bool keep = !literals && !primal;
         std::vector<double> reduced(primal ? T.cost.size() : 0);
+        if (keep) {
+            rcNow.resize(T.cost.size());
+            rcBest.resize(T.cost.size());
+            rcValue = -1;
+        }
         std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
             double value = cap ? -*cap * most : 0, gCap = -most;
@@ -280,12 +295,18 @@ private:
                         rc -= price[r];
                 if (primal)
                     reduced[c] = rc;
+                else if (keep)
+                    rcNow[c] = rc;
                 if (rc < 0) {
                     value += rc;
                     gCap += 1;
                     for (std::uint32_t r : colRows[c])
                         --g[r];
                 }
+            }
+            if (keep && value > rcValue) {
+                std::swap(rcNow, rcBest);
+                rcValue = value;
             }
             best = std::max(best, value);
             if (primal)
@@ -399,11 +420,63 @@ private:
         return bound;
     }
 
+    /// A node: the free columns another free column makes needless are
+    /// set aside for the node's subtree.
     void Node(std::uint64_t cost)
     {
         if (bestCost <= enough)
             return;
+        const std::size_t mark = aside.size();
+        SetAsideDominated();
+        Branch(cost);
+        for (std::size_t i = mark; i < aside.size(); ++i)
+            colState[aside[i]] = 0;
+        aside.resize(mark);
+    }
+
+    /// Sets aside each free column whose uncovered rows a no dearer free
+    /// column also holds (of two equal ones, the later), and the columns
+    /// holding no uncovered row.
+    void SetAsideDominated()
+    {
+        std::fill(open.begin(), open.end(), 0);
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+            if (!covered[r])
+                open[r / 64] |= Word(1) << (r % 64);
+        for (std::uint32_t a = 0; a < T.cost.size(); ++a) {
+            if (colState[a] != 0)
+                continue;
+            long rare = -1;
+            for (std::uint32_t r : colRows[a])
+                if (!covered[r] && (rare < 0 || T.rows[r].size() < T.rows[static_cast<std::size_t>(rare)].size()))
+                    rare = r;
+            bool needless = rare < 0;
+            const Word *bitsA = &colBits[a * rowWords];
+            for (std::size_t k = 0; !needless && k < T.rows[static_cast<std::size_t>(rare)].size(); ++k) {
+                const std::uint32_t b = T.rows[static_cast<std::size_t>(rare)][k];
+                if (b == a || colState[b] != 0 || T.cost[b] > T.cost[a])
+                    continue;
+                const Word *bitsB = &colBits[b * rowWords];
+                bool inside = true, same = true;
+                for (std::size_t w = 0; w < rowWords && inside; ++w) {
+                    inside = (bitsA[w] & open[w] & ~bitsB[w]) == 0;
+                    same = same && (bitsB[w] & open[w] & ~bitsA[w]) == 0;
+                }
+                if (!inside || (same && T.cost[b] == T.cost[a] && b > a))
+                    continue;
+                needless = true;
+            }
+            if (needless) {
+                colState[a] = 2;
+                aside.push_back(a);
+            }
+        }
+    }
+
+    void Branch(std::uint64_t cost)
+    {
         FStop.Check();
+        ++nodes;
         /* the uncovered row with the fewest free columns */
         long row = -1;
         std::size_t fewest = SIZE_MAX;
@@ -433,7 +506,7 @@ private:
             return;
         /* the stronger bound on products, when the plain one leaves room */
         const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
-        const double products = Lagrangian(8, upperTerms);
+        const double products = Lagrangian(std::getenv("KX_R") ? atoi(std::getenv("KX_R")) : 8, upperTerms);
         const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
         if (cost + needed * TermWeight >= limit)
             return;
@@ -444,6 +517,46 @@ private:
             const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
             if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
                 return;
+        }
+        /* a column whose reduced cost lifts the bound to the limit is in no
+           better cover below; one whose absence would is in all of them */
+        std::vector<std::uint32_t> out, in;
+        if (limit < UINT64_MAX / 2 && rcValue >= 0) {
+            const double value = rcValue;
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                if (colState[c] != 0)
+                    continue;
+                const double rc = rcBest[c];
+                const double with = rc > 0 ? value + rc : value - rc;
+                if (cost + static_cast<std::uint64_t>(std::ceil(with - 1e-6)) * TermWeight < limit)
+                    continue;
+                if (rc > 0)
+                    out.push_back(c);
+                else if (rc < 0)
+                    in.push_back(c);
+            }
+        }
+        if (!in.empty() || !out.empty()) {
+            for (std::uint32_t c : out)
+                colState[c] = 2;
+            std::uint64_t more = 0;
+            for (std::uint32_t c : in) {
+                colState[c] = 1;
+                chosen.push_back(c);
+                more += T.cost[c];
+                for (std::uint32_t r : colRows[c])
+                    ++covered[r];
+            }
+            Node(cost + more);
+            for (auto c = in.rbegin(); c != in.rend(); ++c) {
+                for (std::uint32_t r : colRows[*c])
+                    --covered[r];
+                chosen.pop_back();
+                colState[*c] = 0;
+            }
+            for (std::uint32_t c : out)
+                colState[c] = 0;
+            return;
         }
         std::vector<std::uint32_t> branch;
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
@@ -488,6 +601,14 @@ private:
     std::vector<double> u;
     std::vector<double> uLit;
     double mu = 1.0;
+    /* the reduced costs of the free columns at the best prices of the last
+       product bound, and that bound */
+    std::vector<double> rcNow, rcBest;
+    /* per column its rows as bits; the uncovered rows; the columns set aside */
+    std::size_t rowWords = 0;
+    std::vector<Word> colBits, open;
+    std::vector<std::uint32_t> aside;
+    double rcValue = -1;
 };
 
 /// A greedy cover of the core: most rows per cost first.
@@ -1160,11 +1281,15 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             search.enough = (out.lowerBound - essentials.size()) * TermWeight;
         if (progress)
             progress("branch and bound", 0.5);
+        if (std::getenv("KX_DBG"))
+            std::fprintf(stderr, "core rows %zu cols %zu ess %zu root %zu lag %.3f greedy %zu lb %zu\n", t.rows.size(), t.cost.size(), essentials.size(), root.first, lagrangian, greedy.size(), out.lowerBound);
         try {
             search.Run();
             out.finished = true;
         } catch (const Stop::StopSearch &) {
         }
+        if (std::getenv("KX_DBG"))
+            std::fprintf(stderr, "nodes %llu finished %d best %llu\n", (unsigned long long)search.nodes, out.finished, (unsigned long long)search.bestCost);
         const bool found = search.bestCost <= greedyCost;
         if (found)
             out.cover = build(search.best);
