@@ -229,6 +229,23 @@ public:
 
     void Run() { Node(0); }
 
+    /// The cost below which a cover of the core beats the shared one: with
+    /// \p termsOnly, fewer products than it has beyond the \p fixedTerms.
+    std::uint64_t SharedLimit() const
+    {
+        const std::uint64_t shared = FShared.load();
+        if (!termsOnly)
+            return shared - std::min(shared, FFixed);
+        if (shared == UINT64_MAX)
+            return UINT64_MAX;
+        const std::uint64_t terms = shared / TermWeight;
+        return (terms - std::min(terms, fixedTerms)) * TermWeight;
+    }
+
+    /// A proven least number of columns in any cover of the core.
+    std::uint64_t leastTerms = 0;
+    bool termsOnly = false;
+    std::uint64_t fixedTerms = 0;
     std::uint64_t bestCost = UINT64_MAX;
     std::uint64_t nodes = 0;
     std::vector<std::uint32_t> best;
@@ -500,19 +517,20 @@ private:
         }
         if (fewest == 0)
             return;
-        const std::uint64_t limit = std::min(bestCost, FShared.load() - std::min(FShared.load(), FFixed));
+        const std::uint64_t limit = std::min(bestCost, SharedLimit());
         std::size_t count = 0;
         if (cost + Bound(count) >= limit)
             return;
         /* the stronger bound on products, when the plain one leaves room */
         const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
         const double products = Lagrangian(std::getenv("KX_R") ? atoi(std::getenv("KX_R")) : 8, upperTerms);
-        const std::uint64_t needed = static_cast<std::uint64_t>(std::ceil(products - 1e-6));
+        const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
+        const std::uint64_t needed = std::max(static_cast<std::uint64_t>(std::ceil(products - 1e-6)),
+                                              leastTerms - std::min(leastTerms, costTerms));
         if (cost + needed * TermWeight >= limit)
             return;
         /* only covers with as many products as the best allow are left: then
            the literals decide, bounded with the products capped */
-        const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
         if (limit < UINT64_MAX / 2 && costTerms + needed == limitTerms) {
             const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
             if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
@@ -1276,6 +1294,40 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         for (std::uint32_t c : greedy)
             greedyCost += t.cost[c];
         out.cover = build(greedy);
+        /* with literals counted, the fewest products first: every column
+           costing the same, far more of the tree goes. Its cover starts the
+           search for the fewest literals, and its count stays proven when
+           that search does not finish. */
+        if (!productsOnly) {
+            const Table unit{t.rows, std::vector<std::uint64_t>(t.cost.size(), TermWeight)};
+            Search terms(unit, stop, sharedBound, fixed);
+            terms.termsOnly = true;
+            terms.fixedTerms = essentials.size();
+            terms.bestCost = greedy.size() * TermWeight;
+            if (out.lowerBound > essentials.size())
+                terms.enough = (out.lowerBound - essentials.size()) * TermWeight;
+            bool done = false;
+            try {
+                terms.Run();
+                done = true;
+            } catch (const Stop::StopSearch &) {
+            }
+            if (terms.bestCost < greedy.size() * TermWeight) {
+                greedy = terms.best;
+                greedyCost = 0;
+                for (std::uint32_t c : greedy)
+                    greedyCost += t.cost[c];
+                out.cover = build(greedy);
+            }
+            if (done) {
+                search.leastTerms = std::min(terms.bestCost, terms.SharedLimit()) / TermWeight;
+                out.lowerBound = std::max<std::size_t>(
+                    out.lowerBound, essentials.size() + std::min(terms.bestCost, terms.SharedLimit()) / TermWeight);
+                if (onBound)
+                    onBound(out.lowerBound);
+            }
+            stop.Check();
+        }
         search.bestCost = greedyCost + 1; // the search must find a cover at least as good
         if (productsOnly && out.lowerBound > essentials.size())
             search.enough = (out.lowerBound - essentials.size()) * TermWeight;
