@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <chrono>
@@ -287,12 +288,12 @@ private:
                        bool primal)
     {
         double best = 0, lambda = 1.0;
-        const bool keep = !literals && !primal;
+        Fixing *keep = primal ? nullptr : literals ? &fixLiterals : &fixProducts;
         std::vector<double> reduced(primal ? T.cost.size() : 0);
         if (keep) {
-            rcNow.resize(T.cost.size());
-            rcBest.resize(T.cost.size());
-            rcValue = -1;
+            keep->now.resize(T.cost.size());
+            keep->best.resize(T.cost.size());
+            keep->value = -1;
         }
         std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
@@ -313,7 +314,7 @@ private:
                 if (primal)
                     reduced[c] = rc;
                 else if (keep)
-                    rcNow[c] = rc;
+                    keep->now[c] = rc;
                 if (rc < 0) {
                     value += rc;
                     gCap += 1;
@@ -321,9 +322,9 @@ private:
                         --g[r];
                 }
             }
-            if (keep && value > rcValue) {
-                std::swap(rcNow, rcBest);
-                rcValue = value;
+            if (keep && value > keep->value) {
+                std::swap(keep->now, keep->best);
+                keep->value = value;
             }
             best = std::max(best, value);
             if (primal)
@@ -531,7 +532,8 @@ private:
             return;
         /* only covers with as many products as the best allow are left: then
            the literals decide, bounded with the products capped */
-        if (limit < UINT64_MAX / 2 && costTerms + needed == limitTerms) {
+        const bool literalsDecide = limit < UINT64_MAX / 2 && costTerms + needed == limitTerms;
+        if (literalsDecide) {
             const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
             if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
                 return;
@@ -539,21 +541,32 @@ private:
         /* a column whose reduced cost lifts the bound to the limit is in no
            better cover below; one whose absence would is in all of them */
         std::vector<std::uint32_t> out, in;
-        if (limit < UINT64_MAX / 2 && rcValue >= 0) {
-            const double value = rcValue;
+        auto fix = [&](const Fixing &f, const std::function<bool(double)> &reaches) {
+            if (f.value < 0)
+                return;
             for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
-                if (colState[c] != 0)
+                const double rc = f.best[c];
+                if (colState[c] != 0 || rc == 0 || !reaches(rc > 0 ? f.value + rc : f.value - rc))
                     continue;
-                const double rc = rcBest[c];
-                const double with = rc > 0 ? value + rc : value - rc;
-                if (cost + static_cast<std::uint64_t>(std::ceil(with - 1e-6)) * TermWeight < limit)
-                    continue;
-                if (rc > 0)
-                    out.push_back(c);
-                else if (rc < 0)
-                    in.push_back(c);
+                (rc > 0 ? out : in).push_back(c);
             }
-        }
+        };
+        if (limit < UINT64_MAX / 2)
+            fix(fixProducts, [&](double with) {
+                return cost + static_cast<std::uint64_t>(std::ceil(with - 1e-6)) * TermWeight >= limit;
+            });
+        if (literalsDecide)
+            fix(fixLiterals, [&](double with) {
+                return double(cost % TermWeight) + std::ceil(with - 1e-6) >= double(limit % TermWeight);
+            });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        std::sort(in.begin(), in.end());
+        in.erase(std::unique(in.begin(), in.end()), in.end());
+        for (std::uint32_t c : out)
+            if (std::binary_search(in.begin(), in.end(), c))
+                return; // a column both needed and needless: nothing better below
+
         if (!in.empty() || !out.empty()) {
             for (std::uint32_t c : out)
                 colState[c] = 2;
@@ -620,13 +633,16 @@ private:
     std::vector<double> uLit;
     double mu = 1.0;
     /* the reduced costs of the free columns at the best prices of the last
-       product bound, and that bound */
-    std::vector<double> rcNow, rcBest;
+       bound on products and on literals, and those bounds */
+    struct Fixing {
+        std::vector<double> now, best;
+        double value = -1;
+    };
+    Fixing fixProducts, fixLiterals;
     /* per column its rows as bits; the uncovered rows; the columns set aside */
     std::size_t rowWords = 0;
     std::vector<Word> colBits, open;
     std::vector<std::uint32_t> aside;
-    double rcValue = -1;
 };
 
 /// A greedy cover of the core: most rows per cost first.
