@@ -8,8 +8,6 @@
 #include <numeric>
 #include <set>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 namespace Minimal::detail {
 
@@ -248,7 +246,6 @@ public:
     bool termsOnly = false;
     std::uint64_t fixedTerms = 0;
     std::uint64_t bestCost = UINT64_MAX;
-    std::uint64_t nodes = 0;
     std::vector<std::uint32_t> best;
     /// A cover costing this much or less ends the search.
     std::uint64_t enough = 0;
@@ -494,7 +491,6 @@ private:
     void Branch(std::uint64_t cost)
     {
         FStop.Check();
-        ++nodes;
         /* the uncovered row with the fewest free columns */
         long row = -1;
         std::size_t fewest = SIZE_MAX;
@@ -524,7 +520,7 @@ private:
             return;
         /* the stronger bound on products, when the plain one leaves room */
         const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
-        const double products = Lagrangian(std::getenv("KX_R") ? atoi(std::getenv("KX_R")) : 8, upperTerms);
+        const double products = Lagrangian(8, upperTerms);
         const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
         const std::uint64_t needed = std::max(static_cast<std::uint64_t>(std::ceil(products - 1e-6)),
                                               leastTerms - std::min(leastTerms, costTerms));
@@ -1349,15 +1345,11 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             search.enough = (out.lowerBound - essentials.size()) * TermWeight;
         if (progress)
             progress("branch and bound", 0.5);
-        if (std::getenv("KX_DBG"))
-            std::fprintf(stderr, "core rows %zu cols %zu ess %zu root %zu lag %.3f greedy %zu lb %zu\n", t.rows.size(), t.cost.size(), essentials.size(), root.first, lagrangian, greedy.size(), out.lowerBound);
         try {
             search.Run();
             out.finished = true;
         } catch (const Stop::StopSearch &) {
         }
-        if (std::getenv("KX_DBG"))
-            std::fprintf(stderr, "nodes %llu finished %d best %llu\n", (unsigned long long)search.nodes, out.finished, (unsigned long long)search.bestCost);
         const bool found = search.bestCost <= greedyCost;
         if (found)
             out.cover = build(search.best);

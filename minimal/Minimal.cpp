@@ -7,7 +7,6 @@
 #include "Heuristic.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -309,7 +308,7 @@ Result Minimize(const Function &function, const Options &options)
 
     /* small functions are searched to the fewest literals; larger ones stop
        once their products are proven */
-    const bool productsOnly = L.inputs > 16 || std::getenv("KX_PO");
+    const bool productsOnly = L.inputs > 16;
     Shared shared(productsOnly);
     shared.Offer(L, s.F);
     const Stop heuristicStop(deadline, options.cancel, &shared.done);
