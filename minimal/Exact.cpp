@@ -466,12 +466,12 @@ private:
                 if (!covered[r] && (rare < 0 || T.rows[r].size() < T.rows[static_cast<std::size_t>(rare)].size()))
                     rare = r;
             bool needless = rare < 0;
-            const Word *bitsA = &colBits[a * rowWords];
+            const Word *bitsA = colBits.data() + a * rowWords;
             for (std::size_t k = 0; !needless && k < T.rows[static_cast<std::size_t>(rare)].size(); ++k) {
                 const std::uint32_t b = T.rows[static_cast<std::size_t>(rare)][k];
                 if (b == a || colState[b] != 0 || T.cost[b] > T.cost[a])
                     continue;
-                const Word *bitsB = &colBits[b * rowWords];
+                const Word *bitsB = colBits.data() + b * rowWords;
                 bool inside = true, same = true;
                 for (std::size_t w = 0; w < rowWords && inside; ++w) {
                     inside = (bitsA[w] & open[w] & ~bitsB[w]) == 0;
