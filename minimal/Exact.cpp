@@ -589,14 +589,21 @@ private:
         for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
             if (colState[c] == 0)
                 branch.push_back(c);
-        /* the column holding most uncovered rows first */
+        /* the column of least reduced cost first, else the one holding most
+           uncovered rows */
         std::vector<std::size_t> holds(T.cost.size(), 0);
         for (std::uint32_t c : branch)
             for (std::uint32_t r : colRows[c])
                 holds[c] += covered[r] == 0;
-        std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
-        });
+        const Fixing &f = literalsDecide && fixLiterals.value >= 0 ? fixLiterals : fixProducts;
+        if (f.value >= 0)
+            std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return f.best[a] != f.best[b] ? f.best[a] < f.best[b] : holds[a] > holds[b];
+            });
+        else
+            std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
+            });
         std::vector<std::uint32_t> excluded;
         for (std::uint32_t c : branch) {
             colState[c] = 1;
