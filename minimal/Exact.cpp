@@ -490,7 +490,7 @@ private:
 
     void Branch(std::uint64_t cost)
     {
-        FStop.Check();
+        FStop.CheckNow(); // a node's bounds cost far more than reading the clock
         /* the uncovered row with the fewest free columns */
         long row = -1;
         std::size_t fewest = SIZE_MAX;
