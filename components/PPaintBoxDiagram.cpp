@@ -222,14 +222,19 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     /* terminals and their names */
     const QFontMetrics metrics(painter.font());
     painter.setBrush(Qt::black);
-    const int inputLines = LabelLines(layout.inputs, metrics, map);
-    for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
-        const Terminal &t = layout.inputs[i];
+    /* a terminal's pin in the colour of its net; returns its centre */
+    auto drawPin = [&](const Terminal &t) {
         const QPointF c = map(t.at);
         QPen pen(colour(t.net));
         pen.setWidthF(wireWidth);
         painter.setPen(pen);
         painter.drawEllipse(c, pinRadius, pinRadius);
+        return c;
+    };
+    const int inputLines = LabelLines(layout.inputs, metrics, map);
+    for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
+        const Terminal &t = layout.inputs[i];
+        const QPointF c = drawPin(t);
         const QString text = Label(t.name, i < inputLevels.size() && inputLevels[i]);
         painter.setPen(clLime);
         const double raise = static_cast<double>(static_cast<int>(i) % inputLines) * metrics.height();
@@ -240,11 +245,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     const int outputLines = layout.matrix ? LabelLines(layout.outputs, metrics, map) : 1;
     for (std::size_t j = 0; j < layout.outputs.size(); ++j) {
         const Terminal &t = layout.outputs[j];
-        const QPointF c = map(t.at);
-        QPen pen(colour(t.net));
-        pen.setWidthF(wireWidth);
-        painter.setPen(pen);
-        painter.drawEllipse(c, pinRadius, pinRadius);
+        const QPointF c = drawPin(t);
         const QString text = Label(t.name, level(t.net));
         painter.setPen(clAqua);
         const double lower = static_cast<double>(static_cast<int>(j) % outputLines) * metrics.height();
