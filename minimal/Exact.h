@@ -6,6 +6,7 @@
 #include "Cover.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
 struct CoverBound {
     std::vector<char> essential; ///< per cube, as EssentialCubes gives it
     std::size_t bound = 0;       ///< a proven lower bound on the number of products
+    /// on-set points (one output each) from the regions only one cube of C
+    /// covers, among which the bound's points were chosen
+    std::vector<std::vector<Word>> points;
 };
 
 /// \brief A lower bound from the cover C of the on-set (inside
@@ -31,6 +35,10 @@ struct CoverBound {
 /// one product can hold.
 CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop);
 
+/// A point of cube c: kind 0 the lowest (each free input 0, the first
+/// output), 1 the highest, others a point drawn from \p random.
+void PointOf(const Layout &L, const Word *c, std::vector<Word> &x, int kind, std::uint64_t &random);
+
 struct TooManyPrimes {};
 
 /// \brief All primes of the function \p G covers (don't-cares included),
@@ -38,8 +46,9 @@ struct TooManyPrimes {};
 /// about \p most of them would be kept.
 Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most);
 
-/// All primes of the function whose off-set is \p R (largest cubes meeting no cube of R).
-Cover Primes(const Layout &L, const Cover &R, const Stop &stop);
+/// All primes of the function whose off-set is \p R (largest cubes meeting
+/// no cube of R). Throws TooManyPrimes once more than \p most are kept.
+Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most = SIZE_MAX);
 
 /// A small cover of F chosen among \p cubes (which must cover F and lie
 /// in the on-set and don't-cares): the covering table, reduced, then the

@@ -6,6 +6,7 @@
 #include "Heuristic.h"
 #include "Minimal.h"
 #include "Pla.h"
+#include "Sampled.h"
 #include "SetCover.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,16 @@ TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
     }
 }
 
+/// The cubes of a cover in order, to compare covers as sets.
+std::vector<std::vector<Minimal::detail::Word>> SortedCubes(const Minimal::detail::Cover &C)
+{
+    std::vector<std::vector<Minimal::detail::Word>> v;
+    for (std::size_t i = 0; i < C.Size(); ++i)
+        v.emplace_back(C[i], C[i] + C.Words());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
 /* the primes by splitting the on-set and don't-cares agree with the primes
    multiplied out of the off-set, several outputs included */
 TEST(Minimality, PrimesFromBothSidesAgree)
@@ -311,13 +322,6 @@ TEST(Minimality, PrimesFromBothSidesAgree)
     std::mt19937_64 random(9);
     const std::atomic<bool> never{false};
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
-    auto sorted = [](const Cover &C) {
-        std::vector<std::vector<Word>> v;
-        for (std::size_t i = 0; i < C.Size(); ++i)
-            v.emplace_back(C[i], C[i] + C.Words());
-        std::sort(v.begin(), v.end());
-        return v;
-    };
     for (int round = 0; round < 60; ++round) {
         Table t;
         t.inputs = 3 + round % 4;
@@ -333,7 +337,133 @@ TEST(Minimality, PrimesFromBothSidesAgree)
         Cover FD = ToCover(L, f.onSet);
         FD.Append(ToCover(L, f.dcSet));
         const Cover R = Complement(L, FD, stop);
-        EXPECT_EQ(sorted(PrimesOf(L, FD, stop, 1 << 20)), sorted(Primes(L, R, stop))) << "round " << round;
+        EXPECT_EQ(SortedCubes(PrimesOf(L, FD, stop, 1 << 20)), SortedCubes(Primes(L, R, stop))) << "round " << round;
+    }
+}
+
+/* a random function of 3 to 6 inputs and 1 to 3 outputs, with don't-cares
+   on odd rounds, and its on-set, don't-care and off-set covers */
+struct SmallFunction {
+    Table t;
+    Function f;
+    Minimal::detail::Layout L;
+    Minimal::detail::Cover F, D, R;
+    SmallFunction(std::mt19937_64 &random, int round, int fewestInputs, const Minimal::detail::Stop &stop)
+    {
+        using namespace Minimal::detail;
+        t.inputs = fewestInputs + round % (7 - fewestInputs);
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            std::uint64_t on = random() & mask;
+            if (t.inputs == 6)
+                on &= random(); // sparser, for the brute force
+            t.on.push_back(on);
+            t.dc.push_back(round % 2 ? random() & random() & mask & ~on : 0);
+        }
+        f = ToFunction(t);
+        L = Layout(f.inputNames.size(), f.outputNames.size());
+        F = ToCover(L, f.onSet);
+        D = ToCover(L, f.dcSet);
+        Cover FD = F;
+        FD.Append(D);
+        R = Complement(L, FD, stop);
+    }
+};
+
+/* the primes through a point are the primes holding it; kept to those
+   holding the most of some points, every prime holding it is matched by a
+   kept one holding as many of the points (with no more literals, when
+   literals count) */
+TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(11);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    for (int round = 0; round < 40; ++round) {
+        const SmallFunction s(random, round, 3, stop);
+        if (s.F.Empty())
+            continue;
+        const Cover all = Primes(s.L, s.R, stop);
+        std::vector<std::vector<Word>> points;
+        std::vector<Word> x(s.L.words);
+        std::uint64_t draw = static_cast<std::uint64_t>(round);
+        for (std::size_t i = 0; i < s.F.Size(); i += 2) {
+            PointOf(s.L, s.F[i], x, 2, draw);
+            points.push_back(x);
+        }
+        for (const auto &p : points) {
+            Cover holding(s.L.words), through(s.L.words);
+            for (std::size_t i = 0; i < all.Size(); ++i)
+                if (Contains(s.L, all[i], p.data()))
+                    holding.Add(all[i]);
+            ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, through)) << "round " << round;
+            EXPECT_EQ(SortedCubes(through), SortedCubes(holding)) << "round " << round;
+            for (bool literals : {false, true}) {
+                Cover kept(s.L.words);
+                ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, kept, &points, literals));
+                auto held = [&](const Word *c) {
+                    std::vector<bool> h;
+                    for (const auto &q : points)
+                        h.push_back(Contains(s.L, c, q.data()));
+                    return h;
+                };
+                for (std::size_t i = 0; i < holding.Size(); ++i) {
+                    const auto need = held(holding[i]);
+                    bool matched = false;
+                    for (std::size_t k = 0; k < kept.Size() && !matched; ++k) {
+                        const auto have = held(kept[k]);
+                        bool inside = !literals || InputLiterals(s.L, kept[k]) <= InputLiterals(s.L, holding[i]);
+                        for (std::size_t q = 0; q < points.size() && inside; ++q)
+                            inside = !need[q] || have[q];
+                        matched = inside;
+                    }
+                    EXPECT_TRUE(matched) << "round " << round << " literals " << literals;
+                }
+            }
+        }
+    }
+}
+
+/* covering sampled points, and the points each better cover leaves out,
+   ends at the brute-force minimum: products, and literals when they count */
+TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(13);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    const std::atomic<std::uint64_t> noShared{UINT64_MAX};
+    for (int round = 0; round < 40; ++round) {
+        const SmallFunction s(random, round, 4, stop);
+        if (s.F.Empty())
+            continue;
+        const Cover first = Irredundant(s.L, Expand(s.L, s.F, s.R, stop, 0), s.D, stop);
+        const CoverBound bound = LowerBoundOfCover(s.L, first, s.D, s.R, stop);
+        Cover E(s.L.words);
+        for (std::size_t i = 0; i < first.Size(); ++i)
+            if (bound.essential[i])
+                E.Add(first[i]);
+        const BruteForce brute(s.t, static_cast<int>(first.Size()) + 1, 0);
+        for (bool productsOnly : {true, false}) {
+            ExactOutcome out;
+            out.cover = first;
+            out.lowerBound = bound.bound;
+            ASSERT_TRUE(
+                SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, E, bound.points, {}, out));
+            EXPECT_TRUE(out.finished);
+            EXPECT_FALSE(out.beatenByBound);
+            EXPECT_EQ(out.cover.Size(), static_cast<std::size_t>(brute.bestTerms)) << "round " << round;
+            EXPECT_EQ(out.lowerBound, out.cover.Size()) << "round " << round;
+            if (!productsOnly) {
+                std::size_t literals = 0;
+                for (std::size_t i = 0; i < out.cover.Size(); ++i)
+                    literals += InputLiterals(s.L, out.cover[i]);
+                EXPECT_EQ(literals, static_cast<std::size_t>(brute.bestLiterals)) << "round " << round;
+            }
+            EXPECT_TRUE(Minimal::VerifyCover(s.f, ToCubes(s.L, out.cover)).equal) << "round " << round;
+        }
     }
 }
 

@@ -1,0 +1,483 @@
+// Covering: the covering table of a two-level cover (rows of on-set
+// points, columns of cubes), its reduction to a cyclic core, and a branch
+// and bound over the core with independent-set and Lagrangian lower bounds.
+// Internal to the minimiser.
+#pragma once
+
+#include "Cover.h"
+#include "Heuristic.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Minimal::detail {
+
+/// The covering table: per row the columns (primes) that cover it.
+struct Table {
+    std::vector<std::vector<std::uint32_t>> rows;
+    std::vector<std::uint64_t> cost;
+};
+
+/// Essentials, row dominance and column dominance until nothing changes.
+/// Returns the columns taken; \p t keeps the rows left (the cyclic core).
+std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop);
+
+/// Branch and bound over a cyclic core.
+class Search {
+public:
+    Search(const Table &t, const Stop &stop, const std::atomic<std::uint64_t> &shared, std::uint64_t fixedCost)
+        : T(t), FStop(stop), FShared(shared), FFixed(fixedCost)
+    {
+        colRows.resize(t.cost.size());
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            for (std::uint32_t c : t.rows[r])
+                colRows[c].push_back(static_cast<std::uint32_t>(r));
+        covered.assign(t.rows.size(), 0);
+        colState.assign(t.cost.size(), 0);
+        stamp.assign(t.cost.size(), 0);
+        rowWords = (t.rows.size() + 63) / 64;
+        open.assign(rowWords, 0);
+        colBits.assign(t.cost.size() * rowWords, 0);
+        for (std::size_t c = 0; c < t.cost.size(); ++c)
+            for (std::uint32_t r : colRows[c])
+                colBits[c * rowWords + r / 64] |= Word(1) << (r % 64);
+    }
+
+    /// The independent-set bound at the root: rows count and cost.
+    std::pair<std::size_t, std::uint64_t> RootBound()
+    {
+        std::size_t count = 0;
+        const std::uint64_t cost = Bound(count);
+        return {count, cost};
+    }
+
+    void Run() { Node(0); }
+
+    /// The cost below which a cover of the core beats the shared one: with
+    /// \p termsOnly, fewer products than it has beyond the \p fixedTerms.
+    std::uint64_t SharedLimit() const
+    {
+        const std::uint64_t shared = FShared.load();
+        if (!termsOnly)
+            return shared - std::min(shared, FFixed);
+        if (shared == UINT64_MAX)
+            return UINT64_MAX;
+        const std::uint64_t terms = shared / TermWeight;
+        return (terms - std::min(terms, fixedTerms)) * TermWeight;
+    }
+
+    /// A proven least number of columns in any cover of the core.
+    std::uint64_t leastTerms = 0;
+    bool termsOnly = false;
+    std::uint64_t fixedTerms = 0;
+    std::uint64_t bestCost = UINT64_MAX;
+    std::vector<std::uint32_t> best;
+    /// A cover costing this much or less ends the search.
+    std::uint64_t enough = 0;
+
+    /// The Lagrangian bound on the number of products still needed: for any
+    /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
+    /// columns, min(0, 1 - the prices of the uncovered rows they hold).
+    /// \p rounds subgradient steps improve the prices, kept for the next call.
+    double Lagrangian(int rounds, double upper, bool primal = false)
+    {
+        if (u.empty())
+            u.assign(T.rows.size(), 0.5);
+        return Subgradient(rounds, upper, u, false, nullptr, 0, primal);
+    }
+
+    /// A bound on the literals of the columns still needed when at most
+    /// \p most of them may be taken: prices u >= 0 on the uncovered rows and
+    /// mu >= 0 on the number of columns give sum u - mu * most plus, over
+    /// the free columns, min(0, literals + mu - the prices of the rows held).
+    /// Kept between calls, as the product prices are.
+    double LiteralBound(int rounds, double most, double upper)
+    {
+        if (uLit.empty())
+            uLit.assign(T.rows.size(), 1.0);
+        return Subgradient(rounds, upper, uLit, true, &mu, most, false);
+    }
+
+    /// The best cover the prices suggested (at the root): cost and columns.
+    std::uint64_t primalCost = UINT64_MAX;
+    std::vector<std::uint32_t> primalCover;
+
+private:
+    /// Subgradient steps on \p price (and on \p cap, the price of taking
+    /// more than \p most columns, when given); a column costs 1, or its
+    /// literals. Returns the best bound met.
+    double Subgradient(int rounds, double upper, std::vector<double> &price, bool literals, double *cap, double most,
+                       bool primal)
+    {
+        double best = 0, lambda = 1.0;
+        Fixing *keep = primal ? nullptr : literals ? &fixLiterals : &fixProducts;
+        std::vector<double> reduced(primal ? T.cost.size() : 0);
+        if (keep) {
+            keep->now.resize(T.cost.size());
+            keep->best.resize(T.cost.size());
+            keep->value = -1;
+        }
+        std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
+        for (int it = 0; it < rounds; ++it) {
+            double value = cap ? -*cap * most : 0, gCap = -most;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    value += price[r];
+            std::fill(g.begin(), g.end(), 1);
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                if (colState[c] != 0)
+                    continue;
+                double rc = literals ? double(T.cost[c] - TermWeight) : 1.0;
+                if (cap)
+                    rc += *cap;
+                for (std::uint32_t r : colRows[c])
+                    if (!covered[r])
+                        rc -= price[r];
+                if (primal)
+                    reduced[c] = rc;
+                else if (keep)
+                    keep->now[c] = rc;
+                if (rc < 0) {
+                    value += rc;
+                    gCap += 1;
+                    for (std::uint32_t r : colRows[c])
+                        --g[r];
+                }
+            }
+            if (keep && value > keep->value) {
+                std::swap(keep->now, keep->best);
+                keep->value = value;
+            }
+            best = std::max(best, value);
+            if (primal)
+                Primal(reduced, scratch);
+            double norm = cap ? gCap * gCap : 0;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    norm += double(g[r]) * g[r];
+            if (norm == 0)
+                break;
+            const double step = lambda * std::max(0.05, upper - value) / norm;
+            for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+                if (!covered[r])
+                    price[r] = std::max(0.0, price[r] + step * g[r]);
+            if (cap)
+                *cap = std::max(0.0, *cap + step * gCap);
+            lambda *= 0.97;
+        }
+        return best;
+    }
+
+    /// A cover from the prices: the columns of negative reduced cost, then
+    /// the column holding most uncovered rows for each row left, then the
+    /// columns no row needs dropped, dearest first.
+    void Primal(const std::vector<double> &reduced, std::vector<int> &count)
+    {
+        std::vector<std::uint32_t> cols;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::uint32_t c = 0; c < T.cost.size(); ++c)
+            if (reduced[c] < 0) {
+                cols.push_back(c);
+                for (std::uint32_t r : colRows[c])
+                    ++count[r];
+            }
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (count[r])
+                continue;
+            std::uint32_t pick = T.rows[r][0];
+            std::size_t most = 0;
+            for (std::uint32_t c : T.rows[r]) {
+                std::size_t n = 0;
+                for (std::uint32_t q : colRows[c])
+                    n += count[q] == 0;
+                if (n > most || (n == most && T.cost[c] < T.cost[pick])) {
+                    most = n;
+                    pick = c;
+                }
+            }
+            cols.push_back(pick);
+            for (std::uint32_t q : colRows[pick])
+                ++count[q];
+        }
+        std::sort(cols.begin(), cols.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return T.cost[a] != T.cost[b] ? T.cost[a] > T.cost[b] : colRows[a].size() < colRows[b].size();
+        });
+        std::vector<std::uint32_t> kept;
+        std::uint64_t cost = 0;
+        for (std::uint32_t c : cols) {
+            bool needed = false;
+            for (std::uint32_t r : colRows[c])
+                needed = needed || count[r] == 1;
+            if (needed) {
+                kept.push_back(c);
+                cost += T.cost[c];
+            } else {
+                for (std::uint32_t r : colRows[c])
+                    --count[r];
+            }
+        }
+        if (cost < primalCost) {
+            primalCost = cost;
+            primalCover = std::move(kept);
+        }
+    }
+
+    std::uint64_t Bound(std::size_t &count)
+    {
+        ++stampNow;
+        order.clear();
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+            if (!covered[r])
+                order.push_back(r);
+        std::vector<std::size_t> freeCount(T.rows.size(), 0);
+        for (std::uint32_t r : order)
+            for (std::uint32_t c : T.rows[r])
+                freeCount[r] += colState[c] == 0;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return freeCount[a] != freeCount[b] ? freeCount[a] < freeCount[b] : a < b;
+        });
+        std::uint64_t bound = 0;
+        count = 0;
+        for (std::uint32_t r : order) {
+            bool clash = false;
+            std::uint64_t cheapest = UINT64_MAX;
+            for (std::uint32_t c : T.rows[r]) {
+                if (colState[c] != 0)
+                    continue;
+                clash = clash || stamp[c] == stampNow;
+                cheapest = std::min(cheapest, T.cost[c]);
+            }
+            if (clash)
+                continue;
+            if (cheapest == UINT64_MAX)
+                return UINT64_MAX / 4; // a row no free column covers
+            for (std::uint32_t c : T.rows[r])
+                if (colState[c] == 0)
+                    stamp[c] = stampNow;
+            bound += cheapest;
+            ++count;
+        }
+        return bound;
+    }
+
+    /// A node: the free columns another free column makes needless are
+    /// set aside for the node's subtree.
+    void Node(std::uint64_t cost)
+    {
+        if (bestCost <= enough)
+            return;
+        const std::size_t mark = aside.size();
+        SetAsideDominated();
+        Branch(cost);
+        for (std::size_t i = mark; i < aside.size(); ++i)
+            colState[aside[i]] = 0;
+        aside.resize(mark);
+    }
+
+    /// Sets aside each free column whose uncovered rows a no dearer free
+    /// column also holds (of two equal ones, the later), and the columns
+    /// holding no uncovered row.
+    void SetAsideDominated()
+    {
+        std::fill(open.begin(), open.end(), 0);
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
+            if (!covered[r])
+                open[r / 64] |= Word(1) << (r % 64);
+        for (std::uint32_t a = 0; a < T.cost.size(); ++a) {
+            if (colState[a] != 0)
+                continue;
+            long rare = -1;
+            for (std::uint32_t r : colRows[a])
+                if (!covered[r] && (rare < 0 || T.rows[r].size() < T.rows[static_cast<std::size_t>(rare)].size()))
+                    rare = r;
+            bool needless = rare < 0;
+            const Word *bitsA = colBits.data() + a * rowWords;
+            for (std::size_t k = 0; !needless && k < T.rows[static_cast<std::size_t>(rare)].size(); ++k) {
+                const std::uint32_t b = T.rows[static_cast<std::size_t>(rare)][k];
+                if (b == a || colState[b] != 0 || T.cost[b] > T.cost[a])
+                    continue;
+                const Word *bitsB = colBits.data() + b * rowWords;
+                bool inside = true, same = true;
+                for (std::size_t w = 0; w < rowWords && inside; ++w) {
+                    inside = (bitsA[w] & open[w] & ~bitsB[w]) == 0;
+                    same = same && (bitsB[w] & open[w] & ~bitsA[w]) == 0;
+                }
+                if (!inside || (same && T.cost[b] == T.cost[a] && b > a))
+                    continue;
+                needless = true;
+            }
+            if (needless) {
+                colState[a] = 2;
+                aside.push_back(a);
+            }
+        }
+    }
+
+    void Branch(std::uint64_t cost)
+    {
+        FStop.CheckNow(); // a node's bounds cost far more than reading the clock
+        /* the uncovered row with the fewest free columns */
+        long row = -1;
+        std::size_t fewest = SIZE_MAX;
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (covered[r])
+                continue;
+            std::size_t n = 0;
+            for (std::uint32_t c : T.rows[r])
+                n += colState[c] == 0;
+            if (n < fewest) {
+                fewest = n;
+                row = r;
+            }
+        }
+        if (row < 0) {
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = chosen;
+            }
+            return;
+        }
+        if (fewest == 0)
+            return;
+        const std::uint64_t limit = std::min(bestCost, SharedLimit());
+        std::size_t count = 0;
+        if (cost + Bound(count) >= limit)
+            return;
+        /* the stronger bound on products, when the plain one leaves room */
+        const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
+        const double products = Lagrangian(8, upperTerms);
+        const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
+        const std::uint64_t needed = std::max(static_cast<std::uint64_t>(std::ceil(products - 1e-6)),
+                                              leastTerms - std::min(leastTerms, costTerms));
+        if (cost + needed * TermWeight >= limit)
+            return;
+        /* only covers with as many products as the best allow are left: then
+           the literals decide, bounded with the products capped */
+        const bool literalsDecide = limit < UINT64_MAX / 2 && costTerms + needed == limitTerms;
+        if (literalsDecide) {
+            const double lits = LiteralBound(8, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
+            if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
+                return;
+        }
+        /* a column whose reduced cost lifts the bound to the limit is in no
+           better cover below; one whose absence would is in all of them */
+        std::vector<std::uint32_t> out, in;
+        auto fix = [&](const Fixing &f, const std::function<bool(double)> &reaches) {
+            if (f.value < 0)
+                return;
+            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+                const double rc = f.best[c];
+                if (colState[c] != 0 || rc == 0 || !reaches(rc > 0 ? f.value + rc : f.value - rc))
+                    continue;
+                (rc > 0 ? out : in).push_back(c);
+            }
+        };
+        if (limit < UINT64_MAX / 2)
+            fix(fixProducts, [&](double with) {
+                return cost + static_cast<std::uint64_t>(std::ceil(with - 1e-6)) * TermWeight >= limit;
+            });
+        if (literalsDecide)
+            fix(fixLiterals, [&](double with) {
+                return double(cost % TermWeight) + std::ceil(with - 1e-6) >= double(limit % TermWeight);
+            });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        std::sort(in.begin(), in.end());
+        in.erase(std::unique(in.begin(), in.end()), in.end());
+        for (std::uint32_t c : out)
+            if (std::binary_search(in.begin(), in.end(), c))
+                return; // a column both needed and needless: nothing better below
+
+        if (!in.empty() || !out.empty()) {
+            for (std::uint32_t c : out)
+                colState[c] = 2;
+            std::uint64_t more = 0;
+            for (std::uint32_t c : in) {
+                colState[c] = 1;
+                chosen.push_back(c);
+                more += T.cost[c];
+                for (std::uint32_t r : colRows[c])
+                    ++covered[r];
+            }
+            Node(cost + more);
+            for (auto c = in.rbegin(); c != in.rend(); ++c) {
+                for (std::uint32_t r : colRows[*c])
+                    --covered[r];
+                chosen.pop_back();
+                colState[*c] = 0;
+            }
+            for (std::uint32_t c : out)
+                colState[c] = 0;
+            return;
+        }
+        std::vector<std::uint32_t> branch;
+        for (std::uint32_t c : T.rows[static_cast<std::size_t>(row)])
+            if (colState[c] == 0)
+                branch.push_back(c);
+        /* the column of least reduced cost first, else the one holding most
+           uncovered rows */
+        std::vector<std::size_t> holds(T.cost.size(), 0);
+        for (std::uint32_t c : branch)
+            for (std::uint32_t r : colRows[c])
+                holds[c] += covered[r] == 0;
+        const Fixing &f = literalsDecide && fixLiterals.value >= 0 ? fixLiterals : fixProducts;
+        if (f.value >= 0)
+            std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return f.best[a] != f.best[b] ? f.best[a] < f.best[b] : holds[a] > holds[b];
+            });
+        else
+            std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
+            });
+        std::vector<std::uint32_t> excluded;
+        for (std::uint32_t c : branch) {
+            colState[c] = 1;
+            chosen.push_back(c);
+            for (std::uint32_t r : colRows[c])
+                ++covered[r];
+            Node(cost + T.cost[c]);
+            for (std::uint32_t r : colRows[c])
+                --covered[r];
+            chosen.pop_back();
+            colState[c] = 2;
+            excluded.push_back(c);
+        }
+        for (std::uint32_t c : excluded)
+            colState[c] = 0;
+    }
+
+    const Table &T;
+    const Stop &FStop;
+    const std::atomic<std::uint64_t> &FShared;
+    std::uint64_t FFixed;
+    std::vector<std::vector<std::uint32_t>> colRows;
+    std::vector<std::uint32_t> covered;
+    std::vector<std::uint8_t> colState; // 0 free, 1 chosen, 2 excluded
+    std::vector<std::uint64_t> stamp;
+    std::uint64_t stampNow = 0;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> chosen;
+    std::vector<double> u;
+    std::vector<double> uLit;
+    double mu = 1.0;
+    /* the reduced costs of the free columns at the best prices of the last
+       bound on products and on literals, and those bounds */
+    struct Fixing {
+        std::vector<double> now, best;
+        double value = -1;
+    };
+    Fixing fixProducts, fixLiterals;
+    /* per column its rows as bits; the uncovered rows; the columns set aside */
+    std::size_t rowWords = 0;
+    std::vector<Word> colBits, open;
+    std::vector<std::uint32_t> aside;
+};
+
+/// A greedy cover of the core: most rows per cost first.
+std::vector<std::uint32_t> GreedyCover(const Table &t);
+
+} // namespace Minimal::detail

@@ -1,0 +1,534 @@
+#include "Sampled.h"
+
+#include "Covering.h"
+#include "Heuristic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace Minimal::detail {
+
+namespace {
+
+std::size_t LowestBit(Word m) { return static_cast<std::size_t>(__builtin_ctzll(m)); }
+
+/// The primes through a point as minimal hitting sets.
+///
+/// A cube holding x keeps some of x's literals K and leaves out some
+/// outputs X (never x's own output o). It meets no off-set cube r of an
+/// output it keeps exactly when K holds an input in which r misses x, or X
+/// holds an output of r. With one item per input and per output, each r
+/// gives the edge "inputs r misses x in" (when r holds o) or, per output j
+/// of r, that set plus j. The primes through x are the minimal item sets
+/// meeting every edge; Murakami and Uno's MMCS lists each one once.
+class Through {
+public:
+    Through(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+            Cover &out, const std::vector<std::vector<Word>> *points, bool literals)
+        : L(L), x(x), stop(stop), limits(limits), out(out), points(points), literals(literals),
+          n(L.inputs), items(L.inputs + L.outputs), iw((items + 63) / 64)
+    {
+        valid = MakeEdges(R);
+        if (valid && points)
+            MakeKeeps();
+    }
+
+    bool Run()
+    {
+        if (!valid)
+            return false;
+        std::vector<Word> cand(iw, 0);
+        for (std::size_t item = 0; item < items; ++item)
+            cand[item / 64] |= Word(1) << (item % 64);
+        const std::size_t before = out.Size();
+        Visit(cand);
+        if (overflow)
+            return false;
+        if (points)
+            DropBeaten(before);
+        return true;
+    }
+
+private:
+    bool MakeEdges(const Cover &R)
+    {
+        std::size_t o = 0;
+        while (o < L.outputs && !TestBit(x, L.OutBit(o)))
+            ++o;
+        std::vector<Word> e(iw), f(iw);
+        for (std::size_t r = 0; r < R.Size(); ++r) {
+            std::fill(e.begin(), e.end(), 0);
+            bool misses = false;
+            for (std::size_t w = 0; w < L.words; ++w) {
+                const Word z = x[w] & R[r][w];
+                for (Word m = L.lowBits[w] & ~(z | (z >> 1)); m; m &= m - 1) {
+                    const std::size_t k = (w * 64 + LowestBit(m)) / 2;
+                    e[k / 64] |= Word(1) << (k % 64);
+                    misses = true;
+                }
+            }
+            if (L.outputs == 0 || (o < L.outputs && TestBit(R[r], L.OutBit(o)))) {
+                if (!misses)
+                    return false; // x lies in the off-set
+                edges.insert(edges.end(), e.begin(), e.end());
+                continue;
+            }
+            for (std::size_t j = 0; j < L.outputs; ++j)
+                if (TestBit(R[r], L.OutBit(j))) {
+                    f = e;
+                    f[(n + j) / 64] |= Word(1) << ((n + j) % 64);
+                    edges.insert(edges.end(), f.begin(), f.end());
+                }
+        }
+        /* duplicates out */
+        std::size_t count = edges.size() / iw;
+        std::vector<std::size_t> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        auto less = [&](std::size_t a, std::size_t b) {
+            return std::lexicographical_compare(edges.begin() + long(a * iw), edges.begin() + long((a + 1) * iw),
+                                                edges.begin() + long(b * iw), edges.begin() + long((b + 1) * iw));
+        };
+        std::sort(order.begin(), order.end(), less);
+        std::vector<Word> kept;
+        for (std::size_t i = 0; i < count; ++i)
+            if (i == 0 || less(order[i - 1], order[i]))
+                kept.insert(kept.end(), edges.begin() + long(order[i] * iw), edges.begin() + long((order[i] + 1) * iw));
+        edges = std::move(kept);
+        ne = edges.size() / iw;
+        ew = (ne + 63) / 64;
+        hit.assign(items * ew, 0);
+        for (std::size_t i = 0; i < ne; ++i)
+            for (std::size_t w = 0; w < iw; ++w)
+                for (Word m = edges[i * iw + w]; m; m &= m - 1)
+                    hit[(w * 64 + LowestBit(m)) * ew + i / 64] |= Word(1) << (i % 64);
+        uncovered.assign(ew, 0);
+        for (std::size_t i = 0; i < ne; ++i)
+            uncovered[i / 64] |= Word(1) << (i % 64);
+        return true;
+    }
+
+    /// Per item, the points a cube keeping it still holds; the points one
+    /// implicant can hold together with x.
+    void MakeKeeps()
+    {
+        np = points->size();
+        pw = (np + 63) / 64;
+        keeps.assign(items * pw, 0);
+        holds.assign(pw, 0);
+        std::vector<Word> met(ew);
+        for (std::size_t p = 0; p < np; ++p) {
+            const Word *q = (*points)[p].data();
+            const Word bit = Word(1) << (p % 64);
+            for (std::size_t k = 0; k < n; ++k)
+                if (TestBit(q, 2 * k) == TestBit(x, 2 * k) && TestBit(q, 2 * k + 1) == TestBit(x, 2 * k + 1))
+                    keeps[k * pw + p / 64] |= bit;
+            for (std::size_t j = 0; j < L.outputs; ++j)
+                if (!TestBit(q, L.OutBit(j)))
+                    keeps[(n + j) * pw + p / 64] |= bit;
+            std::fill(met.begin(), met.end(), 0);
+            for (std::size_t item = 0; item < items; ++item)
+                if (keeps[item * pw + p / 64] & bit)
+                    for (std::size_t w = 0; w < ew; ++w)
+                        met[w] |= hit[item * ew + w];
+            bool all = true;
+            for (std::size_t w = 0; w < ew && all; ++w)
+                all = (uncovered[w] & ~met[w]) == 0;
+            if (all)
+                holds[p / 64] |= bit;
+        }
+    }
+
+    /// The points held so far that some prime below can still hold: the
+    /// candidate items keeping the point must meet every edge left.
+    std::vector<Word> Reachable(const std::vector<Word> &cand) const
+    {
+        std::vector<Word> reach = holds, met(ew);
+        for (std::size_t w = 0; w < pw; ++w)
+            for (Word m = holds[w]; m; m &= m - 1) {
+                const std::size_t p = w * 64 + LowestBit(m);
+                std::fill(met.begin(), met.end(), 0);
+                for (std::size_t v = 0; v < iw; ++v)
+                    for (Word c = cand[v]; c; c &= c - 1) {
+                        const std::size_t item = v * 64 + LowestBit(c);
+                        if ((keeps[item * pw + p / 64] >> (p % 64)) & 1)
+                            for (std::size_t e = 0; e < ew; ++e)
+                                met[e] |= hit[item * ew + e];
+                    }
+                bool all = true;
+                for (std::size_t e = 0; e < ew && all; ++e)
+                    all = (uncovered[e] & ~met[e]) == 0;
+                if (!all)
+                    reach[w] &= ~(Word(1) << (p % 64));
+            }
+        return reach;
+    }
+
+    /// Some prime kept holds these points, with no more than \p lits literals.
+    bool Beaten(const std::vector<Word> &h, std::size_t lits) const
+    {
+        for (std::size_t i = 0; i < keptHolds.size(); ++i) {
+            if (literals && keptLits[i] > lits)
+                continue;
+            bool inside = true;
+            for (std::size_t w = 0; w < pw && inside; ++w)
+                inside = (h[w] & ~keptHolds[i][w]) == 0;
+            if (inside)
+                return true;
+        }
+        return false;
+    }
+
+    void Visit(const std::vector<Word> &cand)
+    {
+        stop.Check();
+        if (overflow || ++nodes > limits.nodes) {
+            overflow = true;
+            return;
+        }
+        if (points && Beaten(Reachable(cand), inputsChosen))
+            return;
+        /* the uncovered edge with the fewest candidates */
+        long pick = -1;
+        std::size_t fewest = SIZE_MAX;
+        for (std::size_t w = 0; w < ew && fewest > 0; ++w)
+            for (Word m = uncovered[w]; m && fewest > 0; m &= m - 1) {
+                const std::size_t i = w * 64 + LowestBit(m);
+                std::size_t c = 0;
+                for (std::size_t v = 0; v < iw; ++v)
+                    c += Popcount(edges[i * iw + v] & cand[v]);
+                if (c < fewest) {
+                    fewest = c;
+                    pick = static_cast<long>(i);
+                }
+            }
+        if (pick < 0) {
+            Emit();
+            return;
+        }
+        if (fewest == 0)
+            return;
+        const Word *edge = edges.data() + static_cast<std::size_t>(pick) * iw;
+        std::vector<Word> next(iw);
+        for (std::size_t v = 0; v < iw; ++v)
+            next[v] = cand[v] & ~edge[v];
+        std::vector<std::size_t> choices;
+        for (std::size_t v = 0; v < iw; ++v)
+            for (Word m = edge[v] & cand[v]; m; m &= m - 1)
+                choices.push_back(v * 64 + LowestBit(m));
+        for (std::size_t item : choices) {
+            const Word *h = hit.data() + item * ew;
+            /* each item chosen keeps an edge only it meets, or the set is not minimal */
+            bool minimal = true;
+            for (std::size_t u = 0; u < critical.size() && minimal; ++u) {
+                bool own = false;
+                for (std::size_t w = 0; w < ew && !own; ++w)
+                    own = (critical[u][w] & ~h[w]) != 0;
+                minimal = own;
+            }
+            if (minimal) {
+                const std::vector<Word> savedUncovered = uncovered, savedHolds = holds;
+                const std::vector<std::vector<Word>> savedCritical = critical;
+                for (auto &c : critical)
+                    for (std::size_t w = 0; w < ew; ++w)
+                        c[w] &= ~h[w];
+                std::vector<Word> own(ew);
+                for (std::size_t w = 0; w < ew; ++w) {
+                    own[w] = uncovered[w] & h[w];
+                    uncovered[w] &= ~h[w];
+                }
+                for (std::size_t w = 0; w < pw; ++w)
+                    holds[w] &= keeps[item * pw + w];
+                critical.push_back(std::move(own));
+                chosen.push_back(item);
+                inputsChosen += item < n;
+                Visit(next);
+                inputsChosen -= item < n;
+                chosen.pop_back();
+                critical = savedCritical;
+                uncovered = savedUncovered;
+                holds = savedHolds;
+                if (overflow)
+                    return;
+            }
+            next[item / 64] |= Word(1) << (item % 64);
+        }
+    }
+
+    void Emit()
+    {
+        if (++found > limits.primes) {
+            overflow = true;
+            return;
+        }
+        std::vector<Word> cube(L.full);
+        for (std::size_t item : chosen)
+            if (item < n)
+                ClearBit(cube.data(), TestBit(x, 2 * item) ? 2 * item + 1 : 2 * item);
+            else
+                ClearBit(cube.data(), L.OutBit(item - n));
+        out.Add(cube.data());
+        if (points) {
+            keptHolds.push_back(holds);
+            keptLits.push_back(inputsChosen);
+        }
+    }
+
+    /// A prime kept early may hold fewer points than one kept later.
+    void DropBeaten(std::size_t before)
+    {
+        Cover kept(L.words);
+        for (std::size_t i = 0; i < keptHolds.size(); ++i) {
+            bool beaten = false;
+            for (std::size_t k = i + 1; k < keptHolds.size() && !beaten; ++k) {
+                if (literals && keptLits[k] > keptLits[i])
+                    continue;
+                bool inside = true;
+                for (std::size_t w = 0; w < pw && inside; ++w)
+                    inside = (keptHolds[i][w] & ~keptHolds[k][w]) == 0;
+                beaten = inside;
+            }
+            if (!beaten)
+                kept.Add(out[before + i]);
+        }
+        out.data.resize(before * L.words);
+        out.Append(kept);
+    }
+
+    const Layout &L;
+    const Word *x;
+    const Stop &stop;
+    const ThroughLimits &limits;
+    Cover &out;
+    const std::vector<std::vector<Word>> *points;
+    const bool literals;
+    const std::size_t n, items, iw;
+    bool valid = false, overflow = false;
+    std::size_t ne = 0, ew = 0, nodes = 0, found = 0, inputsChosen = 0;
+    std::vector<Word> edges, hit, uncovered;
+    std::vector<std::size_t> chosen;
+    std::vector<std::vector<Word>> critical; // per chosen item, the edges only it meets
+    std::size_t np = 0, pw = 0;
+    std::vector<Word> keeps, holds;
+    std::vector<std::vector<Word>> keptHolds;
+    std::vector<std::size_t> keptLits;
+};
+
+} // namespace
+
+bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+                   Cover &out, const std::vector<std::vector<Word>> *points, bool literals)
+{
+    return Through(L, R, x, stop, limits, out, points, literals).Run();
+}
+
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,
+                                               std::size_t perCube)
+{
+    std::vector<std::vector<Word>> points;
+    std::vector<Word> x(L.words), part(L.words);
+    std::uint64_t random = 1;
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        stop.Check();
+        if (CoversCube(L, G, F[i], stop))
+            continue;
+        const Cover left = Complement(L, Cofactor(L, G, F[i]), stop);
+        std::size_t taken = 0;
+        for (std::size_t a = 0; a < left.Size() && taken < perCube; ++a) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                part[w] = left[a][w] & F[i][w];
+            if (IsEmptyCube(L, part.data()))
+                continue;
+            PointOf(L, part.data(), x, 0, random);
+            points.push_back(x);
+            ++taken;
+        }
+    }
+    return points;
+}
+
+namespace {
+
+/// The covering table over the sampled points, grown a point at a time.
+/// Without point sets every prime through a point is a column, and a
+/// column holds exactly the points whose primes listed it. With them
+/// (\p byHolds), the primes through a new point are only those holding a
+/// largest set of points, so each new column is also tried on the earlier
+/// points, and each new point on the earlier columns.
+class SampledTable {
+public:
+    SampledTable(const Layout &L, const Cover &R, const Stop &stop, bool productsOnly, bool byHolds)
+        : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), pool(L.words)
+    {
+    }
+
+    /// False when the primes through x grew too many.
+    bool Add(const std::vector<Word> &x)
+    {
+        points.push_back(x);
+        Cover through(L.words);
+        if (!PrimesThrough(L, R, x.data(), stop, limits, through, byHolds ? &points : nullptr, !productsOnly)) {
+            points.pop_back();
+            return false;
+        }
+        const std::uint32_t firstNew = static_cast<std::uint32_t>(pool.Size());
+        std::vector<std::uint32_t> row;
+        std::vector<Word> key(L.words);
+        for (std::size_t i = 0; i < through.Size(); ++i) {
+            key.assign(through[i], through[i] + L.words);
+            auto it = ids.find(key);
+            if (it == ids.end()) {
+                it = ids.emplace(key, static_cast<std::uint32_t>(pool.Size())).first;
+                pool.Add(through[i]);
+                cost.push_back(TermWeight + (productsOnly ? 0 : InputLiterals(L, through[i])));
+            }
+            row.push_back(it->second);
+        }
+        if (byHolds) {
+            for (std::uint32_t c = 0; c < firstNew; ++c)
+                if (Contains(L, pool[c], x.data()))
+                    row.push_back(c);
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const std::size_t was = rows[r].size();
+                for (std::uint32_t c = firstNew; c < pool.Size(); ++c)
+                    if (Contains(L, pool[c], points[r].data()))
+                        rows[r].push_back(c);
+                if (rows[r].size() != was)
+                    Normalise(rows[r]);
+            }
+        }
+        Normalise(row);
+        rows.push_back(std::move(row));
+        return true;
+    }
+
+    bool Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
+
+    Table Get() const { return Table{rows, cost}; }
+    const Word *Column(std::uint32_t c) const { return pool[c]; }
+    std::uint64_t Cost(const Word *c) const { return TermWeight + (productsOnly ? 0 : InputLiterals(L, c)); }
+
+private:
+    static void Normalise(std::vector<std::uint32_t> &row)
+    {
+        std::sort(row.begin(), row.end());
+        row.erase(std::unique(row.begin(), row.end()), row.end());
+    }
+
+    const Layout &L;
+    const Cover &R;
+    const Stop &stop;
+    const bool productsOnly, byHolds;
+    const ThroughLimits limits;
+    std::vector<std::vector<Word>> points;
+    std::vector<std::vector<std::uint32_t>> rows;
+    Cover pool;
+    std::vector<std::uint64_t> cost;
+    std::unordered_map<std::vector<Word>, std::uint32_t, CubeHash> ids;
+};
+
+} // namespace
+
+bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                          bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+                          const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
+                          ExactOutcome &out)
+{
+    /* with products only, the primes through a point are kept to those
+       holding a largest set of points: far fewer where the primes are many */
+    SampledTable table(L, R, stop, productsOnly, productsOnly);
+    auto inE = [&](const std::vector<Word> &x) {
+        for (std::size_t e = 0; e < E.Size(); ++e)
+            if (Contains(L, E[e], x.data()))
+                return true;
+        return false;
+    };
+    auto raise = [&](std::size_t lb) {
+        if (lb > out.lowerBound) {
+            out.lowerBound = lb;
+            if (onBound)
+                onBound(lb);
+        }
+    };
+    std::uint64_t fixedE = 0;
+    for (std::size_t e = 0; e < E.Size(); ++e)
+        fixedE += table.Cost(E[e]);
+    std::uint64_t incumbent = 0;
+    for (std::size_t i = 0; i < out.cover.Size(); ++i)
+        incumbent += table.Cost(out.cover[i]);
+    /* the cheapest cover known, in the table's costs: ours or the shared one */
+    auto limit = [&] {
+        const std::uint64_t shared = sharedBound.load();
+        const std::uint64_t theirs = productsOnly && shared != UINT64_MAX ? shared / TermWeight * TermWeight : shared;
+        return std::min(incumbent, theirs);
+    };
+    /* nothing cheaper than the limit exists: the cheaper of the two covers is a minimum */
+    auto proven = [&] {
+        out.finished = true;
+        if (incumbent <= limit())
+            raise(out.cover.Size());
+        else
+            out.beatenByBound = true;
+        return true;
+    };
+    try {
+        for (const auto &x : start)
+            if (!inE(x) && !table.Has(x) && !table.Add(x))
+                return false;
+        for (;;) {
+            Table t = table.Get();
+            const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
+            std::uint64_t fixed = fixedE;
+            for (std::uint32_t c : taken)
+                fixed += t.cost[c];
+            const std::size_t fixedTerms = E.Size() + taken.size();
+            if (fixed >= limit())
+                return proven();
+            Search search(t, stop, sharedBound, fixed);
+            search.termsOnly = productsOnly;
+            search.fixedTerms = fixedTerms;
+            if (!t.rows.empty()) {
+                const double lagrangian = search.Lagrangian(200, double(limit() / TermWeight - fixedTerms));
+                raise(fixedTerms + static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+            }
+            if (out.lowerBound >= out.cover.Size() && productsOnly)
+                return proven();
+            /* the first cover of the points cheaper than the best ends the run */
+            const std::uint64_t before = incumbent - fixed;
+            search.bestCost = before;
+            search.enough = before - 1;
+            search.Run();
+            if (search.bestCost >= before)
+                return proven();
+            Cover C(L.words);
+            C.Append(E);
+            for (std::uint32_t c : taken)
+                C.Add(table.Column(c));
+            for (std::uint32_t c : search.best)
+                C.Add(table.Column(c));
+            Cover G = D;
+            G.Append(C);
+            const auto missing = UncoveredPoints(L, F, G, stop, 1);
+            if (missing.empty()) { // a cheaper cover of the whole on-set
+                out.cover = C;
+                incumbent = fixed + search.bestCost;
+                continue;
+            }
+            bool grew = false;
+            for (const auto &x : missing) {
+                if (inE(x) || table.Has(x))
+                    continue;
+                if (!table.Add(x))
+                    return false;
+                grew = true;
+            }
+            if (!grew) // not expected: an uncovered point is already a row
+                return false;
+        }
+    } catch (const Stop::StopSearch &) {
+        return true;
+    }
+}
+
+} // namespace Minimal::detail

@@ -1,0 +1,52 @@
+// Sampled: the minimum cover found by covering sampled on-set points. A
+// cover of the whole on-set covers any set of its points, so the fewest
+// primes covering some points bound every cover from below; once a minimum
+// cover of the points covers the whole on-set, it is a minimum cover. The
+// points a cover of the points leaves out of the on-set are added, and the
+// search repeats. Only the primes through the sampled points are listed,
+// never all primes. Internal to the minimiser.
+#pragma once
+
+#include "Exact.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Minimal::detail {
+
+/// How far PrimesThrough may go before it gives up.
+struct ThroughLimits {
+    std::size_t primes = 20000;
+    std::size_t nodes = 50000;
+};
+
+/// \brief Appends to \p out the primes (of the function whose off-set is
+/// \p R) holding the point x: one value per input, one output. False when
+/// x lies in the off-set or a limit is reached.
+///
+/// With \p points, only primes holding a set of those points that no other
+/// prime holds with as few literals (\p literals) or at all are kept; one
+/// of the primes through x holding the most of them stands for the others.
+bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+                   Cover &out, const std::vector<std::vector<Word>> *points = nullptr, bool literals = false);
+
+/// Points of F (one output each) that \p G leaves uncovered, at most \p perCube from each cube of F.
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,
+                                               std::size_t perCube);
+
+/// \brief A minimum cover of F (don't-cares D, off-set R) by covering the
+/// points \p start and the points each better cover of them leaves out.
+/// \p E are cubes some minimum cover holds; \p out holds a cover of F
+/// going in, and comes out as SolveExact gives it. With \p productsOnly
+/// every cube costs the same; otherwise the fewest literals come next.
+/// Returns false when the primes through some point grew too many: \p out
+/// is then still a valid cover with a valid bound, and another method
+/// should go on.
+bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+                          bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+                          const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
+                          ExactOutcome &out);
+
+} // namespace Minimal::detail
