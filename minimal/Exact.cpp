@@ -241,8 +241,18 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
                 owner.push_back(static_cast<std::uint32_t>(i));
                 ++taken;
             }
+        /* points drawn at random for others to sample: the lowest and
+           highest points of many cubes lie close together */
+        for (std::size_t k = 0; k < taken && !alone.Empty(); ++k) {
+            const Word *region = alone[k % alone.Size()];
+            for (std::size_t w = 0; w < L.words; ++w)
+                sup[w] = region[w] & C[i][w];
+            if (IsEmptyCube(L, sup.data()))
+                continue;
+            PointOf(L, sup.data(), x, 2, random);
+            out.points.push_back(x);
+        }
     }
-    out.points = points;
     const std::size_t n = points.size();
     std::vector<std::vector<std::uint32_t>> compatible(n);
     for (std::size_t p = 0; p < n; ++p)

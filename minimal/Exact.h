@@ -24,8 +24,8 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
 struct CoverBound {
     std::vector<char> essential; ///< per cube, as EssentialCubes gives it
     std::size_t bound = 0;       ///< a proven lower bound on the number of products
-    /// on-set points (one output each) from the regions only one cube of C
-    /// covers, among which the bound's points were chosen
+    /// on-set points (one output each) drawn at random from the regions
+    /// only one cube of C covers, as many per cube as the bound tried
     std::vector<std::vector<Word>> points;
 };
 

@@ -323,26 +323,77 @@ bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &s
     return Through(L, R, x, stop, limits, out, points, literals).Run();
 }
 
+namespace {
+
+/// A point of region u that no cube of H holds, into x; false when H covers u.
+/// Splits on the input most cubes fix, the side with fewer cubes first.
+bool FindUncovered(const Layout &L, const Cover &H, std::vector<Word> &u, std::vector<Word> &x, const Stop &stop,
+                   std::uint64_t &random)
+{
+    stop.Check();
+    Cover near(L.words);
+    for (std::size_t i = 0; i < H.Size(); ++i)
+        if (!Disjoint(L, H[i], u.data())) {
+            if (Contains(L, H[i], u.data()))
+                return false;
+            near.Add(H[i]);
+        }
+    if (near.Empty()) {
+        PointOf(L, u.data(), x, 2, random);
+        return true;
+    }
+    std::vector<std::uint32_t> fixes(L.inputs, 0);
+    for (std::size_t i = 0; i < near.Size(); ++i)
+        for (std::size_t w = 0; w < L.words; ++w) {
+            const Word c = near[i][w] & u[w];
+            const Word free = u[w] & (u[w] >> 1) & L.lowBits[w];
+            for (Word m = free & ~(c & (c >> 1)); m; m &= m - 1)
+                ++fixes[(w * 64 + LowestBit(m)) / 2];
+        }
+    const std::size_t k = static_cast<std::size_t>(std::max_element(fixes.begin(), fixes.end()) - fixes.begin());
+    if (fixes.empty() || fixes[k] == 0) {
+        /* every cube holds u's inputs: the outputs none of them holds */
+        std::vector<Word> outs(L.words, 0);
+        for (std::size_t i = 0; i < near.Size(); ++i)
+            for (std::size_t w = 0; w < L.words; ++w)
+                outs[w] |= near[i][w] & L.outBits[w];
+        bool left = false;
+        for (std::size_t w = 0; w < L.words; ++w) {
+            u[w] &= ~outs[w] | ~L.outBits[w];
+            left = left || (u[w] & L.outBits[w]);
+        }
+        if (!left)
+            return false;
+        PointOf(L, u.data(), x, 2, random);
+        return true;
+    }
+    std::vector<Word> a = u, b = u;
+    ClearBit(a.data(), 2 * k + 1); // input k at 0
+    ClearBit(b.data(), 2 * k);     // input k at 1
+    std::size_t inA = 0, inB = 0;
+    for (std::size_t i = 0; i < near.Size(); ++i) {
+        inA += !Disjoint(L, near[i], a.data());
+        inB += !Disjoint(L, near[i], b.data());
+    }
+    if (inB < inA)
+        std::swap(a, b);
+    return FindUncovered(L, near, a, x, stop, random) || FindUncovered(L, near, b, x, stop, random);
+}
+
+} // namespace
+
 std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,
                                                std::size_t perCube)
 {
     std::vector<std::vector<Word>> points;
-    std::vector<Word> x(L.words), part(L.words);
+    std::vector<Word> x(L.words), u(L.words);
     std::uint64_t random = 1;
     for (std::size_t i = 0; i < F.Size(); ++i) {
-        stop.Check();
-        if (CoversCube(L, G, F[i], stop))
-            continue;
-        const Cover left = Complement(L, Cofactor(L, G, F[i]), stop);
-        std::size_t taken = 0;
-        for (std::size_t a = 0; a < left.Size() && taken < perCube; ++a) {
-            for (std::size_t w = 0; w < L.words; ++w)
-                part[w] = left[a][w] & F[i][w];
-            if (IsEmptyCube(L, part.data()))
-                continue;
-            PointOf(L, part.data(), x, 0, random);
+        for (std::size_t taken = 0; taken < perCube; ++taken) {
+            u.assign(F[i], F[i] + L.words);
+            if (!FindUncovered(L, G, u, x, stop, random))
+                break;
             points.push_back(x);
-            ++taken;
         }
     }
     return points;
@@ -473,9 +524,11 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
         return true;
     };
     try {
+        /* a point whose primes grow too many is left out: the bound over
+           the other points still holds */
         for (const auto &x : start)
-            if (!inE(x) && !table.Has(x) && !table.Add(x))
-                return false;
+            if (!inE(x) && !table.Has(x))
+                table.Add(x);
         for (;;) {
             Table t = table.Get();
             const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
@@ -516,14 +569,10 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
                 continue;
             }
             bool grew = false;
-            for (const auto &x : missing) {
-                if (inE(x) || table.Has(x))
-                    continue;
-                if (!table.Add(x))
-                    return false;
-                grew = true;
-            }
-            if (!grew) // not expected: an uncovered point is already a row
+            for (const auto &x : missing)
+                if (!inE(x) && !table.Has(x))
+                    grew = table.Add(x) || grew;
+            if (!grew) // every point left out has too many primes
                 return false;
         }
     } catch (const Stop::StopSearch &) {
