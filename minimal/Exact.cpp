@@ -255,6 +255,8 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
     }
     const std::size_t n = points.size();
     std::vector<std::vector<std::uint32_t>> compatible(n);
+    std::vector<std::size_t> order(R.Size());
+    std::iota(order.begin(), order.end(), 0);
     for (std::size_t p = 0; p < n; ++p)
         for (std::size_t q = p + 1; q < n; ++q) {
             if (owner[p] == owner[q])
@@ -262,9 +264,13 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
             stop.Check();
             for (std::size_t w = 0; w < L.words; ++w)
                 sup[w] = points[p][w] | points[q][w];
+            /* the off-set cubes that kept pairs apart are tried first */
             bool together = true;
-            for (std::size_t r = 0; r < R.Size() && together; ++r)
-                together = Disjoint(L, sup.data(), R[r]);
+            for (std::size_t k = 0; k < R.Size() && together; ++k) {
+                together = Disjoint(L, sup.data(), R[order[k]]);
+                if (!together && k > 0)
+                    std::swap(order[k], order[k / 2]);
+            }
             if (together) {
                 compatible[p].push_back(static_cast<std::uint32_t>(q));
                 compatible[q].push_back(static_cast<std::uint32_t>(p));

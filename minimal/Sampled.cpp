@@ -43,7 +43,8 @@ public:
         for (std::size_t item = 0; item < items; ++item)
             cand[item / 64] |= Word(1) << (item % 64);
         const std::size_t before = out.Size();
-        Visit(cand);
+        frames.resize(items + 1);
+        Visit(cand, 0);
         if (overflow)
             return false;
         if (points)
@@ -109,60 +110,24 @@ private:
         return true;
     }
 
-    /// Per item, the points a cube keeping it still holds; the points one
-    /// implicant can hold together with x.
+    /// Per item, the points a cube keeping it still holds.
     void MakeKeeps()
     {
         np = points->size();
         pw = (np + 63) / 64;
         keeps.assign(items * pw, 0);
         holds.assign(pw, 0);
-        std::vector<Word> met(ew);
         for (std::size_t p = 0; p < np; ++p) {
             const Word *q = (*points)[p].data();
             const Word bit = Word(1) << (p % 64);
+            holds[p / 64] |= bit;
             for (std::size_t k = 0; k < n; ++k)
                 if (TestBit(q, 2 * k) == TestBit(x, 2 * k) && TestBit(q, 2 * k + 1) == TestBit(x, 2 * k + 1))
                     keeps[k * pw + p / 64] |= bit;
             for (std::size_t j = 0; j < L.outputs; ++j)
                 if (!TestBit(q, L.OutBit(j)))
                     keeps[(n + j) * pw + p / 64] |= bit;
-            std::fill(met.begin(), met.end(), 0);
-            for (std::size_t item = 0; item < items; ++item)
-                if (keeps[item * pw + p / 64] & bit)
-                    for (std::size_t w = 0; w < ew; ++w)
-                        met[w] |= hit[item * ew + w];
-            bool all = true;
-            for (std::size_t w = 0; w < ew && all; ++w)
-                all = (uncovered[w] & ~met[w]) == 0;
-            if (all)
-                holds[p / 64] |= bit;
         }
-    }
-
-    /// The points held so far that some prime below can still hold: the
-    /// candidate items keeping the point must meet every edge left.
-    std::vector<Word> Reachable(const std::vector<Word> &cand) const
-    {
-        std::vector<Word> reach = holds, met(ew);
-        for (std::size_t w = 0; w < pw; ++w)
-            for (Word m = holds[w]; m; m &= m - 1) {
-                const std::size_t p = w * 64 + LowestBit(m);
-                std::fill(met.begin(), met.end(), 0);
-                for (std::size_t v = 0; v < iw; ++v)
-                    for (Word c = cand[v]; c; c &= c - 1) {
-                        const std::size_t item = v * 64 + LowestBit(c);
-                        if ((keeps[item * pw + p / 64] >> (p % 64)) & 1)
-                            for (std::size_t e = 0; e < ew; ++e)
-                                met[e] |= hit[item * ew + e];
-                    }
-                bool all = true;
-                for (std::size_t e = 0; e < ew && all; ++e)
-                    all = (uncovered[e] & ~met[e]) == 0;
-                if (!all)
-                    reach[w] &= ~(Word(1) << (p % 64));
-            }
-        return reach;
     }
 
     /// Some prime kept holds these points, with no more than \p lits literals.
@@ -180,14 +145,43 @@ private:
         return false;
     }
 
-    void Visit(const std::vector<Word> &cand)
+    /// Clears the bits of \p mask in words [from, from + count) of \p v,
+    /// logging each word changed.
+    void ClearLogged(std::vector<Word> &v, std::size_t from, const Word *mask, std::size_t count,
+                     std::vector<std::pair<std::size_t, Word>> &log)
+    {
+        for (std::size_t w = 0; w < count; ++w)
+            if (v[from + w] & mask[w]) {
+                log.emplace_back(from + w, v[from + w]);
+                v[from + w] &= ~mask[w];
+            }
+    }
+
+    static void Undo(std::vector<Word> &v, std::vector<std::pair<std::size_t, Word>> &log, std::size_t mark)
+    {
+        while (log.size() > mark) {
+            v[log.back().first] = log.back().second;
+            log.pop_back();
+        }
+    }
+
+    /// Buffers for one depth of the search, kept between visits.
+    struct Frame {
+        std::vector<Word> next, holds;
+        std::vector<std::size_t> choices;
+    };
+
+    /// A cube kept so far holds no fewer points with no more literals: so
+    /// does every prime below. \p holds counts the points a prime below
+    /// may hold (some it cannot).
+    void Visit(const std::vector<Word> &cand, std::size_t depth)
     {
         stop.Check();
         if (overflow || ++nodes > limits.nodes) {
             overflow = true;
             return;
         }
-        if (points && Beaten(Reachable(cand), inputsChosen))
+        if (points && Beaten(holds, inputsChosen))
             return;
         /* the uncovered edge with the fewest candidates */
         long pick = -1;
@@ -209,50 +203,53 @@ private:
         }
         if (fewest == 0)
             return;
+        Frame &f = frames[depth];
         const Word *edge = edges.data() + static_cast<std::size_t>(pick) * iw;
-        std::vector<Word> next(iw);
+        f.next.resize(iw);
         for (std::size_t v = 0; v < iw; ++v)
-            next[v] = cand[v] & ~edge[v];
-        std::vector<std::size_t> choices;
+            f.next[v] = cand[v] & ~edge[v];
+        f.choices.clear();
         for (std::size_t v = 0; v < iw; ++v)
             for (Word m = edge[v] & cand[v]; m; m &= m - 1)
-                choices.push_back(v * 64 + LowestBit(m));
-        for (std::size_t item : choices) {
+                f.choices.push_back(v * 64 + LowestBit(m));
+        const std::size_t depthWords = chosen.size() * ew;
+        for (std::size_t item : f.choices) {
             const Word *h = hit.data() + item * ew;
             /* each item chosen keeps an edge only it meets, or the set is not minimal */
             bool minimal = true;
-            for (std::size_t u = 0; u < critical.size() && minimal; ++u) {
+            for (std::size_t u = 0; u < chosen.size() && minimal; ++u) {
                 bool own = false;
                 for (std::size_t w = 0; w < ew && !own; ++w)
-                    own = (critical[u][w] & ~h[w]) != 0;
+                    own = (critical[u * ew + w] & ~h[w]) != 0;
                 minimal = own;
             }
             if (minimal) {
-                const std::vector<Word> savedUncovered = uncovered, savedHolds = holds;
-                const std::vector<std::vector<Word>> savedCritical = critical;
-                for (auto &c : critical)
-                    for (std::size_t w = 0; w < ew; ++w)
-                        c[w] &= ~h[w];
-                std::vector<Word> own(ew);
-                for (std::size_t w = 0; w < ew; ++w) {
-                    own[w] = uncovered[w] & h[w];
-                    uncovered[w] &= ~h[w];
+                const std::size_t criticalMark = criticalLog.size(), uncoveredMark = uncoveredLog.size();
+                for (std::size_t u = 0; u < chosen.size(); ++u)
+                    ClearLogged(critical, u * ew, h, ew, criticalLog);
+                critical.resize(depthWords + ew);
+                for (std::size_t w = 0; w < ew; ++w)
+                    critical[depthWords + w] = uncovered[w] & h[w];
+                ClearLogged(uncovered, 0, h, ew, uncoveredLog);
+                if (points) {
+                    f.holds = holds;
+                    for (std::size_t w = 0; w < pw; ++w)
+                        holds[w] &= keeps[item * pw + w];
                 }
-                for (std::size_t w = 0; w < pw; ++w)
-                    holds[w] &= keeps[item * pw + w];
-                critical.push_back(std::move(own));
                 chosen.push_back(item);
                 inputsChosen += item < n;
-                Visit(next);
+                Visit(f.next, depth + 1);
                 inputsChosen -= item < n;
                 chosen.pop_back();
-                critical = savedCritical;
-                uncovered = savedUncovered;
-                holds = savedHolds;
+                critical.resize(depthWords);
+                Undo(critical, criticalLog, criticalMark);
+                Undo(uncovered, uncoveredLog, uncoveredMark);
+                if (points)
+                    holds.swap(f.holds);
                 if (overflow)
                     return;
             }
-            next[item / 64] |= Word(1) << (item % 64);
+            f.next[item / 64] |= Word(1) << (item % 64);
         }
     }
 
@@ -308,9 +305,12 @@ private:
     std::size_t ne = 0, ew = 0, nodes = 0, found = 0, inputsChosen = 0;
     std::vector<Word> edges, hit, uncovered;
     std::vector<std::size_t> chosen;
-    std::vector<std::vector<Word>> critical; // per chosen item, the edges only it meets
+    std::vector<Word> critical; // per chosen item, ew words: the edges only it meets
+    std::vector<std::pair<std::size_t, Word>> criticalLog, uncoveredLog; // words to put back
+    std::vector<Frame> frames;
     std::size_t np = 0, pw = 0;
-    std::vector<Word> keeps, holds;
+    std::vector<Word> keeps, holds; // per item the points a cube keeping it holds; the points held
+
     std::vector<std::vector<Word>> keptHolds;
     std::vector<std::size_t> keptLits;
 };
