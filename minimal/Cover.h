@@ -9,6 +9,7 @@
 // product shared by outputs is one cube. Internal to the minimiser.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -68,6 +69,11 @@ public:
     Stop(std::chrono::steady_clock::time_point deadline, const std::atomic<bool> *cancel,
          const std::atomic<bool> *cancel2 = nullptr)
         : FDeadline(deadline), FCancel(cancel), FCancel2(cancel2) {}
+    /// The same cancel flags, with a deadline no later than \p deadline.
+    Stop Sooner(std::chrono::steady_clock::time_point deadline) const
+    {
+        return Stop(std::min(FDeadline, deadline), FCancel, FCancel2);
+    }
     bool Expired() const;
     void Check() const
     {

@@ -4,6 +4,7 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -523,6 +524,11 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             out.beatenByBound = true;
         return true;
     };
+    std::chrono::steady_clock::duration budget = std::chrono::milliseconds(250);
+    /* the first cover of the points cheaper than the best ends a search,
+       until one covers the whole on-set: then the next one looks for the
+       cheapest, which ends the search when it too covers the whole on-set */
+    bool improving = false;
     try {
         /* a point whose primes grow too many is left out: the bound over
            the other points still holds */
@@ -538,36 +544,56 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             const std::size_t fixedTerms = E.Size() + taken.size();
             if (fixed >= limit())
                 return proven();
-            Search search(t, stop, sharedBound, fixed);
+            /* a round's search has a budget, doubled each time it runs out */
+            const Stop round = stop.Sooner(std::chrono::steady_clock::now() + budget);
+            Search search(t, round, sharedBound, fixed);
             search.termsOnly = productsOnly;
             search.fixedTerms = fixedTerms;
+            std::vector<std::uint32_t> primal;
             if (!t.rows.empty()) {
-                const double lagrangian = search.Lagrangian(200, double(limit() / TermWeight - fixedTerms));
+                const double lagrangian =
+                    search.Lagrangian(200, double(limit() / TermWeight - fixedTerms), true);
                 raise(fixedTerms + static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+                primal = search.primalCover;
             }
             if (out.lowerBound >= out.cover.Size() && productsOnly)
                 return proven();
-            /* the first cover of the points cheaper than the best ends the run */
             const std::uint64_t before = incumbent - fixed;
             search.bestCost = before;
-            search.enough = before - 1;
-            search.Run();
-            if (search.bestCost >= before)
+            search.enough = improving ? 0 : before - 1;
+            bool stalled = false;
+            try {
+                search.Run();
+            } catch (const Stop::StopSearch &) {
+                stop.CheckNow();
+                stalled = true;
+                budget *= 2;
+            }
+            if (!stalled && search.bestCost >= before)
                 return proven();
+            /* the points the cover found leaves out, or on a stall those of
+               the cover the prices suggest */
             Cover C(L.words);
             C.Append(E);
             for (std::uint32_t c : taken)
                 C.Add(table.Column(c));
-            for (std::uint32_t c : search.best)
+            for (std::uint32_t c : stalled ? primal : search.best)
                 C.Add(table.Column(c));
             Cover G = D;
             G.Append(C);
             const auto missing = UncoveredPoints(L, F, G, stop, 1);
-            if (missing.empty()) { // a cheaper cover of the whole on-set
-                out.cover = C;
-                incumbent = fixed + search.bestCost;
-                continue;
+            if (missing.empty()) {
+                std::uint64_t cost = 0;
+                for (std::size_t i = 0; i < C.Size(); ++i)
+                    cost += table.Cost(C[i]);
+                if (cost < incumbent) { // a cheaper cover of the whole on-set
+                    out.cover = C;
+                    incumbent = cost;
+                    improving = true;
+                }
+                continue; // else nothing learnt: a longer search
             }
+            improving = false;
             bool grew = false;
             for (const auto &x : missing)
                 if (!inE(x) && !table.Has(x))
