@@ -27,7 +27,7 @@ std::size_t LowestBit(Word m) { return static_cast<std::size_t>(__builtin_ctzll(
 class Through {
 public:
     Through(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-            Cover &out, const std::vector<std::vector<Word>> *points, bool literals)
+            Cover &out, const PointSet *points, bool literals)
         : L(L), x(x), stop(stop), limits(limits), out(out), points(points), literals(literals),
           n(L.inputs), items(L.inputs + L.outputs), iw((items + 63) / 64)
     {
@@ -108,26 +108,33 @@ private:
         uncovered.assign(ew, 0);
         for (std::size_t i = 0; i < ne; ++i)
             uncovered[i / 64] |= Word(1) << (i % 64);
+        support.resize(items);
+        for (std::size_t item = 0; item < items; ++item)
+            for (std::size_t w = 0; w < ew; ++w)
+                if (hit[item * ew + w])
+                    support[item].push_back(static_cast<std::uint32_t>(w));
         return true;
     }
 
     /// Per item, the points a cube keeping it still holds.
     void MakeKeeps()
     {
-        np = points->size();
-        pw = (np + 63) / 64;
+        np = points->Size();
+        pw = points->Words();
         keeps.assign(items * pw, 0);
-        holds.assign(pw, 0);
-        for (std::size_t p = 0; p < np; ++p) {
-            const Word *q = (*points)[p].data();
-            const Word bit = Word(1) << (p % 64);
-            holds[p / 64] |= bit;
-            for (std::size_t k = 0; k < n; ++k)
-                if (TestBit(q, 2 * k) == TestBit(x, 2 * k) && TestBit(q, 2 * k + 1) == TestBit(x, 2 * k + 1))
-                    keeps[k * pw + p / 64] |= bit;
-            for (std::size_t j = 0; j < L.outputs; ++j)
-                if (!TestBit(q, L.OutBit(j)))
-                    keeps[(n + j) * pw + p / 64] |= bit;
+        holds.assign(pw, ~Word(0));
+        if (np % 64)
+            holds[pw - 1] = (Word(1) << (np % 64)) - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const Word *ones = points->Ones(k);
+            const bool one = TestBit(x, 2 * k + 1);
+            for (std::size_t w = 0; w < pw; ++w)
+                keeps[k * pw + w] = (one ? ones[w] : ~ones[w]) & holds[w];
+        }
+        for (std::size_t j = 0; j < L.outputs; ++j) {
+            const Word *holding = points->Holding(j);
+            for (std::size_t w = 0; w < pw; ++w)
+                keeps[(n + j) * pw + w] = ~holding[w] & holds[w];
         }
     }
 
@@ -146,22 +153,32 @@ private:
         return false;
     }
 
-    /// Clears the bits of \p mask in words [from, from + count) of \p v,
-    /// logging each word changed.
-    void ClearLogged(std::vector<Word> &v, std::size_t from, const Word *mask, std::size_t count,
-                     std::vector<std::pair<std::size_t, Word>> &log)
+    /// Clears the bits of \p mask in the words \p words of \p v (offset by
+    /// \p from), logging each word changed; returns the bits cleared.
+    static std::size_t ClearLogged(std::vector<Word> &v, std::size_t from, const Word *mask,
+                                   const std::vector<std::uint32_t> &words,
+                                   std::vector<std::pair<std::size_t, Word>> &log)
     {
-        for (std::size_t w = 0; w < count; ++w)
-            if (v[from + w] & mask[w]) {
+        std::size_t cleared = 0;
+        for (std::uint32_t w : words)
+            if (const Word gone = v[from + w] & mask[w]) {
                 log.emplace_back(from + w, v[from + w]);
-                v[from + w] &= ~mask[w];
+                v[from + w] &= ~gone;
+                cleared += Popcount(gone);
             }
+        return cleared;
     }
 
-    static void Undo(std::vector<Word> &v, std::vector<std::pair<std::size_t, Word>> &log, std::size_t mark)
+    /// Puts back the words logged after \p mark; with \p bits, the count
+    /// per row of ew words follows.
+    void Undo(std::vector<Word> &v, std::vector<std::pair<std::size_t, Word>> &log, std::size_t mark,
+              std::vector<std::size_t> *bits = nullptr)
     {
         while (log.size() > mark) {
-            v[log.back().first] = log.back().second;
+            const auto [at, was] = log.back();
+            if (bits)
+                (*bits)[at / ew] += Popcount(was) - Popcount(v[at]);
+            v[at] = was;
             log.pop_back();
         }
     }
@@ -216,22 +233,28 @@ private:
         const std::size_t depthWords = chosen.size() * ew;
         for (std::size_t item : f.choices) {
             const Word *h = hit.data() + item * ew;
-            /* each item chosen keeps an edge only it meets, or the set is not minimal */
+            const std::vector<std::uint32_t> &words = support[item];
+            /* each item chosen keeps an edge only it meets, or the set is not
+               minimal: some of its edges lie outside the item's */
             bool minimal = true;
             for (std::size_t u = 0; u < chosen.size() && minimal; ++u) {
-                bool own = false;
-                for (std::size_t w = 0; w < ew && !own; ++w)
-                    own = (critical[u * ew + w] & ~h[w]) != 0;
-                minimal = own;
+                std::size_t inside = 0;
+                for (std::uint32_t w : words)
+                    inside += Popcount(critical[u * ew + w] & h[w]);
+                minimal = inside < criticalBits[u];
             }
             if (minimal) {
                 const std::size_t criticalMark = criticalLog.size(), uncoveredMark = uncoveredLog.size();
                 for (std::size_t u = 0; u < chosen.size(); ++u)
-                    ClearLogged(critical, u * ew, h, ew, criticalLog);
+                    criticalBits[u] -= ClearLogged(critical, u * ew, h, words, criticalLog);
                 critical.resize(depthWords + ew);
-                for (std::size_t w = 0; w < ew; ++w)
+                std::size_t own = 0;
+                for (std::uint32_t w : words) {
                     critical[depthWords + w] = uncovered[w] & h[w];
-                ClearLogged(uncovered, 0, h, ew, uncoveredLog);
+                    own += Popcount(critical[depthWords + w]);
+                }
+                criticalBits.push_back(own);
+                ClearLogged(uncovered, 0, h, words, uncoveredLog);
                 if (points) {
                     f.holds = holds;
                     for (std::size_t w = 0; w < pw; ++w)
@@ -243,7 +266,8 @@ private:
                 inputsChosen -= item < n;
                 chosen.pop_back();
                 critical.resize(depthWords);
-                Undo(critical, criticalLog, criticalMark);
+                criticalBits.pop_back();
+                Undo(critical, criticalLog, criticalMark, &criticalBits);
                 Undo(uncovered, uncoveredLog, uncoveredMark);
                 if (points)
                     holds.swap(f.holds);
@@ -299,14 +323,16 @@ private:
     const Stop &stop;
     const ThroughLimits &limits;
     Cover &out;
-    const std::vector<std::vector<Word>> *points;
+    const PointSet *points;
     const bool literals;
     const std::size_t n, items, iw;
     bool valid = false, overflow = false;
     std::size_t ne = 0, ew = 0, nodes = 0, found = 0, inputsChosen = 0;
     std::vector<Word> edges, hit, uncovered;
     std::vector<std::size_t> chosen;
-    std::vector<Word> critical; // per chosen item, ew words: the edges only it meets
+    std::vector<std::vector<std::uint32_t>> support; // per item, the words of its edges not all zero
+    std::vector<Word> critical;        // per chosen item, ew words: the edges only it meets
+    std::vector<std::size_t> criticalBits; // per chosen item, how many
     std::vector<std::pair<std::size_t, Word>> criticalLog, uncoveredLog; // words to put back
     std::vector<Frame> frames;
     std::size_t np = 0, pw = 0;
@@ -318,8 +344,46 @@ private:
 
 } // namespace
 
+void PointSet::Add(const std::vector<Word> &x)
+{
+    const std::size_t p = points.size();
+    points.push_back(x);
+    if (p % 64 == 0) {
+        for (auto &row : ones)
+            row.push_back(0);
+        for (auto &row : outs)
+            row.push_back(0);
+    }
+    const Word bit = Word(1) << (p % 64);
+    for (std::size_t k = 0; k < L.inputs; ++k)
+        if (TestBit(x.data(), 2 * k + 1))
+            ones[k][p / 64] |= bit;
+    for (std::size_t j = 0; j < L.outputs; ++j)
+        if (TestBit(x.data(), L.OutBit(j)))
+            outs[j][p / 64] |= bit;
+}
+
+void PointSet::PopBack()
+{
+    const std::size_t p = points.size() - 1;
+    points.pop_back();
+    const Word bit = Word(1) << (p % 64);
+    for (auto &row : ones)
+        row[p / 64] &= ~bit;
+    for (auto &row : outs)
+        row[p / 64] &= ~bit;
+    if (p % 64 == 0) {
+        for (auto &row : ones)
+            row.pop_back();
+        for (auto &row : outs)
+            row.pop_back();
+    }
+}
+
+bool PointSet::Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
+
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const std::vector<std::vector<Word>> *points, bool literals)
+                   Cover &out, const PointSet *points, bool literals)
 {
     return Through(L, R, x, stop, limits, out, points, literals).Run();
 }
@@ -411,17 +475,17 @@ namespace {
 class SampledTable {
 public:
     SampledTable(const Layout &L, const Cover &R, const Stop &stop, bool productsOnly, bool byHolds)
-        : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), pool(L.words)
+        : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), points(L), pool(L.words)
     {
     }
 
     /// False when the primes through x grew too many.
     bool Add(const std::vector<Word> &x)
     {
-        points.push_back(x);
+        points.Add(x);
         Cover through(L.words);
         if (!PrimesThrough(L, R, x.data(), stop, limits, through, byHolds ? &points : nullptr, !productsOnly)) {
-            points.pop_back();
+            points.PopBack();
             return false;
         }
         const std::uint32_t firstNew = static_cast<std::uint32_t>(pool.Size());
@@ -455,7 +519,7 @@ public:
         return true;
     }
 
-    bool Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
+    bool Has(const std::vector<Word> &x) const { return points.Has(x); }
 
     Table Get() const { return Table{rows, cost}; }
     const Word *Column(std::uint32_t c) const { return pool[c]; }
@@ -473,7 +537,7 @@ private:
     const Stop &stop;
     const bool productsOnly, byHolds;
     const ThroughLimits limits;
-    std::vector<std::vector<Word>> points;
+    PointSet points;
     std::vector<std::vector<std::uint32_t>> rows;
     Cover pool;
     std::vector<std::uint64_t> cost;

@@ -22,6 +22,28 @@ struct ThroughLimits {
     std::size_t nodes = 50000;
 };
 
+/// Sampled points (one value per input, one output each) with, per input
+/// and per output, the points that have the input at 1 or hold the
+/// output, as rows of bits.
+class PointSet {
+public:
+    explicit PointSet(const Layout &L) : L(L), ones(L.inputs), outs(L.outputs) {}
+    void Add(const std::vector<Word> &x);
+    void PopBack();
+    std::size_t Size() const { return points.size(); }
+    const std::vector<Word> &operator[](std::size_t p) const { return points[p]; }
+    bool Has(const std::vector<Word> &x) const;
+    /// Words in each row of bits.
+    std::size_t Words() const { return (points.size() + 63) / 64; }
+    const Word *Ones(std::size_t input) const { return ones[input].data(); }
+    const Word *Holding(std::size_t output) const { return outs[output].data(); }
+
+private:
+    const Layout &L;
+    std::vector<std::vector<Word>> points;
+    std::vector<std::vector<Word>> ones, outs;
+};
+
 /// \brief Appends to \p out the primes (of the function whose off-set is
 /// \p R) holding the point x: one value per input, one output. False when
 /// x lies in the off-set or a limit is reached.
@@ -30,7 +52,7 @@ struct ThroughLimits {
 /// prime holds with as few literals (\p literals) or at all are kept; one
 /// of the primes through x holding the most of them stands for the others.
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const std::vector<std::vector<Word>> *points = nullptr, bool literals = false);
+                   Cover &out, const PointSet *points = nullptr, bool literals = false);
 
 /// Points of F (one output each) that \p G leaves uncovered, at most \p perCube from each cube of F.
 std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,

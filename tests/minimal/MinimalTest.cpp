@@ -387,11 +387,13 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
             continue;
         const Cover all = Primes(s.L, s.R, stop);
         std::vector<std::vector<Word>> points;
+        PointSet set(s.L);
         std::vector<Word> x(s.L.words);
         std::uint64_t draw = static_cast<std::uint64_t>(round);
         for (std::size_t i = 0; i < s.F.Size(); i += 2) {
             PointOf(s.L, s.F[i], x, 2, draw);
             points.push_back(x);
+            set.Add(x);
         }
         for (const auto &p : points) {
             Cover holding(s.L.words), through(s.L.words);
@@ -402,7 +404,7 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
             EXPECT_EQ(SortedCubes(through), SortedCubes(holding)) << "round " << round;
             for (bool literals : {false, true}) {
                 Cover kept(s.L.words);
-                ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, kept, &points, literals));
+                ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, kept, &set, literals));
                 auto held = [&](const Word *c) {
                     std::vector<bool> h;
                     for (const auto &q : points)
