@@ -1,6 +1,6 @@
-// Exact: the multi-output primes, the covering table of the care on-set,
-// and a branch and bound over its cyclic core with an independent-set lower
-// bound. Internal to the minimiser.
+// Exact: lower bounds read off a cover, the multi-output primes, and the
+// search for a minimum cover, over the covering table of every prime or
+// over sampled on-set points (Sampled.h). Internal to the minimiser.
 #pragma once
 
 #include "Cover.h"
