@@ -243,7 +243,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
             }
         /* points drawn at random for others to sample: the lowest and
            highest points of many cubes lie close together */
-        for (std::size_t k = 0; k < taken && !alone.Empty(); ++k) {
+        for (std::size_t k = 0; k < std::min<std::size_t>(taken, 8) && !alone.Empty(); ++k) {
             const Word *region = alone[k % alone.Size()];
             for (std::size_t w = 0; w < L.words; ++w)
                 sup[w] = region[w] & C[i][w];

@@ -25,7 +25,7 @@ struct CoverBound {
     std::vector<char> essential; ///< per cube, as EssentialCubes gives it
     std::size_t bound = 0;       ///< a proven lower bound on the number of products
     /// on-set points (one output each) drawn at random from the regions
-    /// only one cube of C covers, as many per cube as the bound tried
+    /// only one cube of C covers, up to 8 per cube
     std::vector<std::vector<Word>> points;
 };
 

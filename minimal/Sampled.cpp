@@ -595,10 +595,18 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
     bool improving = false;
     try {
         /* a point whose primes grow too many is left out: the bound over
-           the other points still holds */
-        for (const auto &x : start)
+           the other points still holds. The start points are added while
+           they come cheap; where the primes through each take long, the
+           points each cover leaves out do better */
+        const auto now = std::chrono::steady_clock::now();
+        const auto startEnd = now + std::max<std::chrono::steady_clock::duration>(
+                                        std::chrono::milliseconds(500), (stop.Deadline() - now) / 4);
+        for (const auto &x : start) {
+            if (std::chrono::steady_clock::now() > startEnd)
+                break;
             if (!inE(x) && !table.Has(x))
                 table.Add(x);
+        }
         for (;;) {
             Table t = table.Get();
             const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
