@@ -357,7 +357,7 @@ struct SmallFunction {
         for (int j = 0; j < t.outputs; ++j) {
             std::uint64_t on = random() & mask;
             if (t.inputs == 6)
-                on &= random(); // sparser, for the brute force
+                on &= random() & random(); // sparser, for the brute force
             t.on.push_back(on);
             t.dc.push_back(round % 2 ? random() & random() & mask & ~on : 0);
         }
@@ -447,25 +447,27 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
         for (std::size_t i = 0; i < first.Size(); ++i)
             if (bound.essential[i])
                 E.Add(first[i]);
-        const BruteForce brute(s.t, static_cast<int>(first.Size()) + 1, 0);
+        ExactOutcome result[2]; // products only, then literals too
         for (bool productsOnly : {true, false}) {
-            ExactOutcome out;
+            ExactOutcome &out = result[productsOnly ? 0 : 1];
             out.cover = first;
             out.lowerBound = bound.bound;
             ASSERT_TRUE(
                 SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, E, bound.points, {}, out));
             EXPECT_TRUE(out.finished);
             EXPECT_FALSE(out.beatenByBound);
-            EXPECT_EQ(out.cover.Size(), static_cast<std::size_t>(brute.bestTerms)) << "round " << round;
             EXPECT_EQ(out.lowerBound, out.cover.Size()) << "round " << round;
-            if (!productsOnly) {
-                std::size_t literals = 0;
-                for (std::size_t i = 0; i < out.cover.Size(); ++i)
-                    literals += InputLiterals(s.L, out.cover[i]);
-                EXPECT_EQ(literals, static_cast<std::size_t>(brute.bestLiterals)) << "round " << round;
-            }
             EXPECT_TRUE(Minimal::VerifyCover(s.f, ToCubes(s.L, out.cover)).equal) << "round " << round;
         }
+        std::size_t literals = 0;
+        for (std::size_t i = 0; i < result[1].cover.Size(); ++i)
+            literals += InputLiterals(s.L, result[1].cover[i]);
+        /* seeded with one literal more than the answer: a better cover, or an
+           invalid answer, leaves a different figure */
+        const BruteForce brute(s.t, static_cast<int>(result[1].cover.Size()), static_cast<int>(literals) + 1);
+        EXPECT_EQ(result[0].cover.Size(), static_cast<std::size_t>(brute.bestTerms)) << "round " << round;
+        EXPECT_EQ(result[1].cover.Size(), static_cast<std::size_t>(brute.bestTerms)) << "round " << round;
+        EXPECT_EQ(literals, static_cast<std::size_t>(brute.bestLiterals)) << "round " << round;
     }
 }
 
