@@ -447,19 +447,15 @@ bool FindUncovered(const Layout &L, const Cover &H, std::vector<Word> &u, std::v
 
 } // namespace
 
-std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,
-                                               std::size_t perCube)
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop)
 {
     std::vector<std::vector<Word>> points;
     std::vector<Word> x(L.words), u(L.words);
     std::uint64_t random = 1;
     for (std::size_t i = 0; i < F.Size(); ++i) {
-        for (std::size_t taken = 0; taken < perCube; ++taken) {
-            u.assign(F[i], F[i] + L.words);
-            if (!FindUncovered(L, G, u, x, stop, random))
-                break;
+        u.assign(F[i], F[i] + L.words);
+        if (FindUncovered(L, G, u, x, stop, random))
             points.push_back(x);
-        }
     }
     return points;
 }
@@ -497,7 +493,7 @@ public:
             if (it == ids.end()) {
                 it = ids.emplace(key, static_cast<std::uint32_t>(pool.Size())).first;
                 pool.Add(through[i]);
-                cost.push_back(TermWeight + (productsOnly ? 0 : InputLiterals(L, through[i])));
+                cost.push_back(Cost(through[i]));
             }
             row.push_back(it->second);
         }
@@ -653,7 +649,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
                 C.Add(table.Column(c));
             Cover G = D;
             G.Append(C);
-            const auto missing = UncoveredPoints(L, F, G, stop, 1);
+            const auto missing = UncoveredPoints(L, F, G, stop);
             if (missing.empty()) {
                 std::uint64_t cost = 0;
                 for (std::size_t i = 0; i < C.Size(); ++i)

@@ -54,9 +54,8 @@ private:
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
                    Cover &out, const PointSet *points = nullptr, bool literals = false);
 
-/// Points of F (one output each) that \p G leaves uncovered, at most \p perCube from each cube of F.
-std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop,
-                                               std::size_t perCube);
+/// Points of F (one output each) that \p G leaves uncovered, one from each cube of F that has any.
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop);
 
 /// \brief A minimum cover of F (don't-cares D, off-set R) by covering the
 /// points \p start and the points each better cover of them leaves out.
