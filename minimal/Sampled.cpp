@@ -84,19 +84,29 @@ private:
                     edges.insert(edges.end(), f.begin(), f.end());
                 }
         }
-        /* duplicates out */
-        std::size_t count = edges.size() / iw;
-        std::vector<std::size_t> order(count);
-        std::iota(order.begin(), order.end(), 0);
-        auto less = [&](std::size_t a, std::size_t b) {
-            return std::lexicographical_compare(edges.begin() + long(a * iw), edges.begin() + long((a + 1) * iw),
-                                                edges.begin() + long(b * iw), edges.begin() + long((b + 1) * iw));
-        };
-        std::sort(order.begin(), order.end(), less);
-        std::vector<Word> kept;
+        /* only the minimal edges count: a set meeting an edge meets every
+           edge holding it. Smallest first, each kept unless an edge kept
+           already lies inside it (duplicates included) */
+        const std::size_t count = edges.size() / iw;
+        std::vector<std::size_t> size(count, 0), order(count);
         for (std::size_t i = 0; i < count; ++i)
-            if (i == 0 || less(order[i - 1], order[i]))
-                kept.insert(kept.end(), edges.begin() + long(order[i] * iw), edges.begin() + long((order[i] + 1) * iw));
+            for (std::size_t w = 0; w < iw; ++w)
+                size[i] += Popcount(edges[i * iw + w]);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] < size[b]; });
+        std::vector<Word> kept;
+        for (std::size_t i : order) {
+            const Word *e = edges.data() + i * iw;
+            bool holdsOne = false;
+            for (std::size_t k = 0; k < kept.size() && !holdsOne; k += iw) {
+                bool inside = true;
+                for (std::size_t w = 0; w < iw && inside; ++w)
+                    inside = (kept[k + w] & ~e[w]) == 0;
+                holdsOne = inside;
+            }
+            if (!holdsOne)
+                kept.insert(kept.end(), e, e + iw);
+        }
         edges = std::move(kept);
         ne = edges.size() / iw;
         ew = (ne + 63) / 64;
