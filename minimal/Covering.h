@@ -55,7 +55,7 @@ public:
         return {count, cost};
     }
 
-    void Run() { Node(0); }
+    void Run() { Node(0, nullptr); }
 
     /// The cost below which a cover of the core beats the shared one: with
     /// \p termsOnly, fewer products than it has beyond the \p fixedTerms.
@@ -265,13 +265,16 @@ private:
     }
 
     /// A node: the free columns another free column makes needless are
-    /// set aside for the node's subtree.
-    void Node(std::uint64_t cost)
+    /// set aside for the node's subtree. Below the root only the columns
+    /// sharing a row with those just \p taken can have become needless:
+    /// the uncovered rows of the others are as they were, and no column
+    /// freed since.
+    void Node(std::uint64_t cost, const std::vector<std::uint32_t> *taken)
     {
         if (bestCost <= enough)
             return;
         const std::size_t mark = aside.size();
-        SetAsideDominated();
+        SetAsideDominated(taken);
         Branch(cost);
         for (std::size_t i = mark; i < aside.size(); ++i)
             colState[aside[i]] = 0;
@@ -280,14 +283,29 @@ private:
 
     /// Sets aside each free column whose uncovered rows a no dearer free
     /// column also holds (of two equal ones, the later), and the columns
-    /// holding no uncovered row.
-    void SetAsideDominated()
+    /// holding no uncovered row: all columns, or those sharing a row with
+    /// \p taken.
+    void SetAsideDominated(const std::vector<std::uint32_t> *taken)
     {
         std::fill(open.begin(), open.end(), 0);
         for (std::uint32_t r = 0; r < T.rows.size(); ++r)
             if (!covered[r])
                 open[r / 64] |= Word(1) << (r % 64);
-        for (std::uint32_t a = 0; a < T.cost.size(); ++a) {
+        check.clear();
+        if (taken) {
+            ++stampNow;
+            for (std::uint32_t c : *taken)
+                for (std::uint32_t r : colRows[c])
+                    for (std::uint32_t a : T.rows[r])
+                        if (colState[a] == 0 && stamp[a] != stampNow) {
+                            stamp[a] = stampNow;
+                            check.push_back(a);
+                        }
+        } else {
+            for (std::uint32_t a = 0; a < T.cost.size(); ++a)
+                check.push_back(a);
+        }
+        for (std::uint32_t a : check) {
             if (colState[a] != 0)
                 continue;
             long rare = -1;
@@ -403,7 +421,7 @@ private:
                 for (std::uint32_t r : colRows[c])
                     ++covered[r];
             }
-            Node(cost + more);
+            Node(cost + more, &in);
             for (auto c = in.rbegin(); c != in.rend(); ++c) {
                 for (std::uint32_t r : colRows[*c])
                     --covered[r];
@@ -433,13 +451,14 @@ private:
             std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
                 return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
             });
-        std::vector<std::uint32_t> excluded;
+        std::vector<std::uint32_t> excluded, one(1);
         for (std::uint32_t c : branch) {
             colState[c] = 1;
             chosen.push_back(c);
             for (std::uint32_t r : colRows[c])
                 ++covered[r];
-            Node(cost + T.cost[c]);
+            one[0] = c;
+            Node(cost + T.cost[c], &one);
             for (std::uint32_t r : colRows[c])
                 --covered[r];
             chosen.pop_back();
@@ -474,7 +493,7 @@ private:
     /* per column its rows as bits; the uncovered rows; the columns set aside */
     std::size_t rowWords = 0;
     std::vector<Word> colBits, open;
-    std::vector<std::uint32_t> aside;
+    std::vector<std::uint32_t> aside, check;
 };
 
 /// A greedy cover of the core: most rows per cost first.
