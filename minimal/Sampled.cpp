@@ -196,7 +196,7 @@ private:
     /// Buffers for one depth of the search, kept between visits.
     struct Frame {
         std::vector<Word> next, holds;
-        std::vector<std::size_t> choices;
+        std::vector<std::size_t> choices, kept, order, sorted;
     };
 
     /// A cube kept so far holds no fewer points with no more literals: so
@@ -240,6 +240,25 @@ private:
         for (std::size_t v = 0; v < iw; ++v)
             for (Word m = edge[v] & cand[v]; m; m &= m - 1)
                 f.choices.push_back(v * 64 + LowestBit(m));
+        /* the items keeping the most points first: the primes holding many
+           points come early and beat more of the rest */
+        if (points) {
+            f.kept.clear();
+            for (std::size_t item : f.choices) {
+                std::size_t held = 0;
+                for (std::size_t w = 0; w < pw; ++w)
+                    held += Popcount(holds[w] & keeps[item * pw + w]);
+                f.kept.push_back(held);
+            }
+            f.order.resize(f.choices.size());
+            std::iota(f.order.begin(), f.order.end(), 0);
+            std::stable_sort(f.order.begin(), f.order.end(),
+                             [&](std::size_t a, std::size_t b) { return f.kept[a] > f.kept[b]; });
+            f.sorted.clear();
+            for (std::size_t i : f.order)
+                f.sorted.push_back(f.choices[i]);
+            f.choices.swap(f.sorted);
+        }
         const std::size_t depthWords = chosen.size() * ew;
         for (std::size_t item : f.choices) {
             const Word *h = hit.data() + item * ew;
