@@ -3,7 +3,7 @@
 //
 //   minimal_bench [--pla-dir DIR] [--questions c1,c2,...] [--time-limit S]
 //                 [--no-questions] [--no-pla] [--print-question cN]
-//                 [--heuristic] [--files a.pla,b.pla]
+//                 [--heuristic | --exact] [--files a.pla,b.pla]
 //
 // Per item: products, literals, proven or the lower bound, seconds, peak
 // resident MB, and beside them the reference figures of the folder's
@@ -167,6 +167,8 @@ int main(int argc, char **argv)
             doPla = false;
         else if (arg == "--heuristic")
             mode = Minimal::Mode::Heuristic;
+        else if (arg == "--exact")
+            mode = Minimal::Mode::Exact;
         else if (arg == "--files" && i + 1 < argc)
             only = Split(argv[++i]);
         else if (arg == "--print-question" && i + 1 < argc) {
@@ -178,7 +180,7 @@ int main(int argc, char **argv)
         }
         else {
             std::cerr << "usage: minimal_bench [--pla-dir DIR] [--questions c1,...] [--time-limit S] "
-                         "[--no-questions] [--no-pla] [--heuristic] [--files a.pla,...]\n";
+                         "[--no-questions] [--no-pla] [--heuristic | --exact] [--files a.pla,...]\n";
             return 2;
         }
     }

@@ -39,6 +39,8 @@ public:
         covered.assign(t.rows.size(), 0);
         colState.assign(t.cost.size(), 0);
         stamp.assign(t.cost.size(), 0);
+        freeCount.assign(t.rows.size(), 0);
+        holdsScratch.assign(t.cost.size(), 0);
         rowWords = (t.rows.size() + 63) / 64;
         open.assign(rowWords, 0);
         colBits.assign(t.cost.size() * rowWords, 0);
@@ -50,6 +52,7 @@ public:
     /// The independent-set bound at the root: rows count and cost.
     std::pair<std::size_t, std::uint64_t> RootBound()
     {
+        CountFree();
         std::size_t count = 0;
         const std::uint64_t cost = Bound(count);
         return {count, cost};
@@ -226,23 +229,41 @@ private:
         }
     }
 
+    /// The uncovered rows into \p order, and how many free columns each has.
+    void CountFree()
+    {
+        order.clear();
+        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+            if (covered[r])
+                continue;
+            order.push_back(r);
+            std::uint32_t n = 0;
+            for (std::uint32_t c : T.rows[r])
+                n += colState[c] == 0;
+            freeCount[r] = n;
+        }
+    }
+
+    /// The independent-set bound over the rows CountFree found, the rows
+    /// with the fewest free columns first.
     std::uint64_t Bound(std::size_t &count)
     {
         ++stampNow;
-        order.clear();
-        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-            if (!covered[r])
-                order.push_back(r);
-        std::vector<std::size_t> freeCount(T.rows.size(), 0);
+        /* a counting sort, stable: of rows with as many columns the lower first */
+        std::uint32_t most = 0;
         for (std::uint32_t r : order)
-            for (std::uint32_t c : T.rows[r])
-                freeCount[r] += colState[c] == 0;
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return freeCount[a] != freeCount[b] ? freeCount[a] < freeCount[b] : a < b;
-        });
+            most = std::max(most, freeCount[r]);
+        start.assign(most + 2, 0);
+        for (std::uint32_t r : order)
+            ++start[freeCount[r] + 1];
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        sorted.resize(order.size());
+        for (std::uint32_t r : order)
+            sorted[start[freeCount[r]]++] = r;
         std::uint64_t bound = 0;
         count = 0;
-        for (std::uint32_t r : order) {
+        for (std::uint32_t r : sorted) {
             bool clash = false;
             std::uint64_t cheapest = UINT64_MAX;
             for (std::uint32_t c : T.rows[r]) {
@@ -339,19 +360,14 @@ private:
     {
         FStop.CheckNow(); // a node's bounds cost far more than reading the clock
         /* the uncovered row with the fewest free columns */
+        CountFree();
         long row = -1;
         std::size_t fewest = SIZE_MAX;
-        for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
-            if (covered[r])
-                continue;
-            std::size_t n = 0;
-            for (std::uint32_t c : T.rows[r])
-                n += colState[c] == 0;
-            if (n < fewest) {
-                fewest = n;
+        for (std::uint32_t r : order)
+            if (freeCount[r] < fewest) {
+                fewest = freeCount[r];
                 row = r;
             }
-        }
         if (row < 0) {
             if (cost < bestCost) {
                 bestCost = cost;
@@ -438,10 +454,12 @@ private:
                 branch.push_back(c);
         /* the column of least reduced cost first, else the one holding most
            uncovered rows */
-        std::vector<std::size_t> holds(T.cost.size(), 0);
-        for (std::uint32_t c : branch)
+        std::vector<std::uint32_t> &holds = holdsScratch; // read for the columns of branch only
+        for (std::uint32_t c : branch) {
+            holds[c] = 0;
             for (std::uint32_t r : colRows[c])
                 holds[c] += covered[r] == 0;
+        }
         const Fixing &f = literalsDecide && fixLiterals.value >= 0 ? fixLiterals : fixProducts;
         if (f.value >= 0)
             std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -478,7 +496,7 @@ private:
     std::vector<std::uint8_t> colState; // 0 free, 1 chosen, 2 excluded
     std::vector<std::uint64_t> stamp;
     std::uint64_t stampNow = 0;
-    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> order, sorted, start, freeCount, holdsScratch;
     std::vector<std::uint32_t> chosen;
     std::vector<double> u;
     std::vector<double> uLit;
