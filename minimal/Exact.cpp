@@ -253,29 +253,60 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
             out.points.push_back(x);
         }
     }
-    const std::size_t n = points.size();
+    /* the cubes' points in turn (each cube's first, then each one's second)
+       so that any leading part of the list samples every cube */
+    {
+        std::vector<std::size_t> rank(points.size()), turn(points.size());
+        for (std::size_t p = 0; p < points.size(); ++p)
+            rank[p] = p > 0 && owner[p] == owner[p - 1] ? rank[p - 1] + 1 : 0;
+        std::iota(turn.begin(), turn.end(), 0);
+        std::stable_sort(turn.begin(), turn.end(), [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+        std::vector<std::vector<Word>> p2;
+        std::vector<std::uint32_t> o2;
+        for (std::size_t p : turn) {
+            p2.push_back(std::move(points[p]));
+            o2.push_back(owner[p]);
+        }
+        points = std::move(p2);
+        owner = std::move(o2);
+    }
+    /* every pair costs a pass over the off-set: the pairs among the leading
+       points only, once their share of the time is spent */
+    const auto now = std::chrono::steady_clock::now();
+    const Stop pairsStop = stop.Sooner(now + std::max<std::chrono::steady_clock::duration>(
+                                                std::chrono::milliseconds(50), (stop.Deadline() - now) / 100));
+    std::size_t n = points.size(), known = 0; // the pairs among the first known points are read
     std::vector<std::vector<std::uint32_t>> compatible(n);
     std::vector<std::size_t> order(R.Size());
     std::iota(order.begin(), order.end(), 0);
-    for (std::size_t p = 0; p < n; ++p)
-        for (std::size_t q = p + 1; q < n; ++q) {
-            if (owner[p] == owner[q])
-                continue;
-            stop.Check();
-            for (std::size_t w = 0; w < L.words; ++w)
-                sup[w] = points[p][w] | points[q][w];
-            /* the off-set cubes that kept pairs apart are tried first */
-            bool together = true;
-            for (std::size_t k = 0; k < R.Size() && together; ++k) {
-                together = Disjoint(L, sup.data(), R[order[k]]);
-                if (!together && k > 0)
-                    std::swap(order[k], order[k / 2]);
+    try {
+        for (std::size_t q = 0; q < n; known = ++q)
+            for (std::size_t p = 0; p < q; ++p) {
+                if (owner[p] == owner[q])
+                    continue;
+                pairsStop.Check();
+                for (std::size_t w = 0; w < L.words; ++w)
+                    sup[w] = points[p][w] | points[q][w];
+                /* the off-set cubes that kept pairs apart are tried first */
+                bool together = true;
+                for (std::size_t k = 0; k < R.Size() && together; ++k) {
+                    together = Disjoint(L, sup.data(), R[order[k]]);
+                    if (!together && k > 0)
+                        std::swap(order[k], order[k / 2]);
+                }
+                if (together) {
+                    compatible[p].push_back(static_cast<std::uint32_t>(q));
+                    compatible[q].push_back(static_cast<std::uint32_t>(p));
+                }
             }
-            if (together) {
-                compatible[p].push_back(static_cast<std::uint32_t>(q));
-                compatible[q].push_back(static_cast<std::uint32_t>(p));
-            }
-        }
+    } catch (const Stop::StopSearch &) {
+        stop.CheckNow();
+        n = known;
+        compatible.resize(n);
+        for (auto &c : compatible)
+            while (!c.empty() && c.back() >= n)
+                c.pop_back();
+    }
     /* each pick kills the candidates compatible with it: pick the one that
        leaves the fewest cubes without a candidate, then kills the fewest */
     std::vector<char> alive(n, 1);
@@ -327,11 +358,16 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
     /* then swaps: a chosen point out and two points in that clash with
        nothing else chosen nor with each other */
     std::vector<std::vector<std::uint32_t>> clash = std::move(compatible);
-    for (std::size_t p = 0; p < n; ++p)
-        for (std::size_t q = p + 1; q < n && owner[q] == owner[p]; ++q) {
-            clash[p].push_back(static_cast<std::uint32_t>(q));
-            clash[q].push_back(static_cast<std::uint32_t>(p));
-        }
+    {
+        std::vector<std::vector<std::uint32_t>> ofCube(C.Size());
+        for (std::uint32_t p = 0; p < n; ++p)
+            ofCube[owner[p]].push_back(p);
+        for (const auto &same : ofCube)
+            for (std::uint32_t p : same)
+                for (std::uint32_t q : same)
+                    if (p != q)
+                        clash[p].push_back(q);
+    }
     const std::size_t rowWords = (n + 63) / 64;
     std::vector<Word> clashes(n * rowWords, 0);
     for (std::size_t p = 0; p < n; ++p)
