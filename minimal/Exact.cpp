@@ -704,18 +704,31 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
            product when their intersections grow too many). Searched to the
            fewest literals, many primes go to the sampled points instead. */
         const std::size_t most = productsOnly ? SIZE_MAX : 10000;
+        /* that many primes list in a few hundredths of a second where they
+           list at all: a listing still going after a hundredth of the time
+           left has too many */
+        const auto now = std::chrono::steady_clock::now();
+        const Stop listing =
+            productsOnly ? stop
+                         : stop.Sooner(now + std::max<std::chrono::steady_clock::duration>(
+                                                 std::chrono::milliseconds(50), (stop.Deadline() - now) / 100));
         Cover all(L.words);
         try {
-            if (R.Size() < FD.Size()) {
-                all = Primes(L, R, stop, most);
-            } else {
-                try {
-                    all = PrimesOf(L, FD, stop, std::min<std::size_t>(most, 400000));
-                } catch (const TooManyPrimes &) {
-                    if (!productsOnly)
-                        throw;
-                    all = Primes(L, R, stop);
+            try {
+                if (R.Size() < FD.Size()) {
+                    all = Primes(L, R, listing, most);
+                } else {
+                    try {
+                        all = PrimesOf(L, FD, listing, std::min<std::size_t>(most, 400000));
+                    } catch (const TooManyPrimes &) {
+                        if (!productsOnly)
+                            throw;
+                        all = Primes(L, R, listing);
+                    }
                 }
+            } catch (const Stop::StopSearch &) {
+                stop.CheckNow();
+                throw TooManyPrimes{};
             }
         } catch (const TooManyPrimes &) {
             const CoverBound sample = LowerBoundOfCover(L, first, D, R, stop);
