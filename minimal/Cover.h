@@ -106,13 +106,17 @@ struct CubeHash {
     }
 };
 
-/// Bits set in w (no processor instruction assumed).
+/// Bits set in w: the processor's instruction where the build targets one.
 inline std::size_t Popcount(Word w)
 {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return static_cast<std::size_t>(__builtin_popcountll(w));
+#else
     w = w - ((w >> 1) & 0x5555555555555555ULL);
     w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
     w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
     return static_cast<std::size_t>((w * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 inline bool Disjoint(const Layout &L, const Word *a, const Word *b)

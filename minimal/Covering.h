@@ -36,6 +36,9 @@ public:
         for (std::size_t r = 0; r < t.rows.size(); ++r)
             for (std::uint32_t c : t.rows[r])
                 colRows[c].push_back(static_cast<std::uint32_t>(r));
+        for (std::uint32_t c = 0; c < t.cost.size(); ++c)
+            if (!colRows[c].empty())
+                live.push_back(c);
         covered.assign(t.rows.size(), 0);
         colState.assign(t.cost.size(), 0);
         stamp.assign(t.cost.size(), 0);
@@ -131,7 +134,7 @@ private:
                 if (!covered[r])
                     value += price[r];
             std::fill(g.begin(), g.end(), 1);
-            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+            for (std::uint32_t c : live) {
                 if (colState[c] != 0)
                     continue;
                 double rc = literals ? double(T.cost[c] - TermWeight) : 1.0;
@@ -182,7 +185,7 @@ private:
     {
         std::vector<std::uint32_t> cols;
         std::fill(count.begin(), count.end(), 0);
-        for (std::uint32_t c = 0; c < T.cost.size(); ++c)
+        for (std::uint32_t c : live)
             if (reduced[c] < 0) {
                 cols.push_back(c);
                 for (std::uint32_t r : colRows[c])
@@ -323,8 +326,7 @@ private:
                             check.push_back(a);
                         }
         } else {
-            for (std::uint32_t a = 0; a < T.cost.size(); ++a)
-                check.push_back(a);
+            check = live;
         }
         for (std::uint32_t a : check) {
             if (colState[a] != 0)
@@ -403,7 +405,7 @@ private:
         auto fix = [&](const Fixing &f, const std::function<bool(double)> &reaches) {
             if (f.value < 0)
                 return;
-            for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+            for (std::uint32_t c : live) {
                 const double rc = f.best[c];
                 if (colState[c] != 0 || rc == 0 || !reaches(rc > 0 ? f.value + rc : f.value - rc))
                     continue;
@@ -492,6 +494,7 @@ private:
     const std::atomic<std::uint64_t> &FShared;
     std::uint64_t FFixed;
     std::vector<std::vector<std::uint32_t>> colRows;
+    std::vector<std::uint32_t> live; // the columns holding a row: the others never count
     std::vector<std::uint32_t> covered;
     std::vector<std::uint8_t> colState; // 0 free, 1 chosen, 2 excluded
     std::vector<std::uint64_t> stamp;
