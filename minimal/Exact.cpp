@@ -660,7 +660,7 @@ Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const St
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                         bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
-                        const std::function<void(const std::string &, double)> &progress)
+                        const std::function<void(const std::string &, double)> &progress, unsigned threads)
 {
     ExactOutcome out;
     out.cover = Cover(L.words);
@@ -694,7 +694,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
     /* with products only, the sampled points first: they list no more
        primes than those through the points */
     if (productsOnly &&
-        SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, firstBound.points, onBound, out))
+        SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, firstBound.points, onBound, out, threads))
         return out;
     try {
         Cover FD = F;
@@ -732,7 +732,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             }
         } catch (const TooManyPrimes &) {
             const CoverBound sample = LowerBoundOfCover(L, first, D, R, stop);
-            SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, sample.points, onBound, out);
+            SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, sample.points, onBound, out, threads);
             return out;
         }
         Cover P(L.words);

@@ -68,10 +68,11 @@ struct ExactOutcome {
 /// the search (fewest products proven, literals not searched).
 /// \p onBound is called whenever the lower bound rises. Throws
 /// Stop::StopSearch when stopped before a first cover and its bound are
-/// known; stopped later, it returns with finished == false.
+/// known; stopped later, it returns with finished == false. Parts of the
+/// search run on up to \p threads threads.
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                         bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
-                        const std::function<void(const std::string &, double)> &progress);
+                        const std::function<void(const std::string &, double)> &progress, unsigned threads = 1);
 
 } // namespace Minimal::detail

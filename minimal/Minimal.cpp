@@ -348,7 +348,7 @@ Result Minimize(const Function &function, const Options &options)
         try {
             exact = SolveExact(
                 L, s.F, s.D, s.R, exactStop, productsOnly, shared.bound, [&](std::size_t lb) { shared.Raise(lb); },
-                [&](const std::string &phase, double f) { report(phase, f); });
+                [&](const std::string &phase, double f) { report(phase, f); }, std::min(options.threads, 4u));
             exactRan = true;
             shared.Raise(exact.lowerBound);
             shared.Offer(L, exact.cover);

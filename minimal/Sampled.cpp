@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 namespace Minimal::detail {
@@ -392,23 +395,6 @@ void PointSet::Add(const std::vector<Word> &x)
             outs[j][p / 64] |= bit;
 }
 
-void PointSet::PopBack()
-{
-    const std::size_t p = points.size() - 1;
-    points.pop_back();
-    const Word bit = Word(1) << (p % 64);
-    for (auto &row : ones)
-        row[p / 64] &= ~bit;
-    for (auto &row : outs)
-        row[p / 64] &= ~bit;
-    if (p % 64 == 0) {
-        for (auto &row : ones)
-            row.pop_back();
-        for (auto &row : outs)
-            row.pop_back();
-    }
-}
-
 bool PointSet::Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
 
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
@@ -499,49 +485,74 @@ namespace {
 /// points, and each new point on the earlier columns.
 class SampledTable {
 public:
-    SampledTable(const Layout &L, const Cover &R, const Stop &stop, bool productsOnly, bool byHolds)
-        : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), points(L), pool(L.words)
+    SampledTable(const Layout &L, const Cover &R, const Stop &stop, bool productsOnly, bool byHolds, unsigned threads)
+        : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), threads(std::max(1u, threads)),
+          points(L), pool(L.words)
     {
     }
 
-    /// False when the primes through x grew too many.
-    bool Add(const std::vector<Word> &x)
+    /// Adds the points of \p xs whose primes are listed before \p by, the
+    /// primes through each listed on the table's threads; returns how many. Every
+    /// point is in the point set while the primes are listed: a prime kept
+    /// for holding a largest set of the points still does with fewer.
+    std::size_t AddAll(const std::vector<std::vector<Word>> &xs, std::chrono::steady_clock::time_point by)
     {
-        points.Add(x);
-        Cover through(L.words);
-        if (!PrimesThrough(L, R, x.data(), stop, limits, through, byHolds ? &points : nullptr, !productsOnly)) {
-            points.PopBack();
-            return false;
-        }
-        const std::uint32_t firstNew = static_cast<std::uint32_t>(pool.Size());
-        std::vector<std::uint32_t> row;
-        std::vector<Word> key(L.words);
-        for (std::size_t i = 0; i < through.Size(); ++i) {
-            key.assign(through[i], through[i] + L.words);
-            auto it = ids.find(key);
-            if (it == ids.end()) {
-                it = ids.emplace(key, static_cast<std::uint32_t>(pool.Size())).first;
-                pool.Add(through[i]);
-                cost.push_back(Cost(through[i]));
+        PointSet all = points;
+        for (const auto &x : xs)
+            all.Add(x);
+        std::vector<Cover> through(xs.size(), Cover(L.words));
+        std::vector<char> listed(xs.size(), 0);
+        std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::mutex failureMutex;
+        auto work = [&] {
+            const Stop mine = stop.Sooner(by); // a Stop counts its polls: one each
+            try {
+                for (std::size_t i; (i = next++) < xs.size();)
+                    listed[i] = PrimesThrough(L, R, xs[i].data(), mine, limits, through[i], byHolds ? &all : nullptr,
+                                              !productsOnly);
+            } catch (const Stop::StopSearch &) {
+                next = xs.size();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                failure = std::current_exception();
+                next = xs.size();
             }
-            row.push_back(it->second);
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread &t : helpers)
+            t.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        stop.CheckNow();
+        const std::size_t before = rows.size();
+        const std::uint32_t firstNew = static_cast<std::uint32_t>(pool.Size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (!listed[i])
+                continue;
+            points.Add(xs[i]);
+            std::vector<std::uint32_t> row;
+            for (std::size_t k = 0; k < through[i].Size(); ++k)
+                row.push_back(Column(through[i][k]));
+            Normalise(row);
+            rows.push_back(std::move(row));
         }
-        if (byHolds) {
-            for (std::uint32_t c = 0; c < firstNew; ++c)
-                if (Contains(L, pool[c], x.data()))
-                    row.push_back(c);
+        /* with every prime through a point listed, a column holding it is
+           in its row already. Else each new point goes in every earlier
+           column holding it, each earlier point in the new columns. */
+        if (byHolds)
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const std::size_t was = rows[r].size();
-                for (std::uint32_t c = firstNew; c < pool.Size(); ++c)
+                for (std::uint32_t c = r < before ? firstNew : 0; c < (r < before ? pool.Size() : firstNew); ++c)
                     if (Contains(L, pool[c], points[r].data()))
                         rows[r].push_back(c);
                 if (rows[r].size() != was)
                     Normalise(rows[r]);
             }
-        }
-        Normalise(row);
-        rows.push_back(std::move(row));
-        return true;
+        return rows.size() - before;
     }
 
     bool Has(const std::vector<Word> &x) const { return points.Has(x); }
@@ -551,6 +562,17 @@ public:
     std::uint64_t Cost(const Word *c) const { return TermWeight + (productsOnly ? 0 : InputLiterals(L, c)); }
 
 private:
+    /// The column of cube c, added when new.
+    std::uint32_t Column(const Word *c)
+    {
+        auto [it, added] = ids.emplace(std::vector<Word>(c, c + L.words), static_cast<std::uint32_t>(pool.Size()));
+        if (added) {
+            pool.Add(c);
+            cost.push_back(Cost(c));
+        }
+        return it->second;
+    }
+
     static void Normalise(std::vector<std::uint32_t> &row)
     {
         std::sort(row.begin(), row.end());
@@ -561,6 +583,7 @@ private:
     const Cover &R;
     const Stop &stop;
     const bool productsOnly, byHolds;
+    const unsigned threads;
     const ThroughLimits limits;
     PointSet points;
     std::vector<std::vector<std::uint32_t>> rows;
@@ -574,16 +597,24 @@ private:
 bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                           bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
                           const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
-                          ExactOutcome &out)
+                          ExactOutcome &out, unsigned threads)
 {
     /* with products only, the primes through a point are kept to those
        holding a largest set of points: far fewer where the primes are many */
-    SampledTable table(L, R, stop, productsOnly, productsOnly);
+    SampledTable table(L, R, stop, productsOnly, productsOnly, threads);
     auto inE = [&](const std::vector<Word> &x) {
         for (std::size_t e = 0; e < E.Size(); ++e)
             if (Contains(L, E[e], x.data()))
                 return true;
         return false;
+    };
+    /* the points in no cube of E nor in the table yet, each once */
+    auto fresh = [&](const std::vector<std::vector<Word>> &xs) {
+        std::vector<std::vector<Word>> out;
+        for (const auto &x : xs)
+            if (!inE(x) && !table.Has(x) && std::find(out.begin(), out.end(), x) == out.end())
+                out.push_back(x);
+        return out;
     };
     auto raise = [&](std::size_t lb) {
         if (lb > out.lowerBound) {
@@ -626,12 +657,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
         const auto now = std::chrono::steady_clock::now();
         const auto startEnd = now + std::max<std::chrono::steady_clock::duration>(
                                         std::chrono::milliseconds(500), (stop.Deadline() - now) / 4);
-        for (const auto &x : start) {
-            if (std::chrono::steady_clock::now() > startEnd)
-                break;
-            if (!inE(x) && !table.Has(x))
-                table.Add(x);
-        }
+        table.AddAll(fresh(start), startEnd);
         for (;;) {
             Table t = table.Get();
             const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
@@ -691,11 +717,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
                 continue; // else nothing learnt: a longer search
             }
             improving = false;
-            bool grew = false;
-            for (const auto &x : missing)
-                if (!inE(x) && !table.Has(x))
-                    grew = table.Add(x) || grew;
-            if (!grew) // every point left out has too many primes
+            if (table.AddAll(fresh(missing), stop.Deadline()) == 0) // every point left out has too many primes
                 return false;
         }
     } catch (const Stop::StopSearch &) {

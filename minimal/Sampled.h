@@ -29,7 +29,6 @@ class PointSet {
 public:
     explicit PointSet(const Layout &L) : L(L), ones(L.inputs), outs(L.outputs) {}
     void Add(const std::vector<Word> &x);
-    void PopBack();
     std::size_t Size() const { return points.size(); }
     const std::vector<Word> &operator[](std::size_t p) const { return points[p]; }
     bool Has(const std::vector<Word> &x) const;
@@ -64,10 +63,11 @@ std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, 
 /// every cube costs the same; otherwise the fewest literals come next.
 /// Returns false when the primes through some point grew too many: \p out
 /// is then still a valid cover with a valid bound, and another method
-/// should go on.
+/// should go on. The primes through new points are listed on up to
+/// \p threads threads.
 bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                           bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
                           const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
-                          ExactOutcome &out);
+                          ExactOutcome &out, unsigned threads = 1);
 
 } // namespace Minimal::detail

@@ -452,8 +452,9 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
             ExactOutcome &out = result[productsOnly ? 0 : 1];
             out.cover = first;
             out.lowerBound = bound.bound;
-            ASSERT_TRUE(
-                SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, E, bound.points, {}, out));
+            const unsigned threads = 1 + round % 2; // the primes through new points listed on one thread or two
+            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, E, bound.points, {},
+                                             out, threads));
             EXPECT_TRUE(out.finished);
             EXPECT_FALSE(out.beatenByBound);
             EXPECT_EQ(out.lowerBound, out.cover.Size()) << "round " << round;
