@@ -151,15 +151,22 @@ private:
         }
     }
 
-    /// Some prime kept holds these points, with no more than \p lits literals.
-    bool Beaten(const std::vector<Word> &h, std::size_t lits) const
+    /// Some prime kept holds these points, with no more than \p lits
+    /// literals. Deep in the search few words of \p h are not zero: only
+    /// those are compared.
+    bool Beaten(const std::vector<Word> &h, std::size_t lits)
     {
-        for (std::size_t i = 0; i < keptHolds.size(); ++i) {
+        nonZero.clear();
+        for (std::size_t w = 0; w < pw; ++w)
+            if (h[w])
+                nonZero.push_back(static_cast<std::uint32_t>(w));
+        for (std::size_t i = 0; i < keptLits.size(); ++i) {
             if (literals && keptLits[i] > lits)
                 continue;
+            const Word *k = keptHolds.data() + i * pw;
             bool inside = true;
-            for (std::size_t w = 0; w < pw && inside; ++w)
-                inside = (h[w] & ~keptHolds[i][w]) == 0;
+            for (std::size_t j = 0; j < nonZero.size() && inside; ++j)
+                inside = (h[nonZero[j]] & ~k[nonZero[j]]) == 0;
             if (inside)
                 return true;
         }
@@ -324,7 +331,7 @@ private:
                 ClearBit(cube.data(), L.OutBit(item - n));
         out.Add(cube.data());
         if (points) {
-            keptHolds.push_back(holds);
+            keptHolds.insert(keptHolds.end(), holds.begin(), holds.end());
             keptLits.push_back(inputsChosen);
         }
     }
@@ -333,14 +340,14 @@ private:
     void DropBeaten(std::size_t before)
     {
         Cover kept(L.words);
-        for (std::size_t i = 0; i < keptHolds.size(); ++i) {
+        for (std::size_t i = 0; i < keptLits.size(); ++i) {
             bool beaten = false;
-            for (std::size_t k = i + 1; k < keptHolds.size() && !beaten; ++k) {
+            for (std::size_t k = i + 1; k < keptLits.size() && !beaten; ++k) {
                 if (literals && keptLits[k] > keptLits[i])
                     continue;
                 bool inside = true;
                 for (std::size_t w = 0; w < pw && inside; ++w)
-                    inside = (keptHolds[i][w] & ~keptHolds[k][w]) == 0;
+                    inside = (keptHolds[i * pw + w] & ~keptHolds[k * pw + w]) == 0;
                 beaten = inside;
             }
             if (!beaten)
@@ -370,7 +377,8 @@ private:
     std::size_t np = 0, pw = 0;
     std::vector<Word> keeps, holds; // per item the points a cube keeping it holds; the points held
 
-    std::vector<std::vector<Word>> keptHolds;
+    std::vector<Word> keptHolds; // per prime kept, pw words: the points it holds
+    std::vector<std::uint32_t> nonZero;
     std::vector<std::size_t> keptLits;
 };
 
@@ -541,12 +549,12 @@ public:
             rows.push_back(std::move(row));
         }
         /* with every prime through a point listed, a column holding it is
-           in its row already. Else each new point goes in every earlier
-           column holding it, each earlier point in the new columns. */
+           in its row already. Else each new point goes in every column
+           holding it, each earlier point in the new columns. */
         if (byHolds)
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const std::size_t was = rows[r].size();
-                for (std::uint32_t c = r < before ? firstNew : 0; c < (r < before ? pool.Size() : firstNew); ++c)
+                for (std::uint32_t c = r < before ? firstNew : 0; c < pool.Size(); ++c)
                     if (Contains(L, pool[c], points[r].data()))
                         rows[r].push_back(c);
                 if (rows[r].size() != was)

@@ -472,6 +472,53 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
     }
 }
 
+/* on nine inputs a point lies in many primes, and only those holding a
+   largest set of the points are kept: on one thread or two, the fewest
+   products still equal those found over every prime */
+TEST(Sampled, KeptPrimesReachTheFewestProducts)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(17);
+    const std::atomic<bool> never{false};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
+    const std::atomic<std::uint64_t> noShared{UINT64_MAX};
+    for (int round = 0; round < 12; ++round) {
+        Function f;
+        for (int k = 0; k < 9; ++k)
+            f.inputNames.push_back(std::string(1, static_cast<char>('A' + k)));
+        for (int j = 0; j < 1 + round % 3; ++j)
+            f.outputNames.push_back("F" + std::to_string(j));
+        for (int c = 0; c < 120; ++c) {
+            Cube cube;
+            for (int k = 0; k < 9; ++k)
+                cube.inputs += "0101-"[random() % 5];
+            for (std::size_t j = 0; j < f.outputNames.size(); ++j)
+                cube.outputs += j == random() % f.outputNames.size() || random() % 3 == 0 ? '1' : '0';
+            f.onSet.push_back(cube);
+        }
+        const Layout L(f.inputNames.size(), f.outputNames.size());
+        const Cover F = ToCover(L, f.onSet), D(L.words);
+        const Cover R = Complement(L, F, stop);
+        const ExactOutcome every = SolveExact(L, F, D, R, stop, false, noShared, {}, {});
+        ASSERT_TRUE(every.finished) << "round " << round;
+
+        const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
+        const CoverBound bound = LowerBoundOfCover(L, first, D, R, stop);
+        Cover E(L.words);
+        for (std::size_t i = 0; i < first.Size(); ++i)
+            if (bound.essential[i])
+                E.Add(first[i]);
+        ExactOutcome kept;
+        kept.cover = first;
+        kept.lowerBound = bound.bound;
+        ASSERT_TRUE(SolveBySampledPoints(L, F, D, R, stop, true, noShared, E, bound.points, {}, kept, 1 + round % 2));
+        EXPECT_TRUE(kept.finished);
+        EXPECT_EQ(kept.cover.Size(), every.cover.Size()) << "round " << round;
+        EXPECT_EQ(kept.lowerBound, kept.cover.Size()) << "round " << round;
+        EXPECT_TRUE(Minimal::VerifyCover(f, ToCubes(L, kept.cover)).equal) << "round " << round;
+    }
+}
+
 /* one output, three to ten inputs: the truth-table loop, on both sides of a
    word's 64 points; several outputs: the cube loop, where a product may also
    gain outputs. Every product it keeps must be prime and needed */
