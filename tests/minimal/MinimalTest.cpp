@@ -428,6 +428,21 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
     }
 }
 
+/// A first prime cover, its bound and sampled points, and its essential cubes.
+struct FirstCover {
+    Minimal::detail::Cover first, E;
+    Minimal::detail::CoverBound bound;
+    FirstCover(const Minimal::detail::Layout &L, const Minimal::detail::Cover &F, const Minimal::detail::Cover &D,
+               const Minimal::detail::Cover &R, const Minimal::detail::Stop &stop)
+        : first(Minimal::detail::Irredundant(L, Minimal::detail::Expand(L, F, R, stop, 0), D, stop)), E(L.words),
+          bound(Minimal::detail::LowerBoundOfCover(L, first, D, R, stop))
+    {
+        for (std::size_t i = 0; i < first.Size(); ++i)
+            if (bound.essential[i])
+                E.Add(first[i]);
+    }
+};
+
 /* covering sampled points, and the points each better cover leaves out,
    ends at the brute-force minimum: products, and literals when they count */
 TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
@@ -441,19 +456,14 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
         const SmallFunction s(random, round, 4, stop);
         if (s.F.Empty())
             continue;
-        const Cover first = Irredundant(s.L, Expand(s.L, s.F, s.R, stop, 0), s.D, stop);
-        const CoverBound bound = LowerBoundOfCover(s.L, first, s.D, s.R, stop);
-        Cover E(s.L.words);
-        for (std::size_t i = 0; i < first.Size(); ++i)
-            if (bound.essential[i])
-                E.Add(first[i]);
+        const FirstCover c(s.L, s.F, s.D, s.R, stop);
         ExactOutcome result[2]; // products only, then literals too
         for (bool productsOnly : {true, false}) {
             ExactOutcome &out = result[productsOnly ? 0 : 1];
-            out.cover = first;
-            out.lowerBound = bound.bound;
+            out.cover = c.first;
+            out.lowerBound = c.bound.bound;
             const unsigned threads = 1 + round % 2; // the primes through new points listed on one thread or two
-            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, E, bound.points, {},
+            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, c.E, c.bound.points, {},
                                              out, threads));
             EXPECT_TRUE(out.finished);
             EXPECT_FALSE(out.beatenByBound);
@@ -502,16 +512,12 @@ TEST(Sampled, KeptPrimesReachTheFewestProducts)
         const ExactOutcome every = SolveExact(L, F, D, R, stop, false, noShared, {}, {});
         ASSERT_TRUE(every.finished) << "round " << round;
 
-        const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
-        const CoverBound bound = LowerBoundOfCover(L, first, D, R, stop);
-        Cover E(L.words);
-        for (std::size_t i = 0; i < first.Size(); ++i)
-            if (bound.essential[i])
-                E.Add(first[i]);
+        const FirstCover c(L, F, D, R, stop);
         ExactOutcome kept;
-        kept.cover = first;
-        kept.lowerBound = bound.bound;
-        ASSERT_TRUE(SolveBySampledPoints(L, F, D, R, stop, true, noShared, E, bound.points, {}, kept, 1 + round % 2));
+        kept.cover = c.first;
+        kept.lowerBound = c.bound.bound;
+        ASSERT_TRUE(
+            SolveBySampledPoints(L, F, D, R, stop, true, noShared, c.E, c.bound.points, {}, kept, 1 + round % 2));
         EXPECT_TRUE(kept.finished);
         EXPECT_EQ(kept.cover.Size(), every.cover.Size()) << "round " << round;
         EXPECT_EQ(kept.lowerBound, kept.cover.Size()) << "round " << round;
