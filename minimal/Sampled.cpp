@@ -30,9 +30,10 @@ std::size_t LowestBit(Word m) { return static_cast<std::size_t>(__builtin_ctzll(
 class Through {
 public:
     Through(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-            Cover &out, const PointSet *points, bool literals)
+            Cover &out, const PointSet *points, bool literals, std::size_t known)
         : L(L), x(x), stop(stop), limits(limits), out(out), points(points), literals(literals),
-          n(L.inputs), items(L.inputs + L.outputs), iw((items + 63) / 64)
+          n(L.inputs), items(L.inputs + L.outputs), iw((items + 63) / 64),
+          np(points ? std::min(known, points->Size()) : 0), pw((np + 63) / 64)
     {
         valid = MakeEdges(R);
         if (valid && points)
@@ -132,8 +133,6 @@ private:
     /// Per item, the points a cube keeping it still holds.
     void MakeKeeps()
     {
-        np = points->Size();
-        pw = points->Words();
         keeps.assign(items * pw, 0);
         holds.assign(pw, ~Word(0));
         if (np % 64)
@@ -365,6 +364,7 @@ private:
     const PointSet *points;
     const bool literals;
     const std::size_t n, items, iw;
+    const std::size_t np, pw; // the points that count, and words for a bit each
     bool valid = false, overflow = false;
     std::size_t ne = 0, ew = 0, nodes = 0, found = 0, inputsChosen = 0;
     std::vector<Word> edges, hit, uncovered;
@@ -374,7 +374,6 @@ private:
     std::vector<std::size_t> criticalBits; // per chosen item, how many
     std::vector<std::pair<std::size_t, Word>> criticalLog, uncoveredLog; // words to put back
     std::vector<Frame> frames;
-    std::size_t np = 0, pw = 0;
     std::vector<Word> keeps, holds; // per item the points a cube keeping it holds; the points held
 
     std::vector<Word> keptHolds; // per prime kept, pw words: the points it holds
@@ -406,9 +405,9 @@ void PointSet::Add(const std::vector<Word> &x)
 bool PointSet::Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
 
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const PointSet *points, bool literals)
+                   Cover &out, const PointSet *points, bool literals, std::size_t known)
 {
-    return Through(L, R, x, stop, limits, out, points, literals).Run();
+    return Through(L, R, x, stop, limits, out, points, literals, known).Run();
 }
 
 namespace {
@@ -500,9 +499,11 @@ public:
     }
 
     /// Adds the points of \p xs whose primes are listed before \p by, the
-    /// primes through each listed on the table's threads; returns how many. Every
-    /// point is in the point set while the primes are listed: a prime kept
-    /// for holding a largest set of the points still does with fewer.
+    /// primes through each listed on the table's threads; returns how many.
+    /// The primes through a point are kept by the points up to it, as if
+    /// the points came one at a time (those left out only made them fewer:
+    /// a prime kept for holding a largest set of points still does with
+    /// fewer points).
     std::size_t AddAll(const std::vector<std::vector<Word>> &xs, std::chrono::steady_clock::time_point by)
     {
         PointSet all = points;
@@ -518,7 +519,7 @@ public:
             try {
                 for (std::size_t i; (i = next++) < xs.size();)
                     listed[i] = PrimesThrough(L, R, xs[i].data(), mine, limits, through[i], byHolds ? &all : nullptr,
-                                              !productsOnly);
+                                              !productsOnly, points.Size() + i + 1);
             } catch (const Stop::StopSearch &) {
                 next = xs.size();
             } catch (...) {

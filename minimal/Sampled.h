@@ -47,11 +47,13 @@ private:
 /// \p R) holding the point x: one value per input, one output. False when
 /// x lies in the off-set or a limit is reached.
 ///
-/// With \p points, only primes holding a set of those points that no other
-/// prime holds with as few literals (\p literals) or at all are kept; one
-/// of the primes through x holding the most of them stands for the others.
+/// With \p points (their first \p known only), only primes holding a set
+/// of those points that no other prime holds with as few literals
+/// (\p literals) or at all are kept; one of the primes through x holding
+/// the most of them stands for the others.
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const PointSet *points = nullptr, bool literals = false);
+                   Cover &out, const PointSet *points = nullptr, bool literals = false,
+                   std::size_t known = SIZE_MAX);
 
 /// Points of F (one output each) that \p G leaves uncovered, one from each cube of F that has any.
 std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop);
