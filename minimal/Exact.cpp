@@ -171,8 +171,9 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
                 H.Add(h.data());
             }
         }
-        /* a cube whose check runs long is left unmarked, which is always safe */
-        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + std::chrono::milliseconds(10)),
+        /* a cube whose check runs long is left unmarked, which is always safe;
+           where checks run long, the cube is nearly always covered after all */
+        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
                          nullptr);
         try {
             essential[i] = !CoversCube(L, H, C[i], quick);
