@@ -676,7 +676,8 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             const std::size_t fixedTerms = E.Size() + taken.size();
             if (fixed >= limit())
                 return proven();
-            /* a round's search has a budget, doubled each time it runs out */
+            /* a round's search has a budget, a quarter more each time it runs
+               out: a few more points often make the search short */
             const Stop round = stop.Sooner(std::chrono::steady_clock::now() + budget);
             Search search(t, round, sharedBound, fixed);
             search.termsOnly = productsOnly;
@@ -699,21 +700,26 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             } catch (const Stop::StopSearch &) {
                 stop.CheckNow();
                 stalled = true;
-                budget *= 2;
+                budget += budget / 4;
             }
             if (!stalled && search.bestCost >= before)
                 return proven();
+            /* the cover of E, the columns taken and those of core, and the points
+               of the on-set it leaves out */
+            auto leftOut = [&](const std::vector<std::uint32_t> &core, Cover &C) {
+                C = E;
+                for (std::uint32_t c : taken)
+                    C.Add(table.Column(c));
+                for (std::uint32_t c : core)
+                    C.Add(table.Column(c));
+                Cover G = D;
+                G.Append(C);
+                return UncoveredPoints(L, F, G, stop);
+            };
             /* the points the cover found leaves out, or on a stall those of
-               the cover the prices suggest */
+               the cover the prices suggest and of a greedy one */
             Cover C(L.words);
-            C.Append(E);
-            for (std::uint32_t c : taken)
-                C.Add(table.Column(c));
-            for (std::uint32_t c : stalled ? primal : search.best)
-                C.Add(table.Column(c));
-            Cover G = D;
-            G.Append(C);
-            const auto missing = UncoveredPoints(L, F, G, stop);
+            auto missing = leftOut(stalled ? primal : search.best, C);
             if (missing.empty()) {
                 std::uint64_t cost = 0;
                 for (std::size_t i = 0; i < C.Size(); ++i)
@@ -726,6 +732,11 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
                 continue; // else nothing learnt: a longer search
             }
             improving = false;
+            if (stalled) {
+                Cover greedy(L.words);
+                const auto more = leftOut(GreedyCover(t), greedy);
+                missing.insert(missing.end(), more.begin(), more.end());
+            }
             if (table.AddAll(fresh(missing), stop.Deadline()) == 0) // every point left out has too many primes
                 return false;
         }
