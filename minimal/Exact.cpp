@@ -705,14 +705,14 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
            product when their intersections grow too many). Searched to the
            fewest literals, many primes go to the sampled points instead. */
         const std::size_t most = productsOnly ? SIZE_MAX : 10000;
-        /* that many primes list in a few hundredths of a second where they
-           list at all: a listing still going after a hundredth of the time
+        /* that many primes list within a fraction of a second where they
+           list at all: a listing still going after a twentieth of the time
            left has too many */
         const auto now = std::chrono::steady_clock::now();
         const Stop listing =
             productsOnly ? stop
                          : stop.Sooner(now + std::max<std::chrono::steady_clock::duration>(
-                                                 std::chrono::milliseconds(50), (stop.Deadline() - now) / 100));
+                                                 std::chrono::milliseconds(50), (stop.Deadline() - now) / 20));
         Cover all(L.words);
         try {
             try {
