@@ -315,17 +315,18 @@ Result Minimize(const Function &function, const Options &options)
     const Stop exactStop(deadline, options.cancel, &shared.done);
 
     auto heuristic = [&](std::uint64_t seed, double share) {
+        const Stop stop = heuristicStop; // a Stop counts its polls: one for each thread
         Cover best = s.F;
         try {
             RunHeuristic(
-                L, s.F, s.D, s.R, heuristicStop, HeuristicParams{seed}, best,
+                L, s.F, s.D, s.R, stop, HeuristicParams{seed}, best,
                 [&](const Cover &C) { shared.Offer(L, C); },
                 [&](double f) {
                     if (share > 0)
                         report("heuristic", f * share);
                 });
             if (seed == 0) // the cover's own lower bound, which may prove it
-                shared.Raise(LowerBoundOfCover(L, best, s.D, s.R, heuristicStop).bound);
+                shared.Raise(LowerBoundOfCover(L, best, s.D, s.R, stop).bound);
         } catch (const Stop::StopSearch &) {
         }
         shared.Offer(L, best);

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Minimal::detail {
 
@@ -387,6 +388,7 @@ void PointSet::Add(const std::vector<Word> &x)
 {
     const std::size_t p = points.size();
     points.push_back(x);
+    known.insert(x);
     if (p % 64 == 0) {
         for (auto &row : ones)
             row.push_back(0);
@@ -402,7 +404,7 @@ void PointSet::Add(const std::vector<Word> &x)
             outs[j][p / 64] |= bit;
 }
 
-bool PointSet::Has(const std::vector<Word> &x) const { return std::find(points.begin(), points.end(), x) != points.end(); }
+bool PointSet::Has(const std::vector<Word> &x) const { return known.count(x) != 0; }
 
 bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
                    Cover &out, const PointSet *points, bool literals, std::size_t known)
@@ -620,8 +622,9 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
     /* the points in no cube of E nor in the table yet, each once */
     auto fresh = [&](const std::vector<std::vector<Word>> &xs) {
         std::vector<std::vector<Word>> out;
+        std::unordered_set<std::vector<Word>, CubeHash> taken;
         for (const auto &x : xs)
-            if (!inE(x) && !table.Has(x) && std::find(out.begin(), out.end(), x) == out.end())
+            if (!inE(x) && !table.Has(x) && taken.insert(x).second)
                 out.push_back(x);
         return out;
     };

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace Minimal::detail {
@@ -40,6 +41,7 @@ public:
 private:
     const Layout &L;
     std::vector<std::vector<Word>> points;
+    std::unordered_set<std::vector<Word>, CubeHash> known;
     std::vector<std::vector<Word>> ones, outs;
 };
 
