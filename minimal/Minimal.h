@@ -46,6 +46,8 @@ enum class Mode {
 struct Options {
     Mode mode = Mode::Auto;
     double timeLimitSeconds = 10.0;
+    /// Threads to use (at most 4): the heuristic beside the exact search,
+    /// and the exact search's listing of primes through sampled points.
     unsigned threads = 2;
     /// Set from any thread to stop; the best cover found so far is returned.
     const std::atomic<bool> *cancel = nullptr;
