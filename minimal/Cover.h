@@ -74,6 +74,13 @@ public:
     {
         return Stop(std::min(FDeadline, deadline), FCancel, FCancel2);
     }
+    /// The same cancel flags, with a deadline once one \p parts-th of the
+    /// time left has passed, or \p least, whichever is longer.
+    Stop Share(unsigned parts, std::chrono::milliseconds least) const
+    {
+        const auto now = std::chrono::steady_clock::now();
+        return Sooner(now + std::max<std::chrono::steady_clock::duration>(least, (FDeadline - now) / parts));
+    }
     bool Expired() const;
     void Check() const
     {

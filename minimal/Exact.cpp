@@ -273,9 +273,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
     }
     /* every pair costs a pass over the off-set: the pairs among the leading
        points only, once their share of the time is spent */
-    const auto now = std::chrono::steady_clock::now();
-    const Stop pairsStop = stop.Sooner(now + std::max<std::chrono::steady_clock::duration>(
-                                                std::chrono::milliseconds(50), (stop.Deadline() - now) / 100));
+    const Stop pairsStop = stop.Share(100, std::chrono::milliseconds(50));
     std::size_t n = points.size(), known = 0; // the pairs among the first known points are read
     std::vector<std::vector<std::uint32_t>> compatible(n);
     std::vector<std::size_t> order(R.Size());
@@ -708,11 +706,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         /* that many primes list within a fraction of a second where they
            list at all: a listing still going after a twentieth of the time
            left has too many */
-        const auto now = std::chrono::steady_clock::now();
-        const Stop listing =
-            productsOnly ? stop
-                         : stop.Sooner(now + std::max<std::chrono::steady_clock::duration>(
-                                                 std::chrono::milliseconds(50), (stop.Deadline() - now) / 20));
+        const Stop listing = productsOnly ? stop : stop.Share(20, std::chrono::milliseconds(50));
         Cover all(L.words);
         try {
             try {

@@ -666,10 +666,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
            the other points still holds. The start points are added while
            they come cheap; where the primes through each take long, the
            points each cover leaves out do better */
-        const auto now = std::chrono::steady_clock::now();
-        const auto startEnd = now + std::max<std::chrono::steady_clock::duration>(
-                                        std::chrono::milliseconds(500), (stop.Deadline() - now) / 4);
-        table.AddAll(fresh(start), startEnd);
+        table.AddAll(fresh(start), stop.Share(4, std::chrono::milliseconds(500)).Deadline());
         for (;;) {
             Table t = table.Get();
             const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
