@@ -259,6 +259,8 @@ bool Stop::Expired() const
         return true;
     if (FCancel2 && FCancel2->load(std::memory_order_relaxed))
         return true;
+    if (FCancel3 && FCancel3->load(std::memory_order_relaxed))
+        return true;
     return std::chrono::steady_clock::now() >= FDeadline;
 }
 

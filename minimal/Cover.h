@@ -72,7 +72,17 @@ public:
     /// The same cancel flags, with a deadline no later than \p deadline.
     Stop Sooner(std::chrono::steady_clock::time_point deadline) const
     {
-        return Stop(std::min(FDeadline, deadline), FCancel, FCancel2);
+        Stop s(std::min(FDeadline, deadline), FCancel, FCancel2);
+        s.FCancel3 = FCancel3;
+        return s;
+    }
+    /// The same stop, also stopping once \p flag is set (in place of the
+    /// flag an earlier Or added).
+    Stop Or(const std::atomic<bool> *flag) const
+    {
+        Stop s = Sooner(FDeadline);
+        s.FCancel3 = flag;
+        return s;
     }
     /// The same cancel flags, with a deadline once one \p parts-th of the
     /// time left has passed, or \p least, whichever is longer.
@@ -98,6 +108,7 @@ private:
     std::chrono::steady_clock::time_point FDeadline;
     const std::atomic<bool> *FCancel;
     const std::atomic<bool> *FCancel2;
+    const std::atomic<bool> *FCancel3 = nullptr;
     mutable unsigned FTick = 0;
 };
 

@@ -143,3 +143,153 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
 }
 
 } // namespace Minimal::detail
+
+namespace Minimal::detail {
+
+void ImproveCover(const Table &t, std::vector<std::uint32_t> cover, const Stop &stop, std::uint64_t seed,
+                  const std::function<void(const std::vector<std::uint32_t> &)> &better)
+{
+    const std::size_t ncols = t.cost.size(), nrows = t.rows.size();
+    std::vector<std::vector<std::uint32_t>> colRows(ncols);
+    for (std::size_t r = 0; r < nrows; ++r)
+        for (std::uint32_t c : t.rows[r])
+            colRows[c].push_back(static_cast<std::uint32_t>(r));
+    /* per row its weight and how many chosen columns hold it; per column
+       its score: for a chosen one, minus the weight of the rows only it
+       holds; for another, the weight of the uncovered rows it holds */
+    std::vector<std::uint64_t> weight(nrows, 1), since(ncols, 0);
+    std::vector<std::uint32_t> times(nrows, 0), uncovered, where(nrows, 0);
+    std::vector<std::int64_t> score(ncols, 0);
+    std::vector<char> in(ncols, 0), mayAdd(ncols, 1);
+    std::vector<std::uint32_t> chosen;
+    std::vector<std::uint32_t> place(ncols, 0);
+    auto holderOf = [&](std::uint32_t r) { // the one chosen column holding r
+        for (std::uint32_t c : t.rows[r])
+            if (in[c])
+                return c;
+        return std::uint32_t(0);
+    };
+    auto touchNeighbours = [&](std::uint32_t c) {
+        for (std::uint32_t r : colRows[c])
+            for (std::uint32_t b : t.rows[r])
+                mayAdd[b] = 1;
+    };
+    auto add = [&](std::uint32_t c) {
+        in[c] = 1;
+        place[c] = static_cast<std::uint32_t>(chosen.size());
+        chosen.push_back(c);
+        std::int64_t own = 0;
+        for (std::uint32_t r : colRows[c]) {
+            const std::uint32_t n = ++times[r];
+            if (n == 1) {
+                for (std::uint32_t b : t.rows[r])
+                    if (b != c)
+                        score[b] -= static_cast<std::int64_t>(weight[r]);
+                const std::uint32_t last = uncovered.back();
+                uncovered[where[r]] = last;
+                where[last] = where[r];
+                uncovered.pop_back();
+                own -= static_cast<std::int64_t>(weight[r]);
+            } else if (n == 2) {
+                for (std::uint32_t b : t.rows[r])
+                    if (b != c && in[b]) {
+                        score[b] += static_cast<std::int64_t>(weight[r]);
+                        break;
+                    }
+            }
+        }
+        score[c] = own;
+        touchNeighbours(c);
+    };
+    auto remove = [&](std::uint32_t c) {
+        in[c] = 0;
+        const std::uint32_t moved = chosen.back();
+        chosen[place[c]] = moved;
+        place[moved] = place[c];
+        chosen.pop_back();
+        std::int64_t gain = 0;
+        for (std::uint32_t r : colRows[c]) {
+            const std::uint32_t n = --times[r];
+            if (n == 0) {
+                for (std::uint32_t b : t.rows[r])
+                    if (b != c)
+                        score[b] += static_cast<std::int64_t>(weight[r]);
+                where[r] = static_cast<std::uint32_t>(uncovered.size());
+                uncovered.push_back(r);
+                gain += static_cast<std::int64_t>(weight[r]);
+            } else if (n == 1) {
+                score[holderOf(r)] -= static_cast<std::int64_t>(weight[r]);
+            }
+        }
+        score[c] = gain;
+        touchNeighbours(c);
+        mayAdd[c] = 0;
+    };
+    /* the chosen column losing least, the one chosen longest ago of equals */
+    auto cheapestToDrop = [&](std::uint32_t keep) {
+        std::uint32_t pick = UINT32_MAX;
+        for (std::uint32_t c : chosen)
+            if (c != keep && (pick == UINT32_MAX || score[c] > score[pick] ||
+                              (score[c] == score[pick] && since[c] < since[pick])))
+                pick = c;
+        return pick;
+    };
+
+    for (std::uint32_t r = 0; r < nrows; ++r) {
+        where[r] = r;
+        uncovered.push_back(r);
+        for (std::uint32_t c : t.rows[r])
+            ++score[c];
+    }
+    for (std::uint32_t c : cover)
+        if (!in[c])
+            add(c);
+    if (!uncovered.empty())
+        return; // not a cover of t
+    std::size_t bestSize = chosen.size();
+    std::uint64_t random = seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL, step = 0;
+    std::uint32_t lastAdded = UINT32_MAX;
+    while (true) {
+        stop.Check();
+        ++step;
+        while (uncovered.empty() && !chosen.empty()) {
+            if (chosen.size() < bestSize) {
+                bestSize = chosen.size();
+                better(chosen);
+            }
+            const std::uint32_t c = cheapestToDrop(UINT32_MAX);
+            remove(c);
+            since[c] = step;
+        }
+        if (chosen.empty())
+            return;
+        const std::uint32_t out = cheapestToDrop(lastAdded);
+        if (out != UINT32_MAX) {
+            remove(out);
+            since[out] = step;
+        }
+        random ^= random << 13;
+        random ^= random >> 7;
+        random ^= random << 17;
+        const std::uint32_t row = uncovered[random % uncovered.size()];
+        std::uint32_t pick = UINT32_MAX;
+        for (std::uint32_t c : t.rows[row])
+            if (mayAdd[c] && (pick == UINT32_MAX || score[c] > score[pick] ||
+                              (score[c] == score[pick] && since[c] < since[pick])))
+                pick = c;
+        if (pick == UINT32_MAX) // every column of the row just left: take the best anyway
+            for (std::uint32_t c : t.rows[row])
+                if (pick == UINT32_MAX || score[c] > score[pick])
+                    pick = c;
+        add(pick);
+        since[pick] = step;
+        lastAdded = pick;
+        for (std::uint32_t r : uncovered) {
+            ++weight[r];
+            for (std::uint32_t c : t.rows[r])
+                ++score[c];
+        }
+    }
+}
+
+} // namespace Minimal::detail

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -61,7 +62,12 @@ public:
         return {count, cost};
     }
 
-    void Run() { Node(0, nullptr); }
+    void Run()
+    {
+        startedAt = std::chrono::steady_clock::now();
+        done = 0;
+        Node(0, nullptr, 1.0);
+    }
 
     /// The cost below which a cover of the core beats the shared one: with
     /// \p termsOnly, fewer products than it has beyond the \p fixedTerms.
@@ -84,6 +90,11 @@ public:
     std::vector<std::uint32_t> best;
     /// A cover costing this much or less ends the search.
     std::uint64_t enough = 0;
+    /// Set, the search gives up (throws Stop::StopSearch and sets gaveUp)
+    /// once the share of the tree it has closed shows it would take many
+    /// times the time left: its tree cannot be searched within the limit.
+    bool mayGiveUp = false;
+    bool gaveUp = false;
 
     /// The Lagrangian bound on the number of products still needed: for any
     /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
@@ -293,16 +304,37 @@ private:
     /// sharing a row with those just \p taken can have become needless:
     /// the uncovered rows of the others are as they were, and no column
     /// freed since.
-    void Node(std::uint64_t cost, const std::vector<std::uint32_t> *taken)
+    /// \p share is the node's part of the whole tree: each child of a
+    /// node holds an equal part of it.
+    void Node(std::uint64_t cost, const std::vector<std::uint32_t> *taken, double share)
     {
-        if (bestCost <= enough)
+        const double before = done;
+        if (bestCost > enough) {
+            const std::size_t mark = aside.size();
+            SetAsideDominated(taken);
+            Branch(cost, share);
+            for (std::size_t i = mark; i < aside.size(); ++i)
+                colState[aside[i]] = 0;
+            aside.resize(mark);
+        }
+        done = before + share;
+    }
+
+    /// Gives up where the tree closed so far, at the rate it was closed,
+    /// leaves more than ten times the time left; never in the first
+    /// twentieth of the time the search had.
+    void GiveUpIfHopeless()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double ran = std::chrono::duration<double>(now - startedAt).count();
+        const double had = std::chrono::duration<double>(FStop.Deadline() - startedAt).count();
+        if (ran < had / 20)
             return;
-        const std::size_t mark = aside.size();
-        SetAsideDominated(taken);
-        Branch(cost);
-        for (std::size_t i = mark; i < aside.size(); ++i)
-            colState[aside[i]] = 0;
-        aside.resize(mark);
+        const double left = std::chrono::duration<double>(FStop.Deadline() - now).count();
+        if (done * (ran + 10 * left) < ran) {
+            gaveUp = true;
+            throw Stop::StopSearch{};
+        }
     }
 
     /// Sets aside each free column whose uncovered rows a no dearer free
@@ -358,9 +390,11 @@ private:
         }
     }
 
-    void Branch(std::uint64_t cost)
+    void Branch(std::uint64_t cost, double share)
     {
         FStop.CheckNow(); // a node's bounds cost far more than reading the clock
+        if (mayGiveUp)
+            GiveUpIfHopeless();
         /* the uncovered row with the fewest free columns */
         CountFree();
         long row = -1;
@@ -439,7 +473,7 @@ private:
                 for (std::uint32_t r : colRows[c])
                     ++covered[r];
             }
-            Node(cost + more, &in);
+            Node(cost + more, &in, share);
             for (auto c = in.rbegin(); c != in.rend(); ++c) {
                 for (std::uint32_t r : colRows[*c])
                     --covered[r];
@@ -472,13 +506,14 @@ private:
                 return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
             });
         std::vector<std::uint32_t> excluded, one(1);
+        const double part = share / double(branch.size());
         for (std::uint32_t c : branch) {
             colState[c] = 1;
             chosen.push_back(c);
             for (std::uint32_t r : colRows[c])
                 ++covered[r];
             one[0] = c;
-            Node(cost + T.cost[c], &one);
+            Node(cost + T.cost[c], &one, part);
             for (std::uint32_t r : colRows[c])
                 --covered[r];
             chosen.pop_back();
@@ -492,6 +527,8 @@ private:
     const Table &T;
     const Stop &FStop;
     const std::atomic<std::uint64_t> &FShared;
+    std::chrono::steady_clock::time_point startedAt;
+    double done = 0; // the part of the tree searched
     std::uint64_t FFixed;
     std::vector<std::vector<std::uint32_t>> colRows;
     std::vector<std::uint32_t> live; // the columns holding a row: the others never count
@@ -519,5 +556,12 @@ private:
 
 /// A greedy cover of the core: most rows per cost first.
 std::vector<std::uint32_t> GreedyCover(const Table &t);
+
+/// \brief A local search for covers of \p t with fewer columns than \p cover
+/// (a cover of \p t): it drops a column, then swaps columns, led by weights
+/// that grow on the rows left uncovered, until the rows are covered again.
+/// Calls \p better with each cover smaller than the last one, until \p stop.
+void ImproveCover(const Table &t, std::vector<std::uint32_t> cover, const Stop &stop, std::uint64_t seed,
+                  const std::function<void(const std::vector<std::uint32_t> &)> &better);
 
 } // namespace Minimal::detail

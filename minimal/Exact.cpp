@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 #include <set>
+#include <thread>
 #include <chrono>
 
 namespace Minimal::detail {
@@ -659,7 +660,8 @@ Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const St
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                         bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
-                        const std::function<void(const std::string &, double)> &progress, unsigned threads)
+                        const std::function<void(const std::string &, double)> &progress, unsigned threads,
+                        const std::function<void(const Cover &)> &onCover, bool mayGiveUp)
 {
     ExactOutcome out;
     out.cover = Cover(L.words);
@@ -794,6 +796,26 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         for (std::uint32_t c : greedy)
             greedyCost += t.cost[c];
         out.cover = build(greedy);
+        /* a local search on a spare thread looks for covers of fewer
+           products while the search runs; each one tightens the search's
+           limit through the shared bound */
+        struct Improver {
+            std::atomic<bool> over{false};
+            std::thread thread;
+            ~Improver()
+            {
+                over = true;
+                if (thread.joinable())
+                    thread.join();
+            }
+        } improver;
+        if (threads > 1 && onCover && !t.rows.empty())
+            improver.thread = std::thread([&, from = greedy, spare = stop.Or(&improver.over)] {
+                try {
+                    ImproveCover(t, from, spare, 1, [&](const std::vector<std::uint32_t> &core) { onCover(build(core)); });
+                } catch (const Stop::StopSearch &) {
+                }
+            });
         /* with literals counted, the fewest products first: every column
            costing the same, far more of the tree goes. Its cover starts the
            search for the fewest literals, and its count stays proven when
@@ -820,6 +842,8 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
                 out.cover = build(greedy);
             }
             if (done) {
+                improver.over = true; // no cover has fewer products
+                search.mayGiveUp = mayGiveUp;
                 search.leastTerms = std::min(terms.bestCost, terms.SharedLimit()) / TermWeight;
                 out.lowerBound = std::max<std::size_t>(
                     out.lowerBound, essentials.size() + std::min(terms.bestCost, terms.SharedLimit()) / TermWeight);
@@ -837,6 +861,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             search.Run();
             out.finished = true;
         } catch (const Stop::StopSearch &) {
+            out.literalsLeft = search.gaveUp;
         }
         const bool found = search.bestCost <= greedyCost;
         if (found)

@@ -60,6 +60,7 @@ struct ExactOutcome {
     bool finished = false;      ///< the search ran to its end
     bool beatenByBound = false; ///< finished, and no cover beat the shared bound: the cover behind it is a minimum
     std::size_t lowerBound = 0; ///< proven lower bound on the number of terms
+    bool literalsLeft = false;  ///< the fewest products proven, the search for fewer literals given up
 };
 
 /// \brief A minimum cover of F avoiding the off-set R. \p sharedBound holds the cost
@@ -69,10 +70,14 @@ struct ExactOutcome {
 /// \p onBound is called whenever the lower bound rises. Throws
 /// Stop::StopSearch when stopped before a first cover and its bound are
 /// known; stopped later, it returns with finished == false. Parts of the
-/// search run on up to \p threads threads.
+/// search run on up to \p threads threads; with more than one, covers
+/// found beside the search go to \p onCover as they are found. With
+/// \p mayGiveUp, once the fewest products are proven, the search for fewer
+/// literals ends where it could not finish within many times the time left.
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
                         bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
                         const std::function<void(std::size_t)> &onBound,
-                        const std::function<void(const std::string &, double)> &progress, unsigned threads = 1);
+                        const std::function<void(const std::string &, double)> &progress, unsigned threads = 1,
+                        const std::function<void(const Cover &)> &onCover = {}, bool mayGiveUp = false);
 
 } // namespace Minimal::detail

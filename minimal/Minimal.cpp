@@ -349,7 +349,8 @@ Result Minimize(const Function &function, const Options &options)
         try {
             exact = SolveExact(
                 L, s.F, s.D, s.R, exactStop, productsOnly, shared.bound, [&](std::size_t lb) { shared.Raise(lb); },
-                [&](const std::string &phase, double f) { report(phase, f); }, std::min(options.threads, 4u));
+                [&](const std::string &phase, double f) { report(phase, f); }, std::min(options.threads, 4u),
+                [&](const Cover &C) { shared.Offer(L, C); }, options.mode == Mode::Auto);
             exactRan = true;
             shared.Raise(exact.lowerBound);
             shared.Offer(L, exact.cover);
@@ -367,9 +368,12 @@ Result Minimize(const Function &function, const Options &options)
             shared.Raise(shared.best.Size());
         if (exactRan && !exact.finished && shared.best.Size() > shared.lower)
             result.note = "the exact search did not finish: best cover found and a proven lower bound";
+        else if (exactRan && exact.literalsLeft)
+            result.note = "the fewest products are proven; the search for fewer literals was left, as it could not "
+                          "finish within the time limit";
     }
     std::size_t lowerBound = shared.lower;
-    if (!exactRan || !exact.finished)
+    if ((!exactRan || !exact.finished) && lowerBound < shared.best.Size())
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
                                                             Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
                                                                  options.cancel)));

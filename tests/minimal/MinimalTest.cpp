@@ -1,6 +1,7 @@
 // The minimiser against brute force, the verification of result texts, the
 // PLA reader, and cancelling.
 #include "BoolOperate.h"
+#include "Covering.h"
 #include "Cubes.h"
 #include "Exact.h"
 #include "Heuristic.h"
@@ -597,6 +598,85 @@ TEST(Minimality, PricedCoverCoversWithoutRedundantColumns)
                 needed = needed || times[r] == 1;
             EXPECT_TRUE(needed) << "column " << j;
         }
+    }
+}
+
+/// A covering table of unit costs: \p rows rows, each held by each of
+/// \p columns columns with chance 1 in \p sparse, and by one at least.
+Minimal::detail::Table RandomTable(std::mt19937_64 &random, std::size_t rows, std::size_t columns, unsigned sparse)
+{
+    Minimal::detail::Table t;
+    t.cost.assign(columns, Minimal::detail::TermWeight);
+    t.rows.resize(rows);
+    for (auto &row : t.rows) {
+        for (std::uint32_t c = 0; c < columns; ++c)
+            if (random() % sparse == 0)
+                row.push_back(c);
+        if (row.empty())
+            row.push_back(static_cast<std::uint32_t>(random() % columns));
+    }
+    return t;
+}
+
+/* the local search only ever reports covers, each smaller than the last,
+   and on small tables comes down to the fewest columns the branch and
+   bound proves */
+TEST(Covering, LocalSearchComesDownToTheFewestColumns)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(29);
+    const std::atomic<std::uint64_t> noShared{UINT64_MAX};
+    for (int round = 0; round < 20; ++round) {
+        const Minimal::detail::Table t = RandomTable(random, 20 + random() % 30, 10 + random() % 30, 3 + random() % 5);
+        const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+        Search exact(t, stop, noShared, 0);
+        exact.Run();
+        const std::size_t fewest = exact.best.size();
+
+        const std::vector<std::uint32_t> greedy = GreedyCover(t);
+        std::size_t last = greedy.size();
+        std::atomic<bool> reached{last == fewest};
+        const Stop search(std::chrono::steady_clock::now() + std::chrono::seconds(20), &reached);
+        try {
+            ImproveCover(t, greedy, search, round, [&](const std::vector<std::uint32_t> &cover) {
+                EXPECT_LT(cover.size(), last) << "round " << round;
+                last = cover.size();
+                std::vector<char> covered(t.rows.size(), 0);
+                for (std::size_t r = 0; r < t.rows.size(); ++r)
+                    for (std::uint32_t c : t.rows[r])
+                        covered[r] |= std::find(cover.begin(), cover.end(), c) != cover.end();
+                EXPECT_EQ(std::count(covered.begin(), covered.end(), 0), 0) << "round " << round;
+                EXPECT_GE(cover.size(), fewest) << "round " << round;
+                if (cover.size() == fewest)
+                    reached = true;
+            });
+        } catch (const Stop::StopSearch &) {
+        }
+        EXPECT_TRUE(reached) << "round " << round << ": " << last << " columns, " << fewest << " would do";
+    }
+}
+
+/* allowed to, a search gives up on a tree far too large for its time,
+   and never on one it can finish */
+TEST(Covering, SearchGivesUpOnlyOnTreesTooLargeForItsTime)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(31);
+    const std::atomic<std::uint64_t> noShared{UINT64_MAX};
+    /* the second takes a tenth of its time or so, long enough to be judged */
+    const Minimal::detail::Table large = RandomTable(random, 400, 300, 40), small = RandomTable(random, 120, 80, 8);
+    for (const Minimal::detail::Table *t : {&large, &small}) {
+        const Stop stop(std::chrono::steady_clock::now() + std::chrono::seconds(4), nullptr);
+        Search search(*t, stop, noShared, 0);
+        search.mayGiveUp = true;
+        bool finished = false;
+        try {
+            search.Run();
+            finished = true;
+        } catch (const Stop::StopSearch &) {
+        }
+        EXPECT_EQ(finished, t == &small);
+        EXPECT_EQ(search.gaveUp, t == &large);
     }
 }
 
