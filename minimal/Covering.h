@@ -11,8 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Minimal::detail {
@@ -31,26 +36,15 @@ std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop);
 class Search {
 public:
     Search(const Table &t, const Stop &stop, const std::atomic<std::uint64_t> &shared, std::uint64_t fixedCost)
-        : T(t), FStop(stop), FShared(shared), FFixed(fixedCost)
+        : T(t), FStop(stop), FShared(shared), FFixed(fixedCost), FColumns(ColumnsOf(t)), colRows(FColumns->rows),
+          live(FColumns->live), rowWords(FColumns->rowWords), colBits(FColumns->bits)
     {
-        colRows.resize(t.cost.size());
-        for (std::size_t r = 0; r < t.rows.size(); ++r)
-            for (std::uint32_t c : t.rows[r])
-                colRows[c].push_back(static_cast<std::uint32_t>(r));
-        for (std::uint32_t c = 0; c < t.cost.size(); ++c)
-            if (!colRows[c].empty())
-                live.push_back(c);
         covered.assign(t.rows.size(), 0);
         colState.assign(t.cost.size(), 0);
         stamp.assign(t.cost.size(), 0);
         freeCount.assign(t.rows.size(), 0);
         holdsScratch.assign(t.cost.size(), 0);
-        rowWords = (t.rows.size() + 63) / 64;
         open.assign(rowWords, 0);
-        colBits.assign(t.cost.size() * rowWords, 0);
-        for (std::size_t c = 0; c < t.cost.size(); ++c)
-            for (std::uint32_t r : colRows[c])
-                colBits[c * rowWords + r / 64] |= Word(1) << (r % 64);
     }
 
     /// The independent-set bound at the root: rows count and cost.
@@ -62,11 +56,45 @@ public:
         return {count, cost};
     }
 
-    void Run()
+    /// Searches the tree on \p threads threads, the others joining once the
+    /// search has run for a few milliseconds. A thread out of work is
+    /// handed the children left at a node of a busy one; each prunes with
+    /// the best cover any of them has found. Throws Stop::StopSearch when
+    /// any thread stops.
+    void Run(unsigned threads = 1)
     {
         startedAt = std::chrono::steady_clock::now();
         done = 0;
-        Node(0, nullptr, 1.0);
+        if (threads <= 1) {
+            Node(0, nullptr, 1.0);
+            return;
+        }
+        Crew team;
+        team.bestCost = bestCost;
+        team.best = bestCost;
+        team.busy = 1;
+        team.toStart = threads - 1;
+        team.startAt = startedAt + std::chrono::milliseconds(2);
+        crew = &team;
+        leads = true;
+        try {
+            Node(0, nullptr, 1.0);
+        } catch (...) {
+            team.Fail(std::current_exception(), gaveUp);
+        }
+        team.Leave();
+        team.Work();
+        for (std::thread &h : team.helpers)
+            h.join();
+        crew = nullptr;
+        leads = false;
+        if (team.bestCost < bestCost) {
+            bestCost = team.bestCost;
+            best = team.bestCover;
+        }
+        gaveUp = gaveUp || team.gaveUp;
+        if (team.error)
+            std::rethrow_exception(team.error);
     }
 
     /// The cost below which a cover of the core beats the shared one: with
@@ -309,7 +337,7 @@ private:
     void Node(std::uint64_t cost, const std::vector<std::uint32_t> *taken, double share)
     {
         const double before = done;
-        if (bestCost > enough) {
+        if (std::min(bestCost, CrewBest()) > enough) {
             const std::size_t mark = aside.size();
             SetAsideDominated(taken);
             Branch(cost, share);
@@ -328,7 +356,7 @@ private:
         const auto now = std::chrono::steady_clock::now();
         const double ran = std::chrono::duration<double>(now - startedAt).count();
         const double had = std::chrono::duration<double>(FStop.Deadline() - startedAt).count();
-        if (ran < had / 20)
+        if (ran < had / 50)
             return;
         const double left = std::chrono::duration<double>(FStop.Deadline() - now).count();
         if (done * (ran + 10 * left) < ran) {
@@ -393,6 +421,10 @@ private:
     void Branch(std::uint64_t cost, double share)
     {
         FStop.CheckNow(); // a node's bounds cost far more than reading the clock
+        if (crew && crew->failed.load(std::memory_order_relaxed))
+            throw Stop::StopSearch{};
+        if (leads && crew->toStart && std::chrono::steady_clock::now() >= crew->startAt)
+            crew->Start();
         if (mayGiveUp)
             GiveUpIfHopeless();
         /* the uncovered row with the fewest free columns */
@@ -405,15 +437,17 @@ private:
                 row = r;
             }
         if (row < 0) {
-            if (cost < bestCost) {
+            if (cost < std::min(bestCost, CrewBest())) {
                 bestCost = cost;
                 best = chosen;
+                if (crew)
+                    crew->Offer(cost, chosen);
             }
             return;
         }
         if (fewest == 0)
             return;
-        const std::uint64_t limit = std::min(bestCost, SharedLimit());
+        const std::uint64_t limit = std::min({bestCost, CrewBest(), SharedLimit()});
         std::size_t count = 0;
         if (cost + Bound(count) >= limit)
             return;
@@ -505,9 +539,21 @@ private:
             std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
                 return holds[a] != holds[b] ? holds[a] > holds[b] : T.cost[a] < T.cost[b];
             });
-        std::vector<std::uint32_t> excluded, one(1);
-        const double part = share / double(branch.size());
-        for (std::uint32_t c : branch) {
+        Children(branch, 0, cost, share / double(branch.size()));
+    }
+
+    /// The children of a node from \p branch[from] on, each column taken
+    /// in turn and then left out for the next (those before \p from are left
+    /// out already). Another thread waiting for work is handed the children
+    /// after the current one.
+    void Children(const std::vector<std::uint32_t> &branch, std::size_t from, std::uint64_t cost, double part)
+    {
+        std::vector<std::uint32_t> one(1);
+        std::size_t i = from;
+        while (i < branch.size()) {
+            const std::uint32_t c = branch[i];
+            const bool handed = i + 1 < branch.size() && crew && crew->hungry.load(std::memory_order_relaxed) &&
+                                Hand(branch, i, cost, part);
             colState[c] = 1;
             chosen.push_back(c);
             for (std::uint32_t r : colRows[c])
@@ -518,20 +564,162 @@ private:
                 --covered[r];
             chosen.pop_back();
             colState[c] = 2;
-            excluded.push_back(c);
+            ++i;
+            if (handed)
+                break;
         }
-        for (std::uint32_t c : excluded)
-            colState[c] = 0;
+        for (std::size_t k = from; k < i; ++k)
+            colState[branch[k]] = 0;
+    }
+
+    /// Hands the children after branch[i] to a waiting thread, as a copy
+    /// of this search with branch[0..i] left out.
+    bool Hand(const std::vector<std::uint32_t> &branch, std::size_t i, std::uint64_t cost, double part)
+    {
+        std::lock_guard<std::mutex> lock(crew->mutex);
+        if (crew->task || crew->waiting == 0)
+            return false;
+        colState[branch[i]] = 2;
+        auto task = std::make_unique<Search>(*this);
+        colState[branch[i]] = 0;
+        task->mayGiveUp = false; // the tree's share closed is read on the first thread only
+        task->leads = false;
+        task->taskBranch = branch;
+        task->taskFrom = i + 1;
+        task->taskCost = cost;
+        task->taskPart = part;
+        crew->task = std::move(task);
+        crew->hungry = false;
+        crew->wake.notify_one();
+        return true;
+    }
+
+    std::uint64_t CrewBest() const { return crew ? crew->best.load(std::memory_order_relaxed) : UINT64_MAX; }
+
+    /// The threads searching one tree: the best cover any has found, the
+    /// children one has handed over and not yet taken, and how many are busy.
+    struct Crew {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::atomic<bool> hungry{false};
+        std::atomic<bool> failed{false};
+        std::atomic<std::uint64_t> best{UINT64_MAX};
+        std::uint64_t bestCost = UINT64_MAX;
+        std::vector<std::uint32_t> bestCover;
+        std::unique_ptr<Search> task;
+        int busy = 0, waiting = 0;
+        std::exception_ptr error;
+        bool gaveUp = false;
+        /* the threads beside the first, started once the search has run a
+           while: most searches end sooner */
+        std::vector<std::thread> helpers;
+        unsigned toStart = 0;
+        std::chrono::steady_clock::time_point startAt;
+
+        void Start()
+        {
+            for (; toStart > 0; --toStart)
+                helpers.emplace_back([this] { Work(); });
+        }
+
+        void Offer(std::uint64_t cost, const std::vector<std::uint32_t> &cover)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestCover = cover;
+                best.store(cost);
+            }
+        }
+        void Fail(std::exception_ptr e, bool gaveUpHere)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!error)
+                error = e;
+            gaveUp = gaveUp || gaveUpHere;
+            failed = true;
+            wake.notify_all();
+        }
+        void Leave()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            --busy;
+            wake.notify_all();
+        }
+        /// Takes handed-over children until every thread is out of work.
+        void Work()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (true) {
+                while (!task && busy > 0 && !failed) {
+                    ++waiting;
+                    hungry = true;
+                    wake.wait(lock);
+                    --waiting;
+                }
+                if (failed || !task)
+                    return;
+                std::unique_ptr<Search> mine = std::move(task);
+                hungry = waiting > 0;
+                ++busy;
+                lock.unlock();
+                try {
+                    mine->Children(mine->taskBranch, mine->taskFrom, mine->taskCost, mine->taskPart);
+                } catch (...) {
+                    Fail(std::current_exception(), false);
+                }
+                mine.reset();
+                lock.lock();
+                --busy;
+                wake.notify_all();
+            }
+        }
+    };
+
+    /// The columns' rows, which every copy of a search reads.
+    struct Columns {
+        std::vector<std::vector<std::uint32_t>> rows;
+        std::vector<std::uint32_t> live; // the columns holding a row: the others never count
+        std::size_t rowWords = 0;
+        std::vector<Word> bits;
+    };
+    static std::shared_ptr<const Columns> ColumnsOf(const Table &t)
+    {
+        auto c = std::make_shared<Columns>();
+        c->rows.resize(t.cost.size());
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            for (std::uint32_t col : t.rows[r])
+                c->rows[col].push_back(static_cast<std::uint32_t>(r));
+        for (std::uint32_t col = 0; col < t.cost.size(); ++col)
+            if (!c->rows[col].empty())
+                c->live.push_back(col);
+        c->rowWords = (t.rows.size() + 63) / 64;
+        c->bits.assign(t.cost.size() * c->rowWords, 0);
+        for (std::size_t col = 0; col < t.cost.size(); ++col)
+            for (std::uint32_t r : c->rows[col])
+                c->bits[col * c->rowWords + r / 64] |= Word(1) << (r % 64);
+        return c;
     }
 
     const Table &T;
-    const Stop &FStop;
+    Stop FStop; // a copy: each thread polls its own
     const std::atomic<std::uint64_t> &FShared;
+    std::uint64_t FFixed;
+    std::shared_ptr<const Columns> FColumns;
+    const std::vector<std::vector<std::uint32_t>> &colRows;
+    const std::vector<std::uint32_t> &live;
+    std::size_t rowWords;
+    const std::vector<Word> &colBits;
     std::chrono::steady_clock::time_point startedAt;
     double done = 0; // the part of the tree searched
-    std::uint64_t FFixed;
-    std::vector<std::vector<std::uint32_t>> colRows;
-    std::vector<std::uint32_t> live; // the columns holding a row: the others never count
+    Crew *crew = nullptr;
+    bool leads = false; // the search Run was called on, which starts the crew's other threads
+    /* handed-over children: the node's columns, the first of them to take,
+       the node's cost and each child's part of the tree */
+    std::vector<std::uint32_t> taskBranch;
+    std::size_t taskFrom = 0;
+    std::uint64_t taskCost = 0;
+    double taskPart = 0;
     std::vector<std::uint32_t> covered;
     std::vector<std::uint8_t> colState; // 0 free, 1 chosen, 2 excluded
     std::vector<std::uint64_t> stamp;
@@ -548,9 +736,8 @@ private:
         double value = -1;
     };
     Fixing fixProducts, fixLiterals;
-    /* per column its rows as bits; the uncovered rows; the columns set aside */
-    std::size_t rowWords = 0;
-    std::vector<Word> colBits, open;
+    /* the uncovered rows as bits; the columns set aside */
+    std::vector<Word> open;
     std::vector<std::uint32_t> aside, check;
 };
 

@@ -589,6 +589,8 @@ Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most
     Cover P(L.words);
     P.Add(L.full.data());
     std::vector<Word> q(L.words), part(L.words);
+    const auto begin = std::chrono::steady_clock::now();
+    const double share = std::chrono::duration<double>(stop.Deadline() - begin).count();
     for (std::size_t r = 0; r < R.Size(); ++r) {
         const Word *off = R[r];
         Cover kept(L.words), fresh(L.words);
@@ -631,6 +633,11 @@ Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most
         }
         P = std::move(kept);
         if (P.Size() > most)
+            throw TooManyPrimes{};
+        /* the cubes of R take longer as P grows: a listing that at its pace
+           so far needs more than twice the time it has will not end in it */
+        const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (ran > 0.01 && ran * double(R.Size()) / double(r + 1) > 2 * share)
             throw TooManyPrimes{};
     }
     return P;
@@ -830,7 +837,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
                 terms.enough = (out.lowerBound - essentials.size()) * TermWeight;
             bool done = false;
             try {
-                terms.Run();
+                terms.Run(threads);
                 done = true;
             } catch (const Stop::StopSearch &) {
             }
@@ -858,7 +865,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         if (progress)
             progress("branch and bound", 0.5);
         try {
-            search.Run();
+            search.Run(threads);
             out.finished = true;
         } catch (const Stop::StopSearch &) {
             out.literalsLeft = search.gaveUp;

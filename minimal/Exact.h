@@ -47,7 +47,9 @@ struct TooManyPrimes {};
 Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most);
 
 /// All primes of the function whose off-set is \p R (largest cubes meeting
-/// no cube of R). Throws TooManyPrimes once more than \p most are kept.
+/// no cube of R). Throws TooManyPrimes once more than \p most are kept, or
+/// once its pace so far shows it would need more than twice the time
+/// \p stop leaves it.
 Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most = SIZE_MAX);
 
 /// A small cover of F chosen among \p cubes (which must cover F and lie

@@ -696,7 +696,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             search.enough = improving ? 0 : before - 1;
             bool stalled = false;
             try {
-                search.Run();
+                search.Run(threads);
             } catch (const Stop::StopSearch &) {
                 stop.CheckNow();
                 stalled = true;

@@ -32,43 +32,50 @@ double Points(const Cube &c)
     return n;
 }
 
-/// One bit per input point and output; input k is bit k of the point.
+/// One bit per input point of one output; input k is bit k of the point.
 class TruthTable {
 public:
-    TruthTable(std::size_t inputs, std::size_t outputs)
-        : FPoints(std::size_t(1) << inputs), FBits(outputs, std::vector<std::uint64_t>((FPoints + 63) / 64, 0))
+    explicit TruthTable(std::size_t inputs) : FInputs(inputs), FBits(((std::size_t(1) << inputs) + 63) / 64, 0) {}
+    /// Clears the table, then sets the points of the cubes of \p cubes that
+    /// belong to output \p j: the first six inputs as a pattern within a
+    /// word, the others as the words the cube meets.
+    void Paint(const std::vector<Cube> &cubes, std::size_t j)
     {
-    }
-    void Paint(const std::vector<Cube> &cubes)
-    {
+        static const std::uint64_t half[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
+                                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
+        std::fill(FBits.begin(), FBits.end(), 0);
+        const std::size_t low = std::min<std::size_t>(FInputs, 6);
+        const std::uint64_t all = low == 6 ? ~0ULL : (std::uint64_t(1) << (std::size_t(1) << low)) - 1;
         for (const Cube &c : cubes) {
-            std::size_t base = 0, freeMask = 0;
-            for (std::size_t k = 0; k < c.inputs.size(); ++k) {
+            if (c.outputs[j] != '1')
+                continue;
+            std::uint64_t pattern = all;
+            for (std::size_t k = 0; k < low; ++k) {
                 if (c.inputs[k] == '1')
-                    base |= std::size_t(1) << k;
-                else if (c.inputs[k] == '-')
-                    freeMask |= std::size_t(1) << k;
+                    pattern &= half[k];
+                else if (c.inputs[k] == '0')
+                    pattern &= ~half[k];
             }
-            for (std::size_t j = 0; j < c.outputs.size(); ++j) {
-                if (c.outputs[j] != '1')
-                    continue;
-                std::vector<std::uint64_t> &bits = FBits[j];
-                for (std::size_t sub = 0;; sub = (sub - freeMask) & freeMask) {
-                    const std::size_t p = base | sub;
-                    bits[p >> 6] |= std::uint64_t(1) << (p & 63);
-                    if (sub == freeMask)
-                        break;
-                }
+            std::size_t base = 0, freeMask = 0;
+            for (std::size_t k = low; k < FInputs; ++k) {
+                if (c.inputs[k] == '1')
+                    base |= std::size_t(1) << (k - 6);
+                else if (c.inputs[k] == '-')
+                    freeMask |= std::size_t(1) << (k - 6);
+            }
+            for (std::size_t sub = 0;; sub = (sub - freeMask) & freeMask) {
+                FBits[base | sub] |= pattern;
+                if (sub == freeMask)
+                    break;
             }
         }
     }
-    bool Get(std::size_t j, std::size_t p) const { return (FBits[j][p >> 6] >> (p & 63)) & 1; }
-    const std::vector<std::uint64_t> &Output(std::size_t j) const { return FBits[j]; }
-    std::size_t PointCount() const { return FPoints; }
+    const std::vector<std::uint64_t> &Bits() const { return FBits; }
+    std::size_t PointCount() const { return std::size_t(1) << FInputs; }
 
 private:
-    std::size_t FPoints;
-    std::vector<std::vector<std::uint64_t>> FBits;
+    std::size_t FInputs;
+    std::vector<std::uint64_t> FBits;
 };
 
 std::string PointText(const Function &f, std::size_t p, std::size_t output)
@@ -89,21 +96,21 @@ Verification ByTruthTable(const Function &f, const std::vector<Cube> &cover)
     Verification v;
     v.method = "truth table";
     const std::size_t n = f.inputNames.size(), m = f.outputNames.size();
-    TruthTable on(n, m), dc(n, m), off(n, m), cov(n, m);
-    on.Paint(f.onSet);
-    dc.Paint(f.dcSet);
-    if (f.offSetGiven)
-        off.Paint(f.offSet);
-    cov.Paint(cover);
-    const std::size_t words = (on.PointCount() + 63) / 64;
+    TruthTable on(n), dc(n), off(n), cov(n);
+    const std::size_t words = on.Bits().size();
     const std::uint64_t tail = on.PointCount() % 64 ? (std::uint64_t(1) << (on.PointCount() % 64)) - 1 : ~0ULL;
     for (std::size_t j = 0; j < m; ++j) {
+        on.Paint(f.onSet, j);
+        dc.Paint(f.dcSet, j);
+        if (f.offSetGiven)
+            off.Paint(f.offSet, j);
+        cov.Paint(cover, j);
         for (std::size_t w = 0; w < words; ++w) {
             const std::uint64_t valid = w + 1 == words ? tail : ~0ULL;
-            const std::uint64_t o = on.Output(j)[w], c = cov.Output(j)[w];
-            std::uint64_t free = dc.Output(j)[w];
+            const std::uint64_t o = on.Bits()[w], c = cov.Bits()[w];
+            std::uint64_t free = dc.Bits()[w];
             if (f.offSetGiven)
-                free |= ~off.Output(j)[w];
+                free |= ~off.Bits()[w];
             const std::uint64_t wrong = ((o & ~c) | (c & ~o & ~free)) & valid;
             if (wrong) {
                 const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(wrong));

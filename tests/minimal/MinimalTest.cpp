@@ -656,6 +656,39 @@ TEST(Covering, LocalSearchComesDownToTheFewestColumns)
     }
 }
 
+/* on several threads, each handing the children it has left to a thread
+   out of work, the search ends at the cost one thread proves minimal */
+TEST(Covering, SearchOnSeveralThreadsEndsAtTheSameMinimum)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(37);
+    const std::atomic<std::uint64_t> noShared{UINT64_MAX};
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+    for (int round = 0; round < 30; ++round) {
+        Minimal::detail::Table t = RandomTable(random, 60 + random() % 60, 40 + random() % 40, 6 + random() % 5);
+        if (round % 2) // products, then literals
+            for (std::uint64_t &c : t.cost)
+                c += 1 + random() % 6;
+        std::uint64_t fewest = 0;
+        for (unsigned threads : {1u, 2u, 3u}) {
+            Search search(t, stop, noShared, 0);
+            search.Run(threads);
+            std::uint64_t cost = 0;
+            std::vector<char> covered(t.rows.size(), 0);
+            for (std::uint32_t c : search.best) {
+                cost += t.cost[c];
+                for (std::size_t r = 0; r < t.rows.size(); ++r)
+                    covered[r] |= std::find(t.rows[r].begin(), t.rows[r].end(), c) != t.rows[r].end();
+            }
+            EXPECT_EQ(cost, search.bestCost) << "round " << round << ", " << threads << " threads";
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), 0), 0) << "round " << round;
+            if (threads == 1)
+                fewest = cost;
+            EXPECT_EQ(cost, fewest) << "round " << round << ", " << threads << " threads";
+        }
+    }
+}
+
 /* allowed to, a search gives up on a tree far too large for its time,
    and never on one it can finish */
 TEST(Covering, SearchGivesUpOnlyOnTreesTooLargeForItsTime)
@@ -762,6 +795,66 @@ TEST(Equivalence, ConstantsNegationsAndFaults)
     EXPECT_FALSE(Minimal::VerifyTexts("A*", "A").error.empty());
     EXPECT_FALSE(Minimal::VerifyTexts("A", "A+").error.empty());
     EXPECT_THROW(Minimal::FunctionFromQuestion(""), BoolOperate::EAssertionFailed);
+}
+
+/* the truth-table check agrees with reading every point, for functions
+   wide enough that cubes span many words, with don't-cares or an off-set */
+TEST(Equivalence, TruthTableAgreesWithEveryPoint)
+{
+    std::mt19937_64 random(41);
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t n = 1 + random() % 11, m = 1 + random() % 2;
+        Function f;
+        for (std::size_t k = 0; k < n; ++k)
+            f.inputNames.push_back("x" + std::to_string(k));
+        for (std::size_t j = 0; j < m; ++j)
+            f.outputNames.push_back("F" + std::to_string(j));
+        auto randomCube = [&] {
+            Cube c;
+            for (std::size_t k = 0; k < n; ++k)
+                c.inputs += "01--"[random() % 4];
+            for (std::size_t j = 0; j < m; ++j)
+                c.outputs += random() % 3 ? '1' : '0';
+            return c;
+        };
+        for (int i = 0; i < 6; ++i)
+            f.onSet.push_back(randomCube());
+        f.offSetGiven = round % 3 == 0;
+        for (int i = 0; i < 2; ++i)
+            (f.offSetGiven ? f.offSet : f.dcSet).push_back(randomCube());
+        if (f.offSetGiven) // the off-set away from the on-set
+            for (Cube &c : f.offSet)
+                c.inputs[0] = '0', f.onSet[0].inputs[0] = '1';
+        /* the on-set itself, one cube fewer, one more, or one literal freed */
+        std::vector<Cube> cover = f.onSet;
+        switch (round % 4) {
+        case 1: cover.erase(cover.begin() + static_cast<long>(random() % cover.size())); break;
+        case 2: cover.push_back(randomCube()); break;
+        case 3: cover[random() % cover.size()].inputs[random() % n] = '-'; break;
+        }
+        auto holds = [&](const std::vector<Cube> &cubes, std::size_t p, std::size_t j) {
+            for (const Cube &c : cubes) {
+                bool in = c.outputs[j] == '1';
+                for (std::size_t k = 0; k < n && in; ++k)
+                    in = c.inputs[k] == '-' || c.inputs[k] == (((p >> k) & 1) ? '1' : '0');
+                if (in)
+                    return true;
+            }
+            return false;
+        };
+        bool equal = true;
+        for (std::size_t p = 0; p < (std::size_t(1) << n) && equal; ++p)
+            for (std::size_t j = 0; j < m && equal; ++j) {
+                const bool on = holds(f.onSet, p, j), c = holds(cover, p, j);
+                const bool free = (!f.offSetGiven && holds(f.dcSet, p, j)) ||
+                                  (f.offSetGiven && !on && !holds(f.offSet, p, j));
+                equal = (on && c) || (!on && (!c || free));
+            }
+        const Minimal::Verification v = Minimal::VerifyCover(f, cover);
+        EXPECT_EQ(v.method, "truth table");
+        EXPECT_EQ(v.equal, equal) << "round " << round;
+        EXPECT_EQ(v.counterexample.empty(), equal) << "round " << round;
+    }
 }
 
 TEST(Equivalence, FormatWritesConstantsAsSimplifyDoes)
