@@ -168,6 +168,8 @@ private:
         }
         std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
         for (int it = 0; it < rounds; ++it) {
+            if (it > 0 && FStop.Expired())
+                break; // every step's value is a bound: the best so far stands
             double value = cap ? -*cap * most : 0, gCap = -most;
             for (std::uint32_t r = 0; r < T.rows.size(); ++r)
                 if (!covered[r])
