@@ -110,12 +110,18 @@ std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop)
     return taken;
 }
 
-std::vector<std::uint32_t> GreedyCover(const Table &t)
+std::vector<std::vector<std::uint32_t>> RowsOfColumns(const Table &t)
 {
     std::vector<std::vector<std::uint32_t>> colRows(t.cost.size());
     for (std::size_t r = 0; r < t.rows.size(); ++r)
         for (std::uint32_t c : t.rows[r])
             colRows[c].push_back(static_cast<std::uint32_t>(r));
+    return colRows;
+}
+
+std::vector<std::uint32_t> GreedyCover(const Table &t)
+{
+    const std::vector<std::vector<std::uint32_t>> colRows = RowsOfColumns(t);
     std::vector<char> covered(t.rows.size(), 0);
     std::size_t left = t.rows.size();
     std::vector<std::uint32_t> taken;
@@ -142,18 +148,11 @@ std::vector<std::uint32_t> GreedyCover(const Table &t)
     return taken;
 }
 
-} // namespace Minimal::detail
-
-namespace Minimal::detail {
-
 void ImproveCover(const Table &t, std::vector<std::uint32_t> cover, const Stop &stop, std::uint64_t seed,
                   const std::function<void(const std::vector<std::uint32_t> &)> &better)
 {
     const std::size_t ncols = t.cost.size(), nrows = t.rows.size();
-    std::vector<std::vector<std::uint32_t>> colRows(ncols);
-    for (std::size_t r = 0; r < nrows; ++r)
-        for (std::uint32_t c : t.rows[r])
-            colRows[c].push_back(static_cast<std::uint32_t>(r));
+    const std::vector<std::vector<std::uint32_t>> colRows = RowsOfColumns(t);
     /* per row its weight and how many chosen columns hold it; per column
        its score: for a chosen one, minus the weight of the rows only it
        holds; for another, the weight of the uncovered rows it holds */

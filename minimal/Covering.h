@@ -28,6 +28,9 @@ struct Table {
     std::vector<std::uint64_t> cost;
 };
 
+/// Per column of \p t the rows it holds, in order.
+std::vector<std::vector<std::uint32_t>> RowsOfColumns(const Table &t);
+
 /// Essentials, row dominance and column dominance until nothing changes.
 /// Returns the columns taken; \p t keeps the rows left (the cyclic core).
 std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop);
@@ -352,7 +355,7 @@ private:
 
     /// Gives up where the tree closed so far, at the rate it was closed,
     /// leaves more than ten times the time left; never in the first
-    /// twentieth of the time the search had.
+    /// fiftieth of the time the search had.
     void GiveUpIfHopeless()
     {
         const auto now = std::chrono::steady_clock::now();
@@ -688,10 +691,7 @@ private:
     static std::shared_ptr<const Columns> ColumnsOf(const Table &t)
     {
         auto c = std::make_shared<Columns>();
-        c->rows.resize(t.cost.size());
-        for (std::size_t r = 0; r < t.rows.size(); ++r)
-            for (std::uint32_t col : t.rows[r])
-                c->rows[col].push_back(static_cast<std::uint32_t>(r));
+        c->rows = RowsOfColumns(t);
         for (std::uint32_t col = 0; col < t.cost.size(); ++col)
             if (!c->rows[col].empty())
                 c->live.push_back(col);
