@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, Release build in build/, then runs karnova with the given arguments.
+# Set-up (only what the build and the window need), Release build of karnova
+# in build/, then runs karnova with the given arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh

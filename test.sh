@@ -6,8 +6,8 @@
 # fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+./scripts/setup.sh --tests
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARNOVA_TESTS=ON -DKARNOVA_BENCH=ON
 cmake --build build
 # Tests are independent processes with their own scratch folders: one per core.
 jobs=$(nproc)

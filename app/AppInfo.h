@@ -7,6 +7,10 @@ namespace AppInfo {
 /// The application's title: caption of the window and of plain message boxes.
 inline constexpr char Title[] = "Karnova";
 
+/// The name of the desktop entry and of the AppStream metadata, without
+/// ".desktop": the desktop shows the window with the entry's name and icon.
+inline constexpr char DesktopId[] = "org.karnova.Karnova";
+
 /// Where the feedback message asks users to write.
 inline constexpr char ContactEmail[] = "feedback@karnova.example";
 

@@ -27,6 +27,7 @@ int RunGui(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppInfo::Title));
+    QApplication::setDesktopFileName(QString::fromLatin1(AppInfo::DesktopId));
     QApplication::setWindowIcon(ProgramIcon());
 
     TQtDialogs dialogs;

@@ -5,9 +5,11 @@
 //                 [--no-questions] [--no-pla] [--print-question cN]
 //                 [--heuristic | --exact] [--files a.pla,b.pla]
 //
-// Per item: products, literals, proven or the lower bound, seconds, peak
-// resident MB, and beside them the reference figures of the folder's
-// README.md table (heuristic and exact product counts) where it has them.
+// DIR defaults to ../shared/pla relative to the source folder (KARNOVA_PLA_DIR,
+// set by the build). Per item: products, literals, proven or the lower bound,
+// seconds, peak resident MB, and beside them the reference figures of the
+// folder's README.md table (heuristic and exact product counts) where it has
+// them.
 #include "Minimal.h"
 #include "Pla.h"
 #include "QuestionGenerator.h"
@@ -147,7 +149,7 @@ std::vector<std::string> Split(const std::string &s)
 
 int main(int argc, char **argv)
 {
-    std::string plaDir = "/work/shared/pla";
+    std::string plaDir = KARNOVA_PLA_DIR;
     std::vector<std::string> questions = {"c1", "c2", "c3", "c4", "c5", "c6"};
     double timeLimit = 10;
     bool doQuestions = true, doPla = true;

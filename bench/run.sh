@@ -81,7 +81,7 @@ note() { echo "$*" >&2; }
 # --- build -------------------------------------------------------------------
 have_karnova=0
 if [ "$build" -eq 1 ]; then
-    ./scripts/setup.sh
+    ./scripts/setup.sh --tests
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARNOVA_BENCH=ON >/dev/null
     cmake --build build --target karnova_bench
     if cmake --build build --target karnova >/dev/null 2>&1; then

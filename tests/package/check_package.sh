@@ -3,11 +3,16 @@
 # Builds the Debian package from BUILD_DIR with cpack, unpacks it into a
 # scratch root with dpkg -x and checks what it holds: karnova runs from there,
 # finds its window library in the private folder, the desktop entry, the
-# icon and the man page are where Debian looks, and the dependencies pull in
-# Qt and the fonts.
+# AppStream metadata, the icon, the man page, the copyright file and the
+# changelog are where Debian looks, the package has no maintainer scripts,
+# and the dependencies pull in Qt and the fonts. Where lintian, appstreamcli
+# and desktop-file-validate are installed, any error or warning of theirs
+# fails the check too.
 set -euo pipefail
 build=$1
 scratch=$2
+source=@PROJECT_SOURCE_DIR@
+version=@PROJECT_VERSION@
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
@@ -27,19 +32,37 @@ done
 root=$scratch/root
 dpkg -x "$deb" "$root"
 karnova=$root/usr/bin/karnova
-[ "$("$karnova" --version)" = "karnova @PROJECT_VERSION@" ] || fail "karnova --version from the package"
+[ "$("$karnova" --version)" = "karnova $version" ] || fail "karnova --version from the package"
 [ "$("$karnova" simplify 'A*!B+A*B')" = A ] || fail "karnova simplify from the package"
 library=$("$karnova" --check-window-library) || fail "the packaged karnova cannot load its window library"
 library=$(realpath "$library")
 case "$library" in
-"$root"/usr/lib/*/libkarnova-window.so | "$root"/usr/lib/karnova/libkarnova-window.so) ;;
+"$root"/usr/lib/*/karnova/libkarnova-window.so) ;;
 *) fail "window library loaded from $library, not from the package's private folder" ;;
 esac
 ! ldd "$karnova" | grep -qi qt || fail "bin/karnova links Qt"
 ! ldd "$library" | grep -q 'not found' || fail "the window library lacks a library: $(ldd "$library")"
 
-grep -qx 'Exec=karnova' "$root/usr/share/applications/karnova.desktop" || fail "desktop entry"
-grep -qx 'Icon=karnova' "$root/usr/share/applications/karnova.desktop" || fail "desktop entry's icon"
+# the desktop entry and the AppStream metadata name each other
+id=org.karnova.Karnova
+desktop=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+grep -qx 'Exec=karnova' "$desktop" || fail "desktop entry"
+grep -qx 'Icon=karnova' "$desktop" || fail "desktop entry's icon"
+grep -q "<id>$id</id>" "$metainfo" || fail "metainfo's id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo's launchable"
+grep -q '<binary>karnova</binary>' "$metainfo" || fail "metainfo's binary"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo lacks the release $version"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo's licence"
+[ "$(grep -c '<caption>' "$metainfo")" -eq "$(grep -c '<screenshot[ >]' "$metainfo")" ] ||
+    fail "a screenshot without its caption"
+# each screenshot's image is one kept in packaging/screenshots/
+images=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
+[ -n "$images" ] || fail "metainfo has no screenshot"
+for image in $images; do
+    png=$source/packaging/screenshots/$image
+    [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "screenshot $image is not in packaging/screenshots/"
+done
 for size in 32 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/karnova.png
     [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
@@ -47,4 +70,39 @@ done
 page=$(gzip -dc "$root/usr/share/man/man1/karnova.1.gz")
 grep -q '^\.TH KARNOVA 1 ' <<<"$page" || fail "man page header"
 grep -q 'nand' <<<"$page" || fail "man page lacks the simplify options"
+
+# the licence, machine-readable: the MIT text of LICENSE, word for word
+doc=$root/usr/share/doc/karnova
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+# (the stand-alone paragraph "License: Expat", its lines indented, "." for
+# an empty line)
+expat=$(awk -v RS= '/^License: Expat\n/' "$doc/copyright" | sed '1d; s/^ //; s/^\.$//')
+[ "$expat" = "$(sed -n '/^Permission/,$p' "$source/LICENSE")" ] || fail "copyright's licence text differs from LICENSE"
+
+# the changelog of a native package, its first entry this version
+[ "$(head -c 2 "$doc/changelog.gz" | od -An -tx1 | tr -d ' \n')" = 1f8b ] || fail "changelog.gz is not gzip"
+newest=$(gzip -dc "$doc/changelog.gz" | head -1)
+[[ $newest == "karnova ($version) "* ]] || fail "changelog's first entry is not $version: $newest"
+
+# no maintainer scripts: nothing to run when installing or removing
+control=$scratch/control
+dpkg-deb -e "$deb" "$control"
+for script in preinst postinst prerm postrm triggers; do
+    [ ! -e "$control/$script" ] || fail "the package has a $script: $(cat "$control/$script")"
+done
+
+# the linters, where they are installed (scripts/setup.sh --tests installs them)
+if command -v lintian >/dev/null; then
+    report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
+    ! grep -q '^[EW]: ' <<<"$report" || fail "lintian: $report"
+fi
+if command -v appstreamcli >/dev/null; then
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+    ! grep -q '^[EW]: ' <<<"$report" || fail "appstreamcli: $report"
+fi
+if command -v desktop-file-validate >/dev/null; then
+    report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+fi
 echo "check_package: $(basename "$deb") ok; Depends: $depends"
