@@ -25,7 +25,40 @@ const char *const Usage =
     "       karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
     "                        [--pla FILE] [--write-pla FILE] [EXPRESSION | -]\n"
     "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
-    "       karnova --help | --version\n";
+    "       karnova --help | --version | --check-window-library\n";
+
+/// What follows the usage lines in "karnova --help"; packaging/ManPage.cmake
+/// makes the paragraphs headed "Options:", "Files:" and "Exit status:" the
+/// man page's sections of those names.
+const char *const Overview =
+    "Without arguments karnova opens its window: Simplify, the minimiser,\n"
+    "truth tables and Karnaugh maps, and the logic circuit of a result. The\n"
+    "commands work without a display and load no Qt library.\n"
+    "\n"
+    "An expression is a sum of products: names, ! for NOT, * for AND, + for OR,\n"
+    "and one negated product !( ... ) as the last term, as in A*!B+A*B.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help              show this help\n"
+    "  -V, --version           print the version\n"
+    "  --check-window-library  load the window's library without opening the\n"
+    "                          window and print the file it was loaded from\n"
+    "\n"
+    "Files:\n"
+    "  *.ble                   lists of worked examples, one question=answer\n"
+    "                          per line, opened and saved by the window;\n"
+    "                          Template.ble beside the executable is loaded\n"
+    "                          when the window opens\n"
+    "  *.csv *.pla *.blif *.v  functions read and written by karnova convert\n"
+    "                          and the window (karnova minimize --pla reads\n"
+    "                          PLA); see karnova convert --help\n"
+    "\n"
+    "Exit status: 0 on success; 1 when a question or a file was refused, a\n"
+    "check failed or the window library could not be loaded; 2 on a usage\n"
+    "error.\n"
+    "\n"
+    "Run 'karnova simplify --help', 'karnova minimize --help' or\n"
+    "'karnova convert --help' for their options.\n";
 
 const char *const SimplifyHelp =
     "Usage: karnova simplify [--nand] [--ors] [--json] [--verify] [EXPRESSION | -]\n"
@@ -586,8 +619,8 @@ int RunCommandLine(int argc, char **argv, std::istream &in, std::ostream &out, s
     if (command == "convert")
         return RunConvert(argc, argv, in, out, err);
     if (command == "--help" || command == "-h" || command == "help") {
-        out << "karnova " << Version << ": simplify two-level boolean expressions.\n\n" << Usage
-            << "\nRun 'karnova simplify --help' or 'karnova minimize --help' for their options.\n";
+        out << "karnova " << Version << ": simplify and minimise two-level boolean functions.\n\n" << Usage << '\n'
+            << Overview;
         return 0;
     }
     if (command == "--version" || command == "-V") {

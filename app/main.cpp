@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     if (argc == 1)
         return RunWindowLibrary(argc, argv, std::cerr);
-    /* not in the help: used by the package test */
+    /* where the window would be loaded from, without opening it */
     if (argc == 2 && std::strcmp(argv[1], "--check-window-library") == 0)
         return CheckWindowLibrary(std::cout, std::cerr);
     std::ios::sync_with_stdio(false); // buffered streams, large reads

@@ -69,7 +69,29 @@ for size in 32 64 128 256; do
 done
 page=$(gzip -dc "$root/usr/share/man/man1/karnova.1.gz")
 grep -q '^\.TH KARNOVA 1 ' <<<"$page" || fail "man page header"
-grep -q 'nand' <<<"$page" || fail "man page lacks the simplify options"
+# every subcommand has its section, every option of every help text and
+# every file format is in the page, and so are the exit statuses
+plain=$(sed 's/\\-/-/g; s/\\f[BIR]//g' <<<"$page")
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES '"EXIT STATUS"'; do
+    grep -qx "\.SH $section" <<<"$plain" || fail "man page lacks the section $section"
+done
+subcommands=$("$karnova" --help | sed -n 's/^\(Usage:\)\{0,1\} *karnova \([a-z][a-z-]*\) .*/\2/p')
+[ "$(wc -w <<<"$subcommands")" -ge 3 ] || fail "karnova --help names too few subcommands: $subcommands"
+section() { awk -v head=".SH $1" '$0 == head { on = 1; next } /^\.SH / { on = 0 } on' <<<"$plain"; }
+for command in "" $subcommands; do
+    title=OPTIONS
+    [ -z "$command" ] || title="\"KARNOVA $(tr a-z A-Z <<<"$command")\""
+    text=$(section "$title")
+    [ -n "$text" ] || fail "man page lacks the section $title"
+    # shellcheck disable=SC2086
+    for option in $("$karnova" $command --help | sed -n '/^ *-/p' | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        grep -q -- "^\.B .*$option" <<<"$text" || fail "man page's section $title lacks $option"
+    done
+done
+for format in csv pla blif verilog; do
+    grep -qx "\.B $format" <<<"$plain" || fail "man page lacks the format $format"
+done
+grep -q 'Exit status: 0 when converted' <<<"$plain" || fail "man page lacks convert's exit status"
 
 # the licence, machine-readable: the MIT text of LICENSE, word for word
 doc=$root/usr/share/doc/karnova
