@@ -43,7 +43,7 @@ protected:
         FFolder = pattern;
         int status = 0;
         RunCommand("iverilog -V", status);
-        ASSERT_EQ(status, 0) << "iverilog is missing: scripts/setup.sh installs it";
+        ASSERT_EQ(status, 0) << "iverilog is missing: scripts/setup.sh --tests installs it";
     }
 
     void TearDown() override
