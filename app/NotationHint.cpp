@@ -14,6 +14,8 @@ constexpr std::string_view HowToWrite = "NOT is written !A, AND *, OR +";
 /// Words of other notations that the engine reads as names.
 constexpr std::array<std::string_view, 6> OperatorWords = {"XOR", "AND", "OR", "NOT", "NAND", "NOR"};
 constexpr std::size_t MaxWordLength = 4;
+/// A name longer than this is shown cut, so that the status bar's line stays short.
+constexpr std::size_t ShownBytes = 40;
 
 /// Characters of other notations that the engine takes into a name; the
 /// middle dot is its two UTF-8 bytes.
@@ -108,11 +110,22 @@ std::string Juxtaposition(const std::string &name, const std::unordered_set<std:
     return product;
 }
 
+/// \p text cut to at most \p bytes, at the start of a UTF-8 character, with "..." when cut.
+std::string Shortened(const std::string &text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
+}
+
 std::string Hint(const std::string &name, const std::string &instead = std::string())
 {
-    std::string text = name + " is one name here";
+    std::string text = Shortened(name, ShownBytes) + " is one name here";
     if (!instead.empty())
-        text += ", not " + instead;
+        text += ", not " + Shortened(instead, ShownBytes);
     text += "; ";
     text += HowToWrite;
     return text;

@@ -42,21 +42,22 @@ bool StartsWith(const std::string &text, const std::string &start)
 
 std::string LineFor(const std::string &report)
 {
-    const std::string kept = " The result shown belongs to the previous question.";
+    const std::string kept = "; the result is the previous question's.";
     if (StartsWith(report, "Empty Expression!"))
-        return "Refused: the question is empty." + kept;
+        return "Refused: the question is empty" + kept;
     std::string position;
     std::string character;
     if (FindPlace(report, position, character)) {
         const bool sums = StartsWith(report, BoolOperate::ErrorTexts[1]);
-        std::string line = "Refused at character " + position + " of the question without blanks";
-        line += character.empty() ? std::string(" (its end)") : " (\"" + character + "\")";
-        line += sums ? ": only a sum of products is accepted there." : ": it, or one next to it, is wrong there.";
+        std::string line = "Refused at character " + position;
+        line += character.empty() ? std::string(", the end") : ", \"" + character + "\"";
+        line += " (blanks not counted): ";
+        line += sums ? "only a sum of products is accepted" : "it or a neighbour is wrong";
         return line + kept;
     }
     if (report.find("\xE8\xAE\x8A\xE6\x95\xB8") != std::string::npos) // "變數": the count of variables
-        return "Refused: the question holds no variable name." + kept;
-    return "Refused: the question cannot be read." + kept;
+        return "Refused: the question holds no variable name" + kept;
+    return "Refused: the question cannot be read" + kept;
 }
 
 } // namespace RefusalNote

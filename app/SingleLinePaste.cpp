@@ -154,7 +154,14 @@ void TSingleLinePaste::ContextMenu(QLineEdit *edit, QEvent *event)
 {
     const QPoint at = static_cast<QContextMenuEvent *>(event)->globalPos();
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+    // The menu's Paste, named in newer Qt versions, known by its caption in older ones.
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(caption))
+            paste = action;
+    }
+    if (paste) {
         disconnect(paste, &QAction::triggered, nullptr, nullptr);
         QPointer<QLineEdit> target(edit);
         connect(paste, &QAction::triggered, this, [this, target] {

@@ -23,7 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,8 +36,30 @@ namespace {
 
 enum EditCommands { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll };
 
-/// How faint the result's diagram is drawn while it answers the previous question.
-constexpr qreal PreviousOpacity = 0.35;
+/// The grey the result's diagram is drawn in while it answers the previous question.
+const QColor PreviousGrey(150, 150, 150);
+/// The characters of the previous question the mark shows at most.
+constexpr std::size_t MarkedCharacters = 300;
+
+/// Keeps an overlay as wide as the widget it lies on.
+class TWidthFollower : public QObject {
+public:
+    TWidthFollower(QWidget *overlay) : QObject(overlay), FOverlay(overlay)
+    {
+        overlay->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == FOverlay->parentWidget())
+            FOverlay->resize(FOverlay->parentWidget()->width(), FOverlay->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *FOverlay;
+};
 
 void SetShortcuts(QObject *window, const char *name, const QList<QKeySequence> &keys)
 {
@@ -71,6 +93,7 @@ void TForm1::CreateNotes()
     FPreviousQuestion->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #000000; padding: 3px; }"));
     FPreviousQuestion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FPreviousQuestion->hide();
+    new TWidthFollower(FPreviousQuestion);
     connect(edBoolTarget, &QLineEdit::textChanged, this, [this] {
         if (FPreviousQuestion->isVisible())
             ShowRefusal(std::string());
@@ -142,17 +165,23 @@ void TForm1::ShowRefusal(const std::string &report)
     ShowNote(QString::fromStdString(RefusalNote::LineFor(report)));
     if (edBoolTarget->text().isEmpty())
         return;
-    const QString previous = QString::fromStdString(FQuestion);
-    FPreviousQuestion->setText(
-        QStringLiteral("Previous question: %1").arg(previous.isEmpty() ? QStringLiteral("(none)") : previous));
-    FPreviousQuestion->setToolTip(FPreviousQuestion->text());
+    // A question may be megabytes long: only its start is laid out.
+    const std::string start = FQuestion.substr(0, MarkedCharacters);
+    QString previous = QString::fromUtf8(start.data(), int(start.size()));
+    if (start.size() < FQuestion.size())
+        previous += QChar(0x2026);
+    const QString mark =
+        QStringLiteral("Previous question: %1").arg(previous.isEmpty() ? QStringLiteral("(none)") : previous);
     QWidget *holder = FPreviousQuestion->parentWidget();
+    FPreviousQuestion->setText(FPreviousQuestion->fontMetrics().elidedText(mark, Qt::ElideRight, holder->width() - 8));
+    FPreviousQuestion->setToolTip(mark);
     FPreviousQuestion->setGeometry(0, 0, holder->width(), FPreviousQuestion->sizeHint().height());
     FPreviousQuestion->show();
     FPreviousQuestion->raise();
-    auto *faint = new QGraphicsOpacityEffect(diagram);
-    faint->setOpacity(PreviousOpacity);
-    diagram->setGraphicsEffect(faint);
+    auto *grey = new QGraphicsColorizeEffect(diagram);
+    grey->setColor(PreviousGrey);
+    grey->setStrength(1.0);
+    diagram->setGraphicsEffect(grey);
 }
 
 void TForm1::EditCommand(int command)

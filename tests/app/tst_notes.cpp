@@ -33,7 +33,7 @@
 namespace {
 
 const QString Tail = QStringLiteral("; NOT is written !A, AND *, OR +");
-const QString Kept = QStringLiteral(" The result shown belongs to the previous question.");
+const QString Kept = QStringLiteral("; the result is the previous question's.");
 
 /// The engine's whole failure report for \p question.
 std::string ReportOf(const std::string &question)
@@ -71,6 +71,7 @@ private slots:
     void pasteKeepsOneLine();
     void pastedQuestionHasNoSecondName();
     void dropKeepsOneLine();
+    void contextMenuPasteKeepsOneLine();
 
     // notes after a command
     void hintAfterSimplify_data();
@@ -164,6 +165,9 @@ void TestNotes::notationHint_data()
     QTest::newRow("a word inside a name") << QByteArray("ORDER+ANDY") << QString();
     QTest::newRow("part of no other name") << QByteArray("AB+C") << QString();
     QTest::newRow("empty") << QByteArray("") << QString();
+    const QByteArray longName = QByteArray("A'") + QByteArray(60, 'B');
+    QTest::newRow("long name shown cut") << QByteArray(longName + "+C")
+                                         << QString::fromLatin1(longName.left(40)) + "... is one name here" + Tail;
 }
 
 void TestNotes::notationHint()
@@ -191,16 +195,14 @@ void TestNotes::refusalLine_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("dangling plus") << QByteArray("A+")
-                                   << "Refused at character 2 of the question without blanks (\"+\"): it, or one next "
-                                      "to it, is wrong there." + Kept;
+                                   << "Refused at character 2, \"+\" (blanks not counted): it or a neighbour is wrong" + Kept;
     QTest::newRow("blanks dropped") << QByteArray("A * * B")
-                                    << "Refused at character 3 of the question without blanks (\"*\"): it, or one "
-                                       "next to it, is wrong there." + Kept;
+                                    << "Refused at character 3, \"*\" (blanks not counted): it or a neighbour is wrong" + Kept;
     QTest::newRow("sum in parentheses") << QByteArray("!(A+B)")
-                                        << "Refused at character 4 of the question without blanks (\"+\"): only a sum "
-                                           "of products is accepted there." + Kept;
-    QTest::newRow("empty") << QByteArray("") << "Refused: the question is empty." + Kept;
-    QTest::newRow("no name") << QByteArray("@") << "Refused: the question holds no variable name." + Kept;
+                                        << "Refused at character 4, \"+\" (blanks not counted): only a sum of products "
+                                           "is accepted" + Kept;
+    QTest::newRow("empty") << QByteArray("") << "Refused: the question is empty" + Kept;
+    QTest::newRow("no name") << QByteArray("@") << "Refused: the question holds no variable name" + Kept;
 }
 
 void TestNotes::refusalLine()
@@ -303,6 +305,39 @@ void TestNotes::dropKeepsOneLine()
     QCOMPARE(FForm->Note(), QStringLiteral("Pasted the first line; the other line was left out."));
 }
 
+void TestNotes::contextMenuPasteKeepsOneLine()
+{
+    CreateForm();
+    QLineEdit *edit = Edit("edBoolEq");
+    edit->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("F=A\nG=B\n"));
+    bool pasted = false;
+    // the menu runs its own loop: its Paste is chosen from inside it
+    QTimer::singleShot(0, this, [&] {
+        QMenu *popup = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<QMenu *>(widget); shown && shown->isVisible())
+                popup = shown;
+        }
+        QAction *paste = nullptr;
+        for (QAction *action : popup ? popup->actions() : QList<QAction *>()) {
+            if (action->text().startsWith(QLatin1String("&Paste")))
+                paste = action;
+        }
+        if (paste) {
+            paste->trigger();
+            pasted = true;
+        }
+        if (popup)
+            popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QCoreApplication::sendEvent(edit, &menu);
+    QVERIFY(pasted);
+    QCOMPARE(edit->text(), QStringLiteral("F=A"));
+    QCOMPARE(FForm->Note(), QStringLiteral("Pasted the first line; the other line was left out."));
+}
+
 // ---------------------------------------------------------------------------
 // Notes after a command
 
@@ -358,9 +393,9 @@ void TestNotes::refusedQuestionMarksThePreviousResult()
     // and what they belong to
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), QStringLiteral("Previous question: A*B+A*!B+C"));
+    QVERIFY(mark->geometry().right() <= mark->parentWidget()->width());
     QVERIFY(diagram->graphicsEffect());
-    QCOMPARE(FForm->Note(), "Refused at character 4 of the question without blanks (\"+\"): it, or one next to it, "
-                            "is wrong there." + Kept);
+    QCOMPARE(FForm->Note(), "Refused at character 4, \"+\" (blanks not counted): it or a neighbour is wrong" + Kept);
     auto *bar = Find<TStatusBarProgress>("StatusBarProgress1");
     QCOMPARE(bar->PanelText(1), QString());
     QCOMPARE(bar->PanelText(2), QString());
