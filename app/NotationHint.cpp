@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 6> OperatorMarks = {"'", "&", "|", "^", "
 
 bool EndsName(char c)
 {
-    return c == '*' || c == '+' || c == '!' || c == '(' || c == ')';
+    return c == '*' || c == '+' || c == '!' || c == '(' || c == ')' || c == '@';
 }
 
 char Upper(char c)

@@ -1,6 +1,6 @@
 // The hint the status bar gives when a question is written in another
 // notation than the engine's: the engine reads every run of characters other
-// than "*", "+", "!", "(", ")" and blanks as one name, so "A'C", "A&B",
+// than "*", "+", "!", "(", ")", "@" and blanks as one name, so "A'C", "A&B",
 // "AB" beside "A" and "B", or the word "XOR" are names to it. The hint says
 // how the name was read and how the other meaning is written here. The
 // reading itself is not changed. No Qt here.

@@ -42,8 +42,8 @@ QString TSyntaxHelp::Page()
         "<tt>!A*!B</tt>.</p>"
 
         "<h3>Names</h3>"
-        "<p>Every run of characters other than <tt>*</tt>, <tt>+</tt>, <tt>!</tt>, <tt>(</tt>, <tt>)</tt> "
-        "and blanks is one name: <tt>A</tt>, <tt>In1</tt>, <tt>X2</tt>. Letters are read in capitals "
+        "<p>Every run of characters other than <tt>*</tt>, <tt>+</tt>, <tt>!</tt>, <tt>(</tt>, <tt>)</tt>, "
+        "<tt>@</tt> and blanks is one name: <tt>A</tt>, <tt>In1</tt>, <tt>X2</tt>. Letters are read in capitals "
         "(<tt>in1</tt> is <tt>IN1</tt>) and blanks are dropped (<tt>A B</tt> is the name <tt>AB</tt>).</p>"
         "<p>Other notations are read as names too: <tt>A'</tt>, <tt>A&amp;B</tt>, <tt>A|B</tt>, "
         "<tt>A^B</tt>, <tt>~A</tt>, <tt>A&middot;B</tt>, <tt>AB</tt> and words such as <tt>XOR</tt>, "

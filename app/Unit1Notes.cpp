@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -212,7 +213,9 @@ void TForm1::EditCommand(int command)
             }
             return;
         }
-        // Elsewhere Undo and Redo walk the edits of the truth table and the maps.
+        // On the Truth Table page Undo and Redo walk the edits of the table and the maps.
+        if (PageControl1->currentWidget() != TabSheet3)
+            return;
         QUndoStack *edits = TruthTablePage1->CellEdits();
         if (command == EditUndo)
             edits->undo();

@@ -164,6 +164,7 @@ void TestNotes::notationHint_data()
     QTest::newRow("names with digits") << QByteArray("X1*X2+X12") << QString();
     QTest::newRow("a word inside a name") << QByteArray("ORDER+ANDY") << QString();
     QTest::newRow("part of no other name") << QByteArray("AB+C") << QString();
+    QTest::newRow("at sign ends a name") << QByteArray("A@B+AB") << "AB is one name here, not A*B" + Tail;
     QTest::newRow("empty") << QByteArray("") << QString();
     const QByteArray longName = QByteArray("A'") + QByteArray(60, 'B');
     QTest::newRow("long name shown cut") << QByteArray(longName + "+C")
