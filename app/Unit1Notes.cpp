@@ -188,7 +188,11 @@ void TForm1::ShowRefusal(const std::string &report)
 void TForm1::EditCommand(int command)
 {
     TopLevel::Guard([&] {
-        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        // A read-only field has no edits of its own to undo: the cells' are meant.
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (edit && edit->isReadOnly() && (command == EditUndo || command == EditRedo))
+            edit = nullptr;
+        if (edit) {
             switch (command) {
             case EditUndo:
                 edit->undo();

@@ -7,6 +7,7 @@
 
 #include "FormFixture.h"
 
+#include <KarnaughMap.h>
 #include <NotationHint.h>
 #include <RefusalNote.h>
 #include <SingleLinePaste.h>
@@ -87,6 +88,7 @@ private slots:
 
     // the Truth Table page
     void cellEditsUndoAndRedo();
+    void mapEditsUndoFromAReadOnlyField();
     void importedFileIsAChoice();
 
 private:
@@ -535,6 +537,25 @@ void TestNotes::cellEditsUndoAndRedo()
     ShowTruthTable(QStringLiteral("A+B"));
     QCOMPARE(source->text(), QStringLiteral("Question: A+B"));
     QCOMPARE(Find<TTruthTablePage>("TruthTablePage")->CellEdits()->count(), 0);
+}
+
+void TestNotes::mapEditsUndoFromAReadOnlyField()
+{
+    CreateForm(QSize(1400, 900));
+    ShowTruthTable(QStringLiteral("A*B*C*D"));
+    auto *map = Find<TKarnaughMap>("KarnaughMap0");
+    const TruthTable::Table *table = Find<TTruthTablePage>("TruthTablePage")->Table();
+    // the cell of A=0 B=1 C=1 D=0: row 01 (second), column 10 (fourth)
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect({0, 1, 3}).center());
+    QCOMPARE(table->Get(0b0110, 0), TruthTable::Value::One);
+    QLineEdit *sop = Edit("edSop");
+    sop->setFocus();
+    QTRY_VERIFY(sop->hasFocus());
+    QTest::keyClick(sop, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(table->Get(0b0110, 0), TruthTable::Value::Zero);
+    Find<QAction>("Redo1")->trigger();
+    QCOMPARE(table->Get(0b0110, 0), TruthTable::Value::One);
+    WaitSolved();
 }
 
 void TestNotes::importedFileIsAChoice()
