@@ -62,7 +62,7 @@ void TTruthTablePage::FileSwitchClick()
     TopLevel::Guard([&] {
         FSource = Source::File;
         rbFile->setChecked(true);
-        LoadFunction(FFileFunction, rbFile->text());
+        LoadFunction(FFileFunction, QStringLiteral("File: ") + FFilePath);
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -590,6 +591,7 @@ void TTruthTablePage::ImportFunctionClick()
             return;
         }
         FFileFunction = function;
+        FFilePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         rbFile->setText(QStringLiteral("File: ") + QFileInfo(path).fileName());
         rbFile->show();
         FileSwitchClick();

@@ -146,6 +146,7 @@ private:
     QRadioButton *rbFile = nullptr;
     QString FSourceText;           ///< where the shown function comes from
     Minimal::Function FFileFunction; ///< the function of the last imported file
+    QString FFilePath;               ///< and where it was read
     QUndoStack *FEdits = nullptr;
     QComboBox *cbOutput = nullptr;
     QLabel *lbStatus = nullptr;

@@ -572,6 +572,7 @@ void TestNotes::importedFileIsAChoice()
     QVERIFY(file->isChecked());
     QCOMPARE(file->text(), QStringLiteral("File: in.csv"));
     QCOMPARE(Edit("edSop")->text(), QStringLiteral("!P"));
+    QCOMPARE(Find<QLabel>("lbSource")->text(), "File: " + QDir::toNativeSeparators(path));
 
     // Question follows the question again, and the file stays a choice
     QTest::mouseClick(Find<QRadioButton>("rbQuestion"), Qt::LeftButton);
