@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 enum EditCommands { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll };
@@ -45,7 +47,7 @@ constexpr std::size_t MarkedCharacters = 300;
 /// Keeps an overlay as wide as the widget it lies on.
 class TWidthFollower : public QObject {
 public:
-    TWidthFollower(QWidget *overlay) : QObject(overlay), FOverlay(overlay)
+    explicit TWidthFollower(QWidget *overlay) : QObject(overlay), FOverlay(overlay)
     {
         overlay->parentWidget()->installEventFilter(this);
     }
@@ -167,10 +169,10 @@ void TForm1::ShowRefusal(const std::string &report)
     if (edBoolTarget->text().isEmpty())
         return;
     // A question may be megabytes long: only its start is laid out.
-    const std::string start = FQuestion.substr(0, MarkedCharacters);
-    QString previous = QString::fromUtf8(start.data(), int(start.size()));
-    if (start.size() < FQuestion.size())
-        previous += QChar(0x2026);
+    const std::size_t bytes = std::min(FQuestion.size(), MarkedCharacters * 4); // a character takes 4 at most
+    QString previous = QString::fromUtf8(FQuestion.data(), qsizetype(bytes));
+    if (previous.size() > qsizetype(MarkedCharacters) || bytes < FQuestion.size())
+        previous = previous.left(qsizetype(MarkedCharacters)) + QChar(0x2026);
     const QString mark =
         QStringLiteral("Previous question: %1").arg(previous.isEmpty() ? QStringLiteral("(none)") : previous);
     QWidget *holder = FPreviousQuestion->parentWidget();

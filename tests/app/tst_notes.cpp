@@ -403,6 +403,15 @@ void TestNotes::refusedQuestionMarksThePreviousResult()
     QCOMPARE(bar->PanelText(1), QString());
     QCOMPARE(bar->PanelText(2), QString());
 
+    // a long previous question is shown cut, within the diagram's width
+    const QString longQuestion = QStringLiteral("A*B+") + QString(2000, QLatin1Char('C'));
+    SimplifyQuestion(longQuestion);
+    SimplifyQuestion(QStringLiteral("A+"));
+    QVERIFY(mark->isVisible());
+    QVERIFY(mark->text().startsWith(QStringLiteral("Previous question: A*B+CCC")));
+    QVERIFY(mark->fontMetrics().horizontalAdvance(mark->text()) <= mark->parentWidget()->width());
+    QVERIFY(mark->toolTip().size() < 400);
+
     // an answered question ends the mark
     SimplifyQuestion(QStringLiteral("A+B"));
     QVERIFY(!mark->isVisible());
