@@ -13,7 +13,6 @@
 #include "Examples.h"
 #include "ExpressionFile.h"
 #include "Looks.h"
-#include "NotationHint.h"
 #include "about.h"
 
 #include <PBBase.h>
@@ -507,7 +506,7 @@ void TForm1::CommandDone(Commands::Outcome outcome)
     const bool rewrite = FCommand == TCommand::Nand || FCommand == TCommand::Ors;
     ShowRefusal(std::string());
     if (!rewrite)
-        ShowNote(QString::fromStdString(NotationHint::HintFor(FQuestion)));
+        ShowNotationHint();
     edBoolTarget->setText(rewrite && outcome.Text.empty() ? Text(AllPass) : QString::fromStdString(outcome.Text));
     edBoolTarget->setCursorPosition(0);
 

@@ -168,6 +168,9 @@ private:
     /// After a refused question: says so beside the engine's report and marks
     /// the result's diagram as the previous question's; an empty \p report ends that.
     void ShowRefusal(const std::string &report);
+    /// Finds, off the user-interface thread, the notation hint for the question
+    /// the result answers, and shows it unless another command came meanwhile.
+    void ShowNotationHint();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;

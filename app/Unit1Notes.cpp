@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -155,6 +157,19 @@ void TForm1::ShowNote(const QString &text)
 {
     FNotePanel->setText(text);
     FNotePanel->setToolTip(text);
+}
+
+void TForm1::ShowNotationHint()
+{
+    ShowNote(QString());
+    // A question of megabytes takes a good part of a second to scan.
+    auto *watcher = new QFutureWatcher<std::string>(this);
+    connect(watcher, &QFutureWatcher<std::string>::finished, this, [this, watcher, job = FJob] {
+        watcher->deleteLater();
+        if (job == FJob && !FBusy)
+            ShowNote(QString::fromStdString(watcher->result()));
+    });
+    watcher->setFuture(QtConcurrent::run([question = FQuestion] { return NotationHint::HintFor(question); }));
 }
 
 void TForm1::ShowRefusal(const std::string &report)

@@ -362,9 +362,10 @@ void TestNotes::hintAfterSimplify()
     QFETCH(QString, result);
     QFETCH(QString, note);
     CreateForm();
+    FForm->ShowNote(QStringLiteral("stale"));
     SimplifyQuestion(question);
     QCOMPARE(Edit("edBoolTarget")->text(), result);
-    QCOMPARE(FForm->Note(), note);
+    QTRY_COMPARE(FForm->Note(), note);
     QVERIFY(FDialogs.Calls.empty());
 }
 
@@ -416,7 +417,7 @@ void TestNotes::refusedQuestionMarksThePreviousResult()
     SimplifyQuestion(QStringLiteral("A+B"));
     QVERIFY(!mark->isVisible());
     QVERIFY(!diagram->graphicsEffect());
-    QCOMPARE(FForm->Note(), QString());
+    QTRY_COMPARE(FForm->Note(), QString());
 }
 
 // ---------------------------------------------------------------------------
