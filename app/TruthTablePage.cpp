@@ -4,6 +4,7 @@
 #include "KarnaughMap.h"
 #include "Looks.h"
 #include "TruthTableModel.h"
+#include "TruthTableEdits.h"
 
 #include <Exchange.h>
 #include <Karnaugh.h>
@@ -11,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -99,6 +101,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     lbSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceRow->addWidget(rbQuestion);
     sourceRow->addWidget(rbDesign);
+    CreateEdits(sourceRow);
     sourceRow->addSpacing(12);
     sourceRow->addWidget(lbSource, 1);
     column->addLayout(sourceRow);
@@ -278,7 +281,7 @@ void TTruthTablePage::ShowQuestion()
         FHasTable = false;
         FLoaded = Minimal::Function();
         Rebuild();
-        lbSource->setText(QStringLiteral("Question: ") + QString::fromStdString(question));
+        ShowSource(QStringLiteral("Question: ") + QString::fromStdString(question));
         ShowMessage(QStringLiteral("The question cannot be read: ") + FirstLine(e.what()));
         return;
     }
@@ -288,7 +291,7 @@ void TTruthTablePage::ShowQuestion()
 void TTruthTablePage::LoadFunction(const Minimal::Function &function, const QString &source)
 {
     TopLevel::Guard([&] {
-        lbSource->setText(source);
+        ShowSource(source);
         FLoaded = function;
         const std::size_t n = function.inputNames.size();
         if (n > TruthTable::MaxInputs) {
@@ -369,7 +372,14 @@ void TTruthTablePage::CellClick(std::size_t row, std::size_t output)
 {
     if (!FHasTable || row >= FTable.Rows() || output >= FTable.Outputs())
         return;
-    FTable.Set(row, output, TruthTable::NextValue(FTable.Get(row, output)));
+    PushCellEdit(*this, row, output, FTable.Get(row, output), TruthTable::NextValue(FTable.Get(row, output)));
+}
+
+void TTruthTablePage::SetCell(std::size_t row, std::size_t output, TruthTable::Value value)
+{
+    if (!FHasTable || row >= FTable.Rows() || output >= FTable.Outputs())
+        return;
+    FTable.Set(row, output, value);
     FModel->RowChanged(int(row));
     if (output < FMaps.size())
         FMaps[output]->update();
@@ -580,12 +590,11 @@ void TTruthTablePage::ImportFunctionClick()
             FDialogs.Message(this, QString::fromStdString(e.what()));
             return;
         }
-        FSource = Source::File;
-        FSwitch->setExclusive(false);
-        rbQuestion->setChecked(false);
-        rbDesign->setChecked(false);
-        FSwitch->setExclusive(true);
-        LoadFunction(function, QStringLiteral("File: ") + QFileInfo(path).fileName());
+        FFileFunction = function;
+        FFilePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        rbFile->setText(QStringLiteral("File: ") + QFileInfo(path).fileName());
+        rbFile->show();
+        FileSwitchClick();
     });
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -33,6 +34,7 @@ class QRadioButton;
 class QScrollArea;
 class QTableView;
 class QThread;
+class QUndoStack;
 class QVBoxLayout;
 
 class TDialogs;
@@ -70,6 +72,13 @@ public:
     void CellClick(std::size_t row, std::size_t output);
     /// \brief Highlights term \p term of the shown output's cover (-1: none).
     void HighlightTerm(int term);
+    /// \brief The cell edits of the shown function, for Undo and Redo; cleared
+    /// whenever another function is shown.
+    QUndoStack *CellEdits() const { return FEdits; }
+    /// \brief Sets output \p output of table row \p row to \p value, as an edit does.
+    void SetCell(std::size_t row, std::size_t output, TruthTable::Value value);
+    /// \brief Shows the imported file's function again.
+    void FileSwitchClick();
 
     // State, as the page shows it
     /// The table shown; null when there is none (refused text, too many inputs).
@@ -96,6 +105,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The file choice of "Function of:" and the undo stack of the cell edits (TruthTableEdits.cpp).
+    void CreateEdits(QBoxLayout *sourceRow);
+    /// Shows \p source as where the function comes from; the edits start anew.
+    void ShowSource(const QString &source);
+    /// The source line, marked as edited while there are edits to undo.
+    void ShowEdited();
     void ShowQuestion();
     void ShowMessage(const QString &text);
     void Rebuild();
@@ -128,6 +143,11 @@ private:
     QRadioButton *rbDesign = nullptr;
     QButtonGroup *FSwitch = nullptr;
     QLabel *lbSource = nullptr;
+    QRadioButton *rbFile = nullptr;
+    QString FSourceText;           ///< where the shown function comes from
+    Minimal::Function FFileFunction; ///< the function of the last imported file
+    QString FFilePath;               ///< and where it was read
+    QUndoStack *FEdits = nullptr;
     QComboBox *cbOutput = nullptr;
     QLabel *lbStatus = nullptr;
     QLineEdit *edSop = nullptr;

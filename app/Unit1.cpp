@@ -486,6 +486,15 @@ void TForm1::CommandDone(Commands::Outcome outcome)
     if (outcome.Failure) {
         // A refused question: the engine's report, as it always was; the
         // engine's result no longer answers any question.
+        TopLevel::Guard([&] {
+            try {
+                std::rethrow_exception(outcome.Failure);
+            } catch (const std::exception &failure) {
+                ShowRefusal(failure.what());
+            } catch (...) {
+                ShowRefusal("?");
+            }
+        });
         FQuestion.clear();
         TopLevel::Guard([&] { std::rethrow_exception(outcome.Failure); });
         return;
@@ -495,6 +504,9 @@ void TForm1::CommandDone(Commands::Outcome outcome)
 
     FQuestion = std::move(outcome.Question);
     const bool rewrite = FCommand == TCommand::Nand || FCommand == TCommand::Ors;
+    ShowRefusal(std::string());
+    if (!rewrite)
+        ShowNotationHint();
     edBoolTarget->setText(rewrite && outcome.Text.empty() ? Text(AllPass) : QString::fromStdString(outcome.Text));
     edBoolTarget->setCursorPosition(0);
 

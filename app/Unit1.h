@@ -48,6 +48,7 @@ class TDesignWorker;
 class TDialogs;
 class TPPaintBoxChip;
 class TPPaintBoxDiagram;
+class TSingleLinePaste;
 class TStatusBarProgress;
 class TTruthTablePage;
 
@@ -127,6 +128,15 @@ public:
     void Print1Click();
     void PrintPreview1Click();
 
+    // Notes in the status bar, pasting, the Edit menu and the syntax page (Unit1Notes.cpp)
+    /// \brief The status bar's note: a paste cut to one line, a notation hint, a refusal.
+    QString Note() const;
+    void ShowNote(const QString &text);
+    void ExpressionSyntax1Click();
+    /// \brief Undo, Redo, Cut, Copy, Paste or Select All on the focused field, or
+    /// Undo and Redo on the Truth Table page's cell edits.
+    void EditCommand(int command);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -153,6 +163,14 @@ private:
     /// Ends the wait for the window's first size: the user has begun to work.
     void EndHomeWait();
     void CreateTruthTablePage();
+    /// The note panel, the single-line pastes, the Edit menu, the Help page and the tool tips.
+    void CreateNotes();
+    /// After a refused question: says so beside the engine's report and marks
+    /// the result's diagram as the previous question's; an empty \p report ends that.
+    void ShowRefusal(const std::string &report);
+    /// Finds, off the user-interface thread, the notation hint for the question
+    /// the result answers, and shows it unless another command came meanwhile.
+    void ShowNotationHint();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
@@ -237,4 +255,8 @@ private:
     // Truth Table
     QWidget *TabSheet3 = nullptr;
     TTruthTablePage *TruthTablePage1 = nullptr;
+    // Notes
+    QLabel *FNotePanel = nullptr;
+    QLabel *FPreviousQuestion = nullptr; ///< over the result's diagram after a refused question
+    TSingleLinePaste *FPaste = nullptr;
 };

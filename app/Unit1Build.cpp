@@ -111,6 +111,7 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
                            static_cast<QWidget *>(Panel9), static_cast<QWidget *>(PPaintBoxChip1)})
         panel->installEventFilter(this);
     CreateKeyboard();
+    CreateNotes();
 
     FProgressTimer.setInterval(40);
     connect(&FProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
@@ -136,7 +137,8 @@ void TForm1::CreateMenu()
     File1->addSeparator();
     Exit1 = AddAction(File1, "E&xit", "Exit1");
 
-    MainMenu1->addAction(QStringLiteral("&Edit"))->setObjectName(QStringLiteral("Edit1"));
+    QMenu *Edit1 = Named(MainMenu1->addMenu(QStringLiteral("&Edit")), "Edit1");
+    Edit1->menuAction()->setObjectName(QStringLiteral("Edit1"));
     MainMenu1->addAction(QStringLiteral("&Display"))->setObjectName(QStringLiteral("Display1"));
 
     QMenu *Help1 = Named(MainMenu1->addMenu(QStringLiteral("&Help")), "Help1");

@@ -328,8 +328,9 @@ void TestForm1::mainMenu()
         "Export Function File (*.csv *.pla *.blif *.v)",
         "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
         "-", "Print", "Print Preview", "-", "Exit", "<",
-        "Edit", "Display",
-        "Help >", "About Logic Design", "<",
+        "Edit >", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "-", "Select All", "<",
+        "Display",
+        "Help >", "About Logic Design", "Expression Syntax", "<",
     };
     QCOMPARE(captions(FForm->menuBar()->actions()), expected);
 }
@@ -380,9 +381,12 @@ void TestForm1::controls_data()
     QTest::newRow("Button4") << "Button4" << "Minimal" << SansFamily << 12 << false << Blue << any
                              << QRect(95, 3, 79, 25) << "Minimal Q: the fewest terms, then the fewest literals";
     QTest::newRow("sbORs") << "sbORs" << "ORs" << SansFamily << 11 << true << Green << any << QRect(8, 6, 35, 22)
-                           << "";
+                           << "ORs: write a negated product of the result as a sum of single literals, "
+                              "!(!A*!B*C) becomes A+B+!C";
     QTest::newRow("sbNand") << "sbNand" << "NAND" << SansFamily << 11 << true << Red << any
-                            << QRect(50, 6, 35, 22) << "";
+                            << QRect(50, 6, 35, 22)
+                            << "NAND: gather the single literals of the result into one negated product "
+                               "(De Morgan), A+B+!C becomes !(!A*!B*C)";
     QTest::newRow("Button2") << "Button2" << "Add" << SansFamily << 12 << false << Blue << any
                              << QRect(10, 4, 47, 25) << "Add new bool expression into upper listbox.";
     QTest::newRow("Button3") << "Button3" << "Del" << SansFamily << 12 << false << Blue << any

@@ -32,6 +32,15 @@ TEST(CommandLine, RefusedExpressionPrintsTheShownTextAndFails)
                      "(engine/BoolOperate.cpp, line 720)\n");
 }
 
+TEST(CommandLine, ContradictionsAloneAreAlwaysFalse)
+{
+    const Outcome r = Karnova({"simplify"}, "A*!A\nA*!A+B*!B\nA*!A+B*!B+B\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "All_False, A*!A\nAll_False, A*!A\nB\n");
+    EXPECT_EQ(Karnova({"simplify", "--json", "B*!B+A*!A"}).out,
+              "{\"question\": \"B*!B+A*!A\", \"result\": \"All_False, B*!B\"}\n");
+}
+
 TEST(CommandLine, ReadsOneQuestionPerLine)
 {
     const Outcome r = Karnova({"simplify"}, "A*!B+A*B\r\nA+\n\nA+!A");

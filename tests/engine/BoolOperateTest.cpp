@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reductions, OtherExamples,
     ::testing::Values(Example{"a*b+a*!b", "A"}, Example{"A * B", "A*B"}, Example{"A*!B+A*B", "A"},
                       Example{"!A*!B*C+!A*B*C+A*B*C", "!A*C+B*C"}, Example{"A*!A+B", "B"},
-                      Example{"A*!A+B*!B", ""}, Example{"A*B+A*B*C*D", "A*B+A*B*C*D"},
+                      Example{"A*!A+B*!B", "All_False, A*!A"}, Example{"B*!B+A*!A*C", "All_False, B*!B"},
+                      Example{"A*!A+B*!B+C", "C"}, Example{"A*!A+B*!B+A+!A", "All_True, +X+!X"}, Example{"A*B+A*B*C*D", "A*B+A*B*C*D"},
                       Example{"!A*B+!B+A+!A*C", "All_True, !B+C+X+!X"}, Example{"A*B+!B+!A*C", "A+!B+!A*C"},
                       Example{"A+A+A", "A"}, Example{"x1*X1", "X1"}, Example{"!A(B)", "!A*B"}));
 
@@ -337,7 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{{Term({1, -1, -1}), Term({-1, 1, -1})}, 1, "!(A+B)"},
         FormatCase{{Term({1, -1, -1}), Term({-1, 1, -1})}, 3, "All_False, A+B"},
         // a lone contradiction in an always-true table prints nothing
-        FormatCase{{Term({-2, -1, -1}, 3)}, 2, "All_True, +X+!X"}));
+        FormatCase{{Term({-2, -1, -1}, 3)}, 2, "All_True, +X+!X"},
+        // contradictions alone are always false, written on the first variable
+        FormatCase{{Term({-2, -1, -1}, 3), Term({-1, -2, -1}, 3)}, 0, "All_False, A*!A"},
+        FormatCase{{Term({-1, -2, 1}, 3), Term({-1, -1, -2}, 3)}, 0, "All_False, A*!A"},
+        FormatCase{{Term({-2, -1, -1}, 3), Term({-1, -2, -1}, 3)}, 2, "All_True, +X+!X"}));
 
 TEST(FormatterEdge, NoVariablesGiveTheEmptyText)
 {

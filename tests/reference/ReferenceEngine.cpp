@@ -354,6 +354,16 @@ void RefFormatTable(const OrTable &source, const SignalArray &signals, std::stri
             output += "+" + termText;
     }
 
+    /* a sum of contradictions alone is as false as a lone one, and is
+       written as a lone one on the first variable */
+    if (output.empty() && table.State == 0 && !table.Terms.empty() &&
+        std::all_of(table.Terms.begin(), table.Terms.end(),
+                    [](const AndArray &term) { return term.Kind == KindContradiction; })) {
+        const std::string &name = signals.front().Name;
+        output = "All_False, " + name + "*!" + name;
+        return;
+    }
+
     switch (table.State) {
     case 1:
         output = "!(" + output + ")";
