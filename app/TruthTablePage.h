@@ -63,7 +63,13 @@ public:
     // Commands
     void ImportFunctionClick();
     void ExportFunctionClick();
+    /// \brief Writes the minimised cover (each output's own minimal sum) as
+    /// a function file: a PLA of the products rather than the table's rows.
+    void ExportCoverClick();
     void UseClick();
+    /// \brief Puts the text of \p edit, the form \p name, into the question
+    /// field; says so instead when the engine cannot read it as a question.
+    void UseForm(const QLineEdit *edit, const QString &name);
     void QuestionSwitchClick();
     void DesignSwitchClick();
     /// \brief Cycles output \p output of table row \p row: 0, 1, X, 0, ...
@@ -106,7 +112,11 @@ private:
                        const std::shared_ptr<std::string> &failure);
     void ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution);
     void ShowForms();
+    /// Terms, literals and how sure, of the shown output's own cover.
+    void ShowStatus();
     void CancelWorkers();
+    /// Asks where, then writes \p function; the file's extension chooses the format.
+    void WriteFunction(const Minimal::Function &function, const QString &initialName);
 
     TDialogs &FDialogs;
     std::function<std::string()> FQuestion;
@@ -135,6 +145,7 @@ private:
     QLineEdit *edNand = nullptr;
     QLineEdit *edNor = nullptr;
     QPushButton *btUse = nullptr;
+    std::vector<QPushButton *> FUseButtons; ///< SOP (btUse), POS, NAND, NOR
     QListWidget *lbxTerms = nullptr;
     QLabel *lbMessage = nullptr;
     QTableView *tvTable = nullptr;
