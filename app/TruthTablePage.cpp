@@ -1,6 +1,7 @@
 #include "TruthTablePage.h"
 
 #include "Dialogs.h"
+#include "ElidedLabel.h"
 #include "KarnaughMap.h"
 #include "Looks.h"
 #include "TruthTableModel.h"
@@ -111,7 +112,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     FSwitch->addButton(rbQuestion);
     FSwitch->addButton(rbDesign);
     rbQuestion->setChecked(true);
-    lbSource = new QLabel(this);
+    lbSource = new TElidedLabel(this);
     lbSource->setObjectName(QStringLiteral("lbSource"));
     lbSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceRow->addWidget(rbQuestion);
@@ -213,7 +214,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     lbMapMessage->setWordWrap(true);
     lbMapMessage->setFont(SansFont(13, true));
     FMapLayout->addWidget(lbMapMessage);
-    FMapLayout->addStretch(1);
+    FMapLayout->addStretch(0); // takes the room only while no map is shown
     saMaps->setWidget(FMapHolder);
     rightColumn->addWidget(saMaps, 1);
     splitter->addWidget(tvTable);
@@ -367,7 +368,8 @@ void TTruthTablePage::Rebuild()
                 map->setObjectName(QStringLiteral("KarnaughMap%1").arg(k));
                 map->SetFunction(&FTable, k);
                 map->setMinimumSize(map->sizeHint());
-                FMapLayout->insertWidget(int(k), map);
+                FMapLayout->insertWidget(int(k), map, 1); // the maps share the room the message leaves
+
                 connect(map, &TKarnaughMap::CellClicked, this,
                         [this, k](std::size_t row) { TopLevel::Guard([&] { CellClick(row, k); }); });
                 FMaps.push_back(map);

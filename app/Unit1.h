@@ -153,6 +153,8 @@ private:
     /// Ends the wait for the window's first size: the user has begun to work.
     void EndHomeWait();
     void CreateTruthTablePage();
+    /// Least sizes that keep the grids and maps readable on a small screen.
+    void FitSmallScreens();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;
