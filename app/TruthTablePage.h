@@ -26,6 +26,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -74,6 +75,10 @@ public:
     void DesignSwitchClick();
     /// \brief Cycles output \p output of table row \p row: 0, 1, X, 0, ...
     void CellClick(std::size_t row, std::size_t output);
+    /// \brief Draws the page for print on \p device: the source, the forms,
+    /// the table's rows that fit and the maps; throws std::runtime_error
+    /// when the device cannot be painted on.
+    void PrintTo(QPaintDevice &device) const;
     /// \brief Highlights term \p term of the shown output's cover (-1: none).
     void HighlightTerm(int term);
 

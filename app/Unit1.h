@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
+class QPrinter;
 class QPushButton;
 class QShortcut;
 class QSpinBox;
@@ -145,6 +146,8 @@ private:
     void ShowDesignLevels();
     /// The diagram the export and print commands take: the current page's, else the other one.
     TPPaintBoxDiagram *ExportedDiagram() const;
+    /// What Print prints for the page in view; empty when there is nothing.
+    std::function<void(QPrinter &)> PrintJob() const;
     /// A file name to save under with \p suffix, asked through the dialogs; empty when cancelled.
     QString AskSaveName(const QString &filter, const QString &suffix);
     /// Saves the exported diagram with \p save under a name asked for; a message when there is none.

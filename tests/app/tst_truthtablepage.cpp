@@ -4,6 +4,7 @@
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "../truthtable/FunctionSupport.h"
+#include "PrintToPdf.h"
 #include "ScriptedDialogs.h"
 
 #include <Exchange.h>
@@ -15,6 +16,8 @@
 #include <gui.h>
 
 #include <QAction>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +69,7 @@ private slots:
     void constantFunctionsCountAsTheCommandLine_data();
     void constantFunctionsCountAsTheCommandLine();
     void exportCoverWritesTheMinimisedProducts();
+    void printPrintsThePageInView();
 
 private:
     void CreateForm();
@@ -508,6 +512,41 @@ void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
     QCOMPARE(TruthTable::Table::FromFunction(
                  Exchange::ReadFile(Path(QStringLiteral("rows.pla")).toStdString(), Exchange::Format::Pla)),
              *shown);
+}
+
+void TestTruthTablePage::printPrintsThePageInView()
+{
+    ShowPage(QStringLiteral("A*B+!C*D"));
+    /* the page drawn for print: the forms' text, the table and the maps with their loops */
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    FPage->PrintTo(paper);
+    const auto count = [&](const QRect &area, auto wanted) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += wanted(paper.pixelColor(x, y));
+        return found;
+    };
+    const auto dark = [](const QColor &c) { return c.lightness() < 80; };
+    QVERIFY(count(QRect(0, 0, 850, 80), dark) > 100);     // the source and the forms
+    QVERIFY(count(QRect(0, 120, 200, 400), dark) > 200);  // the table's rows of 0 and 1
+    const QColor loop = TKarnaughMap::LoopColor(0);
+    const auto loopColour = [&](const QColor &c) {
+        return std::abs(c.red() - loop.red()) < 12 && std::abs(c.green() - loop.green()) < 12 &&
+               std::abs(c.blue() - loop.blue()) < 12;
+    };
+    QVERIFY(count(QRect(250, 100, 600, 1000), loopColour) > 20); // a map with its first loop
+
+    /* Print on the Truth Table page goes through the print dialog into a PDF file */
+    const QString pdf = Path(QStringLiteral("page.pdf"));
+    FDialogs.OnExecute = PrintToPdf(pdf);
+    Find<QAction>("Print1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("execute")), QStringList{QStringLiteral("PrintDialog1")});
+    QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty()); // no "no logic diagram" here
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 2000);
 }
 
 QTEST_MAIN(TestTruthTablePage)
