@@ -8,6 +8,8 @@
 #include <KarnaughMap.h>
 #include <TruthTablePage.h>
 
+#include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -48,6 +50,7 @@ private slots:
     void longQuestionsKeepTheWindowOnScreen_data();
     void longQuestionsKeepTheWindowOnScreen();
     void userTextElidesWithItsToolTip();
+    void longNamesInAFileKeepTheWindowOnScreen();
     void everyPageFitsASmallScreen();
     void mapsGrowWithTheirSpace();
 };
@@ -104,6 +107,32 @@ void TestLayout::userTextElidesWithItsToolTip()
     QTRY_VERIFY(!QToolTip::isVisible());
     QCoreApplication::sendEvent(source, &help);
     QVERIFY(!QToolTip::isVisible());
+}
+
+void TestLayout::longNamesInAFileKeepTheWindowOnScreen()
+{
+    CreateForm(QSize(800, 600));
+    const QString output = QStringLiteral("OUTPUT").repeated(40);
+    const QString input = QStringLiteral("INPUT").repeated(40);
+    const QString path = FDir->filePath(QStringLiteral("long.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("%1,B,|,%2\n0,0,|,0\n0,1,|,1\n1,0,|,1\n1,1,|,0\n").arg(input, output).toUtf8());
+    file.close();
+    FDialogs.FileNames = {path};
+    Find<QAction>("ImportFunction1")->trigger();
+    auto *page = Find<TTruthTablePage>("TruthTablePage");
+    QTRY_VERIFY(!page->Solving());
+    QVERIFY(page->Table());
+    QCOMPARE(QString::fromStdString(page->Table()->OutputNames()[0]), output);
+    auto *pages = Find<QTabWidget>("PageControl1");
+    for (int index = 0; index < pages->count(); ++index) {
+        pages->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        QVERIFY2(FForm->minimumSizeHint().width() <= 800,
+                 qPrintable(QStringLiteral("%1: %2").arg(pages->tabText(index)).arg(FForm->minimumSizeHint().width())));
+        QVERIFY(FForm->width() <= 800);
+    }
 }
 
 void TestLayout::everyPageFitsASmallScreen()
