@@ -16,7 +16,9 @@
 #include <gui.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
@@ -547,6 +549,24 @@ void TestTruthTablePage::printPrintsThePageInView()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 2000);
+
+    /* Print Preview draws the same page: its request to paint, answered into a PDF file */
+    FDialogs.Reset();
+    const QString preview = Path(QStringLiteral("preview.pdf"));
+    FDialogs.OnExecute = [&](QDialog &dialog) {
+        auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        if (!previewDialog)
+            return int(QDialog::Rejected);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(preview);
+        emit previewDialog->paintRequested(&printer);
+        return int(QDialog::Rejected);
+    };
+    Find<QAction>("PrintPreview1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("execute")), QStringList{QStringLiteral("PrintPreviewDialog1")});
+    QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty());
+    QVERIFY(QFileInfo(preview).size() > 2000);
 }
 
 QTEST_MAIN(TestTruthTablePage)
