@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,24 +64,38 @@ QColor TKarnaughMap::LoopColor(int term)
     return LoopColors[std::size_t(term) % LoopColors.size()];
 }
 
+int TKarnaughMap::Cell() const
+{
+    if (!FTable)
+        return CellSize;
+    /* the largest square cells that fit, never below CellSize nor above MaxCellSize */
+    const int maps = int(FLayout.maps);
+    const int across = (width() - Left - Margin - (maps - 1) * MapGap) / std::max(1, maps * int(FLayout.cols));
+    const int down = (height() - Top - Margin) / std::max(1, int(FLayout.rows));
+    return std::clamp(std::min(across, down), CellSize, MaxCellSize);
+}
+
 QRect TKarnaughMap::MapRect(std::size_t map) const
 {
-    const int width = int(FLayout.cols) * CellSize;
-    return QRect(Left + int(map) * (width + MapGap), Top, width, int(FLayout.rows) * CellSize);
+    const int cell = Cell();
+    const int width = int(FLayout.cols) * cell;
+    return QRect(Left + int(map) * (width + MapGap), Top, width, int(FLayout.rows) * cell);
 }
 
 QRect TKarnaughMap::CellRect(const Karnaugh::Cell &cell) const
 {
     const QRect map = MapRect(cell.map);
-    return QRect(map.left() + int(cell.col) * CellSize, map.top() + int(cell.row) * CellSize, CellSize, CellSize);
+    const int size = Cell();
+    return QRect(map.left() + int(cell.col) * size, map.top() + int(cell.row) * size, size, size);
 }
 
 QSize TKarnaughMap::sizeHint() const
 {
     if (!FTable)
         return QSize(200, 40);
-    const QRect last = MapRect(FLayout.maps - 1);
-    return QSize(last.right() + 16, last.bottom() + 16);
+    const int width = int(FLayout.cols) * CellSize;
+    const int maps = int(FLayout.maps);
+    return QSize(Left + maps * width + (maps - 1) * MapGap + Margin, Top + int(FLayout.rows) * CellSize + Margin);
 }
 
 QString TKarnaughMap::Names(std::size_t first, std::size_t count) const
@@ -99,7 +114,7 @@ void TKarnaughMap::PaintLoop(QPainter &painter, int term, const Karnaugh::LoopRe
     const QRect last = CellRect({loop.map, loop.row + loop.rows - 1, loop.col + loop.cols - 1});
     QRect r = QRect(first.topLeft(), last.bottomRight()).adjusted(inset, inset, -inset, -inset);
     /* an open side runs past the map's edge, where the clip cuts it off */
-    const int past = CellSize / 2;
+    const int past = Cell() / 2;
     if (loop.openTop)
         r.setTop(r.top() - past);
     if (loop.openBottom)
@@ -126,7 +141,7 @@ void TKarnaughMap::paintEvent(QPaintEvent *)
     if (!FTable)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics metrics(font());
+    const int size = Cell();
     const std::size_t rowFirst = FLayout.mapInputs;
     const std::size_t colFirst = FLayout.mapInputs + FLayout.rowInputs;
 
@@ -154,15 +169,18 @@ void TKarnaughMap::paintEvent(QPaintEvent *)
         painter.setPen(Qt::black);
         for (std::size_t c = 0; c < FLayout.cols; ++c) {
             const QRect cell = CellRect({m, 0, c});
-            painter.drawText(QRect(cell.left(), map.top() - 18, CellSize, 16), Qt::AlignCenter,
+            painter.drawText(QRect(cell.left(), map.top() - 18, size, 16), Qt::AlignCenter,
                              QString::fromStdString(Karnaugh::AxisLabel(FLayout.colInputs, c)));
         }
         for (std::size_t r = 0; r < FLayout.rows && FLayout.rowInputs; ++r) {
             const QRect cell = CellRect({m, r, 0});
-            painter.drawText(QRect(map.left() - 30, cell.top(), 26, CellSize), Qt::AlignRight | Qt::AlignVCenter,
+            painter.drawText(QRect(map.left() - 30, cell.top(), 26, size), Qt::AlignRight | Qt::AlignVCenter,
                              QString::fromStdString(Karnaugh::AxisLabel(FLayout.rowInputs, r)));
         }
-        /* cells */
+        /* cells, their values growing with them */
+        QFont values = font();
+        values.setPixelSize(std::max(QFontInfo(font()).pixelSize(), size * 2 / 5));
+        painter.setFont(values);
         for (std::size_t r = 0; r < FLayout.rows; ++r) {
             for (std::size_t c = 0; c < FLayout.cols; ++c) {
                 const QRect cell = CellRect({m, r, c});
@@ -176,6 +194,7 @@ void TKarnaughMap::paintEvent(QPaintEvent *)
                 painter.drawText(cell, Qt::AlignCenter, QString(QChar(TruthTable::ValueChar(v))));
             }
         }
+        painter.setFont(font());
         painter.setPen(QPen(Qt::black, 2));
         painter.drawRect(map);
     }
@@ -201,8 +220,8 @@ void TKarnaughMap::mousePressEvent(QMouseEvent *event)
         const QRect map = MapRect(m);
         if (!map.contains(p))
             continue;
-        const std::size_t col = std::size_t((p.x() - map.left()) / CellSize);
-        const std::size_t row = std::size_t((p.y() - map.top()) / CellSize);
+        const std::size_t col = std::size_t((p.x() - map.left()) / Cell());
+        const std::size_t row = std::size_t((p.y() - map.top()) / Cell());
         if (row < FLayout.rows && col < FLayout.cols)
             emit CellClicked(Karnaugh::RowOfCell(FLayout, {m, row, col}));
         return;

@@ -5,7 +5,10 @@
 // across the map's edge. A click on a cell asks for its value to change.
 //
 // Pixels: x grows to the right, y downwards; map m starts at
-// Left + m * (cols * CellSize + MapGap), its first row at Top.
+// Left + m * (cols * cell + MapGap), its first row at Top. The cells are
+// squares of `cell` pixels: the largest that fit the control, from
+// CellSize (its size hint) up to MaxCellSize, so the maps grow with the
+// room they are given.
 #pragma once
 
 #include <Karnaugh.h>
@@ -41,6 +44,8 @@ public:
     QSize sizeHint() const override;
 
     static constexpr int CellSize = 38;
+    static constexpr int MaxCellSize = 110;
+    static constexpr int Margin = 16;
     static constexpr int MapGap = 26;
     static constexpr int Left = 58;
     static constexpr int Top = 52;
@@ -53,6 +58,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    /// The side of a cell at the control's present size.
+    int Cell() const;
     QRect MapRect(std::size_t map) const;
     QString Names(std::size_t first, std::size_t count) const;
     void PaintLoop(QPainter &painter, int term, const Karnaugh::LoopRect &loop) const;

@@ -1,6 +1,7 @@
 #include "TruthTablePage.h"
 
 #include "Dialogs.h"
+#include "ElidedLabel.h"
 #include "KarnaughMap.h"
 #include "Looks.h"
 #include "TruthTableModel.h"
@@ -65,6 +66,23 @@ QString TermText(const std::vector<std::string> &names, const std::string &input
     return text.empty() ? QStringLiteral("1") : QString::fromStdString(text);
 }
 
+/// Whether the engine reads \p text as a question.
+bool ReadsAsQuestion(const std::string &text)
+{
+    try {
+        Minimal::FunctionFromQuestion(text);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+/// "1 term", "3 terms": as the command line's summary counts them.
+QString Count(std::size_t count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(count == 1 ? one : many));
+}
+
 QLineEdit *MakeResult(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
@@ -96,7 +114,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     FSwitch->addButton(rbQuestion);
     FSwitch->addButton(rbDesign);
     rbQuestion->setChecked(true);
-    lbSource = new QLabel(this);
+    lbSource = new TElidedLabel(this);
     lbSource->setObjectName(QStringLiteral("lbSource"));
     lbSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceRow->addWidget(rbQuestion);
@@ -114,29 +132,41 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     edPos = MakeResult(this, "edPos");
     edNand = MakeResult(this, "edNand");
     edNor = MakeResult(this, "edNor");
-    const std::pair<const char *, QLineEdit *> rows[] = {{"SOP", edSop}, {"POS", edPos}, {"NAND", edNand}, {"NOR", edNor}};
+    const struct {
+        const char *label, *button, *what;
+        QLineEdit *edit;
+    } rows[] = {{"SOP", "btUse", "sum of products", edSop},
+                {"POS", "btUsePos", "product of sums", edPos},
+                {"NAND", "btUseNand", "NAND-NAND form", edNand},
+                {"NOR", "btUseNor", "NOR-NOR form", edNor}};
     int r = 0;
-    for (const auto &[label, edit] : rows) {
-        auto *l = new QLabel(QString::fromLatin1(label), this);
+    for (const auto &row : rows) {
+        auto *l = new QLabel(QString::fromLatin1(row.label), this);
         l->setFont(SansFont(12, true));
         forms->addWidget(l, r, 0);
-        forms->addWidget(edit, r, 1);
+        forms->addWidget(row.edit, r, 1);
+        auto *use = new QPushButton(QStringLiteral("Use"), this);
+        use->setObjectName(QString::fromLatin1(row.button));
+        use->setToolTip(QStringLiteral("Put the %1 into the question field").arg(QString::fromLatin1(row.what)));
+        use->setEnabled(false);
+        forms->addWidget(use, r, 2);
+        FUseButtons.push_back(use);
+        QLineEdit *edit = row.edit;
+        const QString label = QString::fromLatin1(row.label);
+        connect(use, &QPushButton::clicked, this, [this, edit, label] { UseForm(edit, label); });
         ++r;
     }
+    btUse = FUseButtons.front();
     cbOutput = new QComboBox(this);
     cbOutput->setObjectName(QStringLiteral("cbOutput"));
-    btUse = new QPushButton(QStringLiteral("Use"), this);
-    btUse->setObjectName(QStringLiteral("btUse"));
-    btUse->setToolTip(QStringLiteral("Put the sum of products into the question field"));
-    btUse->setEnabled(false);
     lbStatus = new QLabel(this);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     auto *outputRow = new QHBoxLayout;
     outputRow->addWidget(new QLabel(QStringLiteral("Output:"), this));
     outputRow->addWidget(cbOutput);
-    outputRow->addWidget(btUse);
-    forms->addLayout(outputRow, 0, 2);
-    forms->addWidget(lbStatus, 1, 2, 3, 1, Qt::AlignTop);
+    outputRow->addStretch(1);
+    forms->addLayout(outputRow, 0, 3);
+    forms->addWidget(lbStatus, 1, 3, 3, 1, Qt::AlignTop);
     forms->setColumnStretch(1, 1);
     column->addLayout(forms);
 
@@ -187,7 +217,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     lbMapMessage->setWordWrap(true);
     lbMapMessage->setFont(SansFont(13, true));
     FMapLayout->addWidget(lbMapMessage);
-    FMapLayout->addStretch(1);
+    FMapLayout->addStretch(0); // takes the room only while no map is shown
     saMaps->setWidget(FMapHolder);
     rightColumn->addWidget(saMaps, 1);
     splitter->addWidget(tvTable);
@@ -197,7 +227,6 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
 
     connect(rbQuestion, &QRadioButton::clicked, this, &TTruthTablePage::QuestionSwitchClick);
     connect(rbDesign, &QRadioButton::clicked, this, &TTruthTablePage::DesignSwitchClick);
-    connect(btUse, &QPushButton::clicked, this, &TTruthTablePage::UseClick);
     connect(cbOutput, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int) { TopLevel::Guard([&] { ShowForms(); }); });
     connect(tvTable, &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -342,7 +371,8 @@ void TTruthTablePage::Rebuild()
                 map->setObjectName(QStringLiteral("KarnaughMap%1").arg(k));
                 map->SetFunction(&FTable, k);
                 map->setMinimumSize(map->sizeHint());
-                FMapLayout->insertWidget(int(k), map);
+                FMapLayout->insertWidget(int(k), map, 1); // the maps share the room the message leaves
+
                 connect(map, &TKarnaughMap::CellClicked, this,
                         [this, k](std::size_t row) { TopLevel::Guard([&] { CellClick(row, k); }); });
                 FMaps.push_back(map);
@@ -458,7 +488,7 @@ void TTruthTablePage::SolutionReady(unsigned generation, const std::shared_ptr<T
         if (!failure) { // the heuristic cover, while the proof goes on
             ApplySolution(result);
             FSolving = true;
-            lbStatus->setText(lbStatus->text() + QStringLiteral("; looking for a proven minimum..."));
+            ShowStatus();
             return;
         }
         if (!failure->empty()) {
@@ -477,13 +507,6 @@ void TTruthTablePage::ApplySolution(const std::shared_ptr<TruthTable::Solution> 
     FSolving = false;
     for (std::size_t k = 0; k < FMaps.size(); ++k)
         FMaps[k]->SetLoops(TermsOf(k));
-    const Minimal::Result &sop = solution->sop;
-    QString status = QStringLiteral("%1 terms, %2 literals").arg(sop.terms).arg(sop.literals);
-    if (sop.proven)
-        status += QStringLiteral(", proven minimal");
-    else if (sop.timedOut)
-        status += QStringLiteral(", best found in %1 s").arg(SolveSeconds);
-    lbStatus->setText(status);
     ShowForms();
     emit Solved();
 }
@@ -526,7 +549,10 @@ void TTruthTablePage::ShowForms()
     edNor->setText(QString::fromStdString(forms.nor));
     for (QLineEdit *edit : {edSop, edPos, edNand, edNor})
         edit->setCursorPosition(0);
-    btUse->setEnabled(!forms.sop.empty() && bool(FUse));
+    for (QPushButton *use : FUseButtons)
+        use->setEnabled(!forms.sop.empty() && bool(FUse));
+    if (FSolution)
+        ShowStatus();
     lbxTerms->clear();
     if (FHasTable) {
         const std::vector<std::string> terms = TermsOf(ShownOutput());
@@ -563,12 +589,42 @@ bool TTruthTablePage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TTruthTablePage::ShowStatus()
+{
+    const std::size_t output = ShownOutput();
+    if (!FSolution || output >= FSolution->sopOf.size())
+        return;
+    /* the shown output's own cover: a constant counts as the command line counts it */
+    const Minimal::Result &sop = FSolution->sopOf[output];
+    QString status = Count(sop.terms, "term", "terms") + QStringLiteral(", ") + Count(sop.literals, "literal", "literals");
+    if (sop.proven && FSolution->complementOf[output].proven)
+        status += QStringLiteral(", proven minimal");
+    else if (sop.timedOut || FSolution->complementOf[output].timedOut)
+        status += QStringLiteral(", best found in %1 s").arg(SolveSeconds);
+    if (FSolving)
+        status += QStringLiteral("; looking for a proven minimum...");
+    lbStatus->setText(status);
+}
+
 void TTruthTablePage::UseClick()
 {
+    UseForm(edSop, QStringLiteral("SOP"));
+}
+
+void TTruthTablePage::UseForm(const QLineEdit *edit, const QString &name)
+{
     TopLevel::Guard([&] {
-        const TruthTable::Forms forms = FormsOf(ShownOutput());
-        if (FUse && !forms.sop.empty())
-            FUse(forms.sop);
+        const std::string text = edit->text().toStdString();
+        if (!FUse || text.empty())
+            return;
+        if (!ReadsAsQuestion(text)) {
+            FDialogs.Message(this, QStringLiteral("The %1 form cannot be read as a question (a question is a sum of "
+                                                  "products, with at most one negated product, last); it was not "
+                                                  "put into the question field.")
+                                       .arg(name));
+            return;
+        }
+        FUse(text);
     });
 }
 
@@ -606,20 +662,42 @@ void TTruthTablePage::ExportFunctionClick()
             FDialogs.Message(this, QStringLiteral("There is no function to export."));
             return;
         }
-        const QString path = FDialogs.SaveFileName(this, QString::fromLatin1(FileFilter), QStringLiteral("function.csv"));
-        if (path.isEmpty())
-            return;
-        Exchange::Format format;
-        if (!Exchange::FormatOfPath(path.toStdString(), format)) {
-            FDialogs.Message(this, QStringLiteral("%1: give the file the extension .csv, .pla, .blif or .v").arg(path));
-            return;
-        }
-        if (QFileInfo::exists(path) && !FDialogs.Confirm(this, QString::fromLatin1(OverwriteQuestion)))
-            return;
-        try {
-            Exchange::WriteFile(path.toStdString(), format, function);
-        } catch (const Exchange::Error &e) {
-            FDialogs.Message(this, QString::fromStdString(e.what()));
-        }
+        WriteFunction(function, QStringLiteral("function.csv"));
     });
+}
+
+void TTruthTablePage::ExportCoverClick()
+{
+    TopLevel::Guard([&] {
+        if (!FHasTable || !FSolution || FSolving) {
+            FDialogs.Message(this, FHasTable ? QStringLiteral("The minimised cover is not ready yet.")
+                                             : QStringLiteral("There is no function to export."));
+            return;
+        }
+        /* the cover's products as the on-set: every output its own minimal sum */
+        Minimal::Function cover;
+        cover.inputNames = FTable.InputNames();
+        cover.outputNames = FTable.OutputNames();
+        cover.onSet = FSolution->sop.cover;
+        WriteFunction(cover, QStringLiteral("cover.pla"));
+    });
+}
+
+void TTruthTablePage::WriteFunction(const Minimal::Function &function, const QString &initialName)
+{
+    const QString path = FDialogs.SaveFileName(this, QString::fromLatin1(FileFilter), initialName);
+    if (path.isEmpty())
+        return;
+    Exchange::Format format;
+    if (!Exchange::FormatOfPath(path.toStdString(), format)) {
+        FDialogs.Message(this, QStringLiteral("%1: give the file the extension .csv, .pla, .blif or .v").arg(path));
+        return;
+    }
+    if (QFileInfo::exists(path) && !FDialogs.Confirm(this, QString::fromLatin1(OverwriteQuestion)))
+        return;
+    try {
+        Exchange::WriteFile(path.toStdString(), format, function);
+    } catch (const Exchange::Error &e) {
+        FDialogs.Message(this, QString::fromStdString(e.what()));
+    }
 }

@@ -27,6 +27,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -65,11 +66,21 @@ public:
     // Commands
     void ImportFunctionClick();
     void ExportFunctionClick();
+    /// \brief Writes the minimised cover (each output's own minimal sum) as
+    /// a function file: a PLA of the products rather than the table's rows.
+    void ExportCoverClick();
     void UseClick();
+    /// \brief Puts the text of \p edit, the form \p name, into the question
+    /// field; says so instead when the engine cannot read it as a question.
+    void UseForm(const QLineEdit *edit, const QString &name);
     void QuestionSwitchClick();
     void DesignSwitchClick();
     /// \brief Cycles output \p output of table row \p row: 0, 1, X, 0, ...
     void CellClick(std::size_t row, std::size_t output);
+    /// \brief Draws the page for print on \p device: the source, the forms,
+    /// the table's rows that fit and the maps; throws std::runtime_error
+    /// when the device cannot be painted on.
+    void PrintTo(QPaintDevice &device) const;
     /// \brief Highlights term \p term of the shown output's cover (-1: none).
     void HighlightTerm(int term);
     /// \brief The cell edits of the shown function, for Undo and Redo; cleared
@@ -121,7 +132,11 @@ private:
                        const std::shared_ptr<std::string> &failure);
     void ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution);
     void ShowForms();
+    /// Terms, literals and how sure, of the shown output's own cover.
+    void ShowStatus();
     void CancelWorkers();
+    /// Asks where, then writes \p function; the file's extension chooses the format.
+    void WriteFunction(const Minimal::Function &function, const QString &initialName);
 
     TDialogs &FDialogs;
     std::function<std::string()> FQuestion;
@@ -155,6 +170,7 @@ private:
     QLineEdit *edNand = nullptr;
     QLineEdit *edNor = nullptr;
     QPushButton *btUse = nullptr;
+    std::vector<QPushButton *> FUseButtons; ///< SOP (btUse), POS, NAND, NOR
     QListWidget *lbxTerms = nullptr;
     QLabel *lbMessage = nullptr;
     QTableView *tvTable = nullptr;

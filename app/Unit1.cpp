@@ -430,6 +430,7 @@ void TForm1::Button5Click()
             ++FJob;
             if (edBoolSource->text() != FQuestionBefore)
                 edBoolSource->setText(FQuestionBefore);
+            StatusBarProgress1->SetPanelText(1, QStringLiteral("Simplify cancelled"));
             SetBusy(false);
         }
         // Minimal stops soon and hands over its best cover; NAND and ORs
@@ -453,6 +454,10 @@ void TForm1::StartCommand(TCommand command, TJob job)
     FControl = std::make_shared<Commands::Control>();
     const int number = ++FJob;
     SetBusy(true);
+    /* the panels speak of the command now running, not of the last result */
+    static const char *const Names[] = {"Simplify", "Minimal", "NAND", "ORs"};
+    StatusBarProgress1->SetPanelText(1, QStringLiteral("%1 running...").arg(QString::fromLatin1(Names[int(command)])));
+    StatusBarProgress1->SetPanelText(2, QString());
 
     FEngine.Run([this, number, control = FControl, job = std::move(job)] {
         const Commands::Outcome outcome = job(*control);

@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
+class QPrinter;
 class QPushButton;
 class QShortcut;
 class QSpinBox;
@@ -155,6 +156,8 @@ private:
     void ShowDesignLevels();
     /// The diagram the export and print commands take: the current page's, else the other one.
     TPPaintBoxDiagram *ExportedDiagram() const;
+    /// What Print prints for the page in view; empty when there is nothing.
+    std::function<void(QPrinter &)> PrintJob() const;
     /// A file name to save under with \p suffix, asked through the dialogs; empty when cancelled.
     QString AskSaveName(const QString &filter, const QString &suffix);
     /// Saves the exported diagram with \p save under a name asked for; a message when there is none.
@@ -171,6 +174,8 @@ private:
     /// Finds, off the user-interface thread, the notation hint for the question
     /// the result answers, and shows it unless another command came meanwhile.
     void ShowNotationHint();
+    /// Least sizes that keep the grids and maps readable on a small screen.
+    void FitSmallScreens();
     void SetListItems(const std::vector<QByteArray> &items);
     void AppendListItem(const QByteArray &bytes);
     QByteArray ListItem(int index) const;

@@ -92,6 +92,7 @@ TForm1::TForm1(TDialogs &dialogs, const QString &templateFolder, QWidget *parent
     CreateSimplifyPage();
     CreateLogicDesignPage();
     CreateTruthTablePage();
+    FitSmallScreens();
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->tabBar()->setTabTextColor(i, clBlue);
     PageControl1->setCurrentWidget(TabSheet2);

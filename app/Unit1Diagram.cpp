@@ -361,28 +361,39 @@ void TForm1::SaveDiagram(const QString &filter, const QString &suffix,
 void TForm1::Print1Click()
 {
     TopLevel::Guard([&] {
-        const TPPaintBoxDiagram *diagram = ExportedDiagram();
-        if (!diagram)
+        const std::function<void(QPrinter &)> job = PrintJob();
+        if (!job)
             return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintDialog1"));
         if (FDialogs.Execute(dialog) == QDialog::Accepted)
-            PrintDiagram(*diagram, printer);
+            job(printer);
     });
 }
 
 void TForm1::PrintPreview1Click()
 {
     TopLevel::Guard([&] {
-        const TPPaintBoxDiagram *diagram = ExportedDiagram();
-        if (!diagram)
+        const std::function<void(QPrinter &)> job = PrintJob();
+        if (!job)
             return FDialogs.Message(this, QString::fromLatin1(NoDiagram));
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                [diagram](QPrinter *target) { TopLevel::Guard([&] { PrintDiagram(*diagram, *target); }); });
+                [job](QPrinter *target) { TopLevel::Guard([&] { job(*target); }); });
         FDialogs.Execute(dialog);
     });
+}
+
+std::function<void(QPrinter &)> TForm1::PrintJob() const
+{
+    /* the page in view: the Truth Table page prints itself, the others their diagram */
+    if (PageControl1->currentWidget() == TabSheet3)
+        return [page = TruthTablePage1](QPrinter &printer) { page->PrintTo(printer); };
+    const TPPaintBoxDiagram *diagram = ExportedDiagram();
+    if (!diagram)
+        return {};
+    return [diagram](QPrinter &printer) { PrintDiagram(*diagram, printer); };
 }

@@ -51,5 +51,11 @@ void TForm1::CreateTruthTablePage()
             PageControl1->setCurrentWidget(TabSheet3);
             TruthTablePage1->ExportFunctionClick();
         });
+        QAction *exportCover = save->addAction(QStringLiteral("Export &Minimised Cover (*.pla *.blif *.v *.csv)"));
+        exportCover->setObjectName(QStringLiteral("ExportCover1"));
+        connect(exportCover, &QAction::triggered, this, [this] {
+            PageControl1->setCurrentWidget(TabSheet3);
+            TruthTablePage1->ExportCoverClick();
+        });
     }
 }

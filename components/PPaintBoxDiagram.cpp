@@ -274,6 +274,12 @@ void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
     FInputLevels.assign(FCover.inputNames.size(), false);
     Evaluate();
 
+    FitHome();
+    FUserMoved = false;
+}
+
+void TPPaintBoxDiagram::FitHome()
+{
     /* home: the circuit, then room for the names, which keep their size in pixels */
     TViewState &view = View();
     const Rect &b = FLayout.bounds;
@@ -298,6 +304,7 @@ void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
     const int32_t bottom = FLayout.matrix ? world(outputLines * metrics.height() + 12) : 0;
     view.HomeRect = TWorldRect{b.x1 - side, b.y1 - bottom, b.x2 + right, b.y2 + top};
     ZoomHome();
+    FHomeScale = view.ViewScale;
 }
 
 void TPPaintBoxDiagram::Clear()
@@ -480,13 +487,19 @@ void TPPaintBoxDiagram::SavePng(const QString &path) const
 
 void TPPaintBoxDiagram::mousePressEvent(QMouseEvent *event)
 {
+    if (StartPan(event))
+        return;
     FPressedInput = event->button() == Qt::LeftButton ? InputAt(EventPixel(event)) : -1;
     TPBBase::mousePressEvent(event);
 }
 
 void TPPaintBoxDiagram::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (EndPan(event))
+        return;
+    const double scaleBefore = View().ViewScale;
     TPBBase::mouseReleaseEvent(event);
+    FUserMoved = FUserMoved || View().ViewScale != scaleBefore; // a rectangle was zoomed into
     TopLevel::Guard([&] {
         const int pressed = FPressedInput;
         FPressedInput = -1;

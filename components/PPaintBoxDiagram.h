@@ -5,7 +5,10 @@
 // that input and evaluates the circuit again.
 //
 // The circuit is laid out once, when it is set; zooming, returning home and
-// resizing only draw the same layout again.
+// resizing only draw the same layout again. Besides the rectangle zoom and
+// the double click home of every paint box, the wheel zooms about the
+// pointer and a drag with the middle button pans; resizing fits the whole
+// circuit again until the user zooms or pans.
 #pragma once
 
 #include "Circuit.h"
@@ -54,6 +57,13 @@ public:
     /// \brief Saves the whole circuit as a PNG picture; throws std::runtime_error on failure.
     void SavePng(const QString &path) const;
 
+    /// \brief Zooms by \p factor (above 1: closer) keeping the world point under \p pixel there.
+    void ZoomAt(QPointF pixel, double factor);
+    /// \brief Moves the picture by \p pixels (right and down positive).
+    void PanBy(QPoint pixels);
+    /// \brief Whether the user zoomed or panned since the circuit was shown whole.
+    bool UserMovedView() const;
+
 signals:
     /// A click on the terminal of input \p index toggled it.
     void InputToggled(int index);
@@ -64,9 +74,20 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Evaluate();
+    /// Sets the home view, the whole circuit with room for its names at
+    /// the control's size, and shows it.
+    void FitHome();
+    /// A middle-button press starts a pan; true when it did.
+    bool StartPan(QMouseEvent *event);
+    /// The middle button's release ends a pan; true when it did.
+    bool EndPan(QMouseEvent *event);
 
     Circuit::Cover FCover;
     Circuit::Layout FLayout;
@@ -74,4 +95,8 @@ private:
     std::vector<bool> FInputLevels;
     std::vector<bool> FNetLevels;
     int FPressedInput = -1;
+    bool FUserMoved = false; ///< zoomed or panned: resizing keeps the view
+    bool FPanning = false;
+    QPoint FPanLast;
+    double FHomeScale = 1.0; ///< the scale that shows the whole circuit
 };

@@ -14,14 +14,6 @@ std::vector<const Minimal::Cube *> TermsOf(const std::vector<Minimal::Cube> &cov
     return terms;
 }
 
-std::size_t LiteralCount(const Minimal::Cube &cube)
-{
-    std::size_t count = 0;
-    for (char c : cube.inputs)
-        count += c != '-';
-    return count;
-}
-
 /// The literals of \p cube joined by \p join; a '1' input reads plain when
 /// \p plainOne, else negated.
 std::string Literals(const std::vector<std::string> &names, const Minimal::Cube &cube, const char *join, bool plainOne)
@@ -40,50 +32,46 @@ std::string Literals(const std::vector<std::string> &names, const Minimal::Cube 
     return text;
 }
 
-/// The terms joined by \p outer, each term's literals joined by \p inner and
-/// wrapped in \p open / \p close; with \p gather, the single-literal terms
-/// (two or more) stand as one "!(...)" at the place of the first, their
-/// literals complemented and joined by \p inner.
+/// The terms joined by \p outer, each term's literals joined by \p inner
+/// and wrapped in \p open / \p close.
 std::string Join(const std::vector<std::string> &names, const std::vector<const Minimal::Cube *> &terms,
-                 const char *outer, const char *inner, const char *open, const char *close, bool plainOne, bool gather)
+                 const char *outer, const char *inner, const char *open, const char *close, bool plainOne)
 {
-    std::size_t singles = 0;
-    for (const Minimal::Cube *t : terms)
-        singles += LiteralCount(*t) == 1;
-    gather = gather && singles >= 2;
-
-    std::string gathered;
-    if (gather) {
-        /* the complemented single literals, in input order */
-        Minimal::Cube merged{std::string(names.size(), '-'), {}};
-        for (const Minimal::Cube *t : terms) {
-            if (LiteralCount(*t) != 1)
-                continue;
-            for (std::size_t i = 0; i < t->inputs.size(); ++i) {
-                if (t->inputs[i] != '-')
-                    merged.inputs[i] = t->inputs[i];
-            }
-        }
-        gathered = "!(" + Literals(names, merged, inner, !plainOne) + ")";
-    }
-
     std::string text;
-    bool gatheredWritten = false;
     for (const Minimal::Cube *t : terms) {
-        std::string term;
-        if (gather && LiteralCount(*t) == 1) {
-            if (gatheredWritten)
-                continue;
-            gatheredWritten = true;
-            term = gathered;
-        } else {
-            term = open + Literals(names, *t, inner, plainOne) + close;
-        }
         if (!text.empty())
             text += outer;
-        text += term;
+        text += open + Literals(names, *t, inner, plainOne) + close;
     }
     return text;
+}
+
+/// Output \p output of a table with one output column: the rows of that output.
+Table OutputTable(const Table &table, std::size_t output)
+{
+    Table one(table.InputNames(), {table.OutputNames()[output]});
+    for (std::size_t r = 0; r < table.Rows(); ++r)
+        one.Set(r, 0, table.Get(r, output));
+    return one;
+}
+
+/// Appends the one-output \p part, found for output \p output of \p outputs,
+/// to the side-by-side \p whole.
+void Append(Minimal::Result &whole, const Minimal::Result &part, std::size_t output, std::size_t outputs)
+{
+    for (const Minimal::Cube &cube : part.cover) {
+        std::string columns(outputs, '0');
+        columns[output] = '1';
+        whole.cover.push_back({cube.inputs, columns});
+    }
+    whole.terms += part.terms;
+    whole.literals += part.literals;
+    whole.lowerBound += part.lowerBound;
+    whole.proven = whole.proven && part.proven;
+    whole.cancelled = whole.cancelled || part.cancelled;
+    whole.timedOut = whole.timedOut || part.timedOut;
+    whole.verified = whole.verified && part.verified;
+    whole.seconds += part.seconds;
 }
 
 } // namespace
@@ -91,27 +79,38 @@ std::string Join(const std::vector<std::string> &names, const std::vector<const 
 std::string PosText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &complementCover,
                     std::size_t output)
 {
-    return Join(names, TermsOf(complementCover, output), "*", "+", "(", ")", false, false);
+    return Join(names, TermsOf(complementCover, output), "*", "+", "(", ")", false);
 }
 
 std::string NandText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &cover,
                      std::size_t output)
 {
-    return Join(names, TermsOf(cover, output), "+", "*", "", "", true, true);
+    return "!(" + Join(names, TermsOf(cover, output), "*", "*", "!(", ")", true) + ")";
 }
 
 std::string NorText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &complementCover,
                     std::size_t output)
 {
-    return Join(names, TermsOf(complementCover, output), "*", "+", "(", ")", false, true);
+    return "!(" + Join(names, TermsOf(complementCover, output), "+", "+", "!(", ")", false) + ")";
 }
 
 Solution Solve(const Table &table, const Minimal::Options &options)
 {
     Solution solution;
     solution.function = table.ToFunction();
-    solution.sop = Minimal::Minimize(solution.function, options);
-    solution.complement = Minimal::Minimize(table.Complement().ToFunction(), options);
+    const std::size_t outputs = table.Outputs();
+    Minimal::Options each = options;
+    if (outputs > 1)
+        each.timeLimitSeconds = options.timeLimitSeconds / double(outputs);
+    for (Minimal::Result *whole : {&solution.sop, &solution.complement})
+        whole->proven = whole->verified = true;
+    for (std::size_t k = 0; k < outputs; ++k) {
+        const Table one = OutputTable(table, k);
+        solution.sopOf.push_back(Minimal::Minimize(one.ToFunction(), each));
+        solution.complementOf.push_back(Minimal::Minimize(one.Complement().ToFunction(), each));
+        Append(solution.sop, solution.sopOf.back(), k, outputs);
+        Append(solution.complement, solution.complementOf.back(), k, outputs);
+    }
     return solution;
 }
 

@@ -118,6 +118,7 @@ private slots:
     void cancelMinimalKeepsVerifiedCover();
     void cancelSimplifyLeavesFields();
     void windowTurnsDuringLongCommand();
+    void panelsSayACommandRuns();
 
 private:
     void OpenSimplifyPage();
@@ -337,6 +338,8 @@ void TestCommands::cancelSimplifyLeavesFields()
     QVERIFY(FForm->CommandRunning());
     QTest::mouseClick(Find<QAbstractButton>("Button5"), Qt::LeftButton);
     QVERIFY(!FForm->CommandRunning());
+    QCOMPARE(Panel(1), QStringLiteral("Simplify cancelled"));
+    QCOMPARE(Panel(2), QString());
     QVERIFY(Edit("edBoolSource")->text() == longQuestion);
     QCOMPARE(Edit("edBoolTarget")->text(), QStringLiteral("A"));
 
@@ -370,6 +373,23 @@ void TestCommands::windowTurnsDuringLongCommand()
     for (int i = 15; i >= 0; --i)
         literals << QStringLiteral("!X%1").arg(i);
     QCOMPARE(Edit("edBoolTarget")->text(), literals.join(QLatin1Char('+')));
+}
+
+void TestCommands::panelsSayACommandRuns()
+{
+    OpenSimplifyPage();
+    Edit("edBoolSource")->setText(QStringLiteral("a*!b+a*b"));
+    Press("Button4");
+    QCOMPARE(Panel(2), QStringLiteral("proven minimum, verified"));
+    // While the next command runs nothing claims its result is proven or verified.
+    Edit("edBoolSource")->setText(AllMintermsButOne());
+    QTest::mouseClick(Find<QAbstractButton>("Button1"), Qt::LeftButton);
+    QVERIFY(FForm->CommandRunning());
+    QCOMPARE(Panel(1), QStringLiteral("Simplify running..."));
+    QCOMPARE(Panel(2), QString());
+    Settle();
+    QCOMPARE(Panel(1), QStringLiteral("16 terms, 16 literals"));
+    QCOMPARE(Panel(2), QStringLiteral("verified"));
 }
 
 QTEST_MAIN(TestCommands)

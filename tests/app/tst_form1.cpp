@@ -325,7 +325,7 @@ void TestForm1::mainMenu()
         "Open File >", "Open Bool Expression file (*.ble)", "Open Logic Design File (*.lgd)",
         "Import Function File (*.csv *.pla *.blif *.v)", "<",
         "Save File >", "Expressions file (*.ble)", "Logic Design File (*.lgd)",
-        "Export Function File (*.csv *.pla *.blif *.v)",
+        "Export Function File (*.csv *.pla *.blif *.v)", "Export Minimised Cover (*.pla *.blif *.v *.csv)",
         "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
         "-", "Print", "Print Preview", "-", "Exit", "<",
         "Edit >", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "-", "Select All", "<",

@@ -5,6 +5,7 @@
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
+#include "PrintToPdf.h"
 
 #include <Dialogs.h>
 #include <PBBase.h>
@@ -301,14 +302,7 @@ void TestLogicDesign::saveAndPrint()
     /* printing into a PDF file through the print dialog */
     FDialogs.Reset();
     const QString pdf = FDir->filePath(QStringLiteral("chip.pdf"));
-    FDialogs.OnExecute = [&](QDialog &dialog) {
-        auto *print = qobject_cast<QPrintDialog *>(&dialog);
-        if (!print)
-            return int(QDialog::Rejected);
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(pdf);
-        return int(QDialog::Accepted);
-    };
+    FDialogs.OnExecute = PrintToPdf(pdf);
     Find<QAction>("Print1")->trigger();
     QCOMPARE(FDialogs.Kinds(), QStringList{"execute"});
     QCOMPARE(FDialogs.Calls[0].Text, QStringLiteral("PrintDialog1"));

@@ -4,6 +4,7 @@
 #include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "../truthtable/FunctionSupport.h"
+#include "PrintToPdf.h"
 #include "ScriptedDialogs.h"
 
 #include <Exchange.h>
@@ -15,6 +16,10 @@
 #include <gui.h>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +64,14 @@ private slots:
     void importRefusedChangesNothing();
     void exportWritesTheEditedTable();
     void designSwitchWaitsForItsSource();
+    void gateFormsAreWrittenFully();
+    void useSaysWhenAFormCannotBeRead_data();
+    void useSaysWhenAFormCannotBeRead();
+    void everyOutputShowsItsOwnMinimum();
+    void constantFunctionsCountAsTheCommandLine_data();
+    void constantFunctionsCountAsTheCommandLine();
+    void exportCoverWritesTheMinimisedProducts();
+    void printPrintsThePageInView();
 
 private:
     void CreateForm();
@@ -391,6 +404,169 @@ void TestTruthTablePage::designSwitchWaitsForItsSource()
     design->click();
     WaitSolved();
     QCOMPARE(Form("edSop"), QStringLiteral("I1*I2"));
+}
+
+void TestTruthTablePage::gateFormsAreWrittenFully()
+{
+    ShowPage(QStringLiteral("A*B+A*C+B*C"));
+    QCOMPARE(Form("edNand"), QStringLiteral("!(!(A*B)*!(A*C)*!(B*C))"));
+    // the NOR-NOR form of (A+B)*(A+C)*(B+C), the sums in the minimiser's order
+    const QString nor = Form("edNor");
+    QVERIFY2(nor.startsWith(QStringLiteral("!(!(")) && nor.count(QStringLiteral(")+!(")) == 2, qPrintable(nor));
+    for (const char *sum : {"!(A+B)", "!(A+C)", "!(B+C)"})
+        QVERIFY2(nor.contains(QString::fromLatin1(sum)), qPrintable(nor));
+    QVERIFY(Form("edNand") != Form("edSop"));
+    QVERIFY(Form("edNor") != Form("edPos"));
+    VerifyForms();
+}
+
+void TestTruthTablePage::useSaysWhenAFormCannotBeRead_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("SOP") << "btUse" << "edSop" << true;
+    QTest::newRow("POS") << "btUsePos" << "edPos" << false;
+    QTest::newRow("NAND") << "btUseNand" << "edNand" << false;
+    QTest::newRow("NOR") << "btUseNor" << "edNor" << false;
+}
+
+void TestTruthTablePage::useSaysWhenAFormCannotBeRead()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, form);
+    QFETCH(bool, reads);
+    const QString question = QStringLiteral("A*B+C*!A+B*C*D");
+    ShowPage(question);
+    const QString text = Form(form.toLatin1().constData());
+    QTest::mouseClick(Find<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
+    auto *field = Find<QLineEdit>("edBoolSource");
+    if (reads) {
+        QCOMPARE(field->text(), text);
+        QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty());
+    } else {
+        QCOMPARE(field->text(), question);
+        const QStringList messages = FDialogs.Texts(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QStringLiteral("cannot be read as a question")), qPrintable(messages[0]));
+    }
+}
+
+void TestTruthTablePage::everyOutputShowsItsOwnMinimum()
+{
+    // F = A*B + !C; G = A*!B: G's POS alone is (A)*(!B), 2 sums
+    Minimal::Function design{{"A", "B", "C"}, {"F", "G"}, {{"11-", "10"}, {"--0", "10"}, {"10-", "01"}}, {}, {}, false};
+    FPage->SetDesignSource([&](Minimal::Function &f) {
+        f = design;
+        return true;
+    });
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    Find<QRadioButton>("rbDesign")->click();
+    WaitSolved();
+    FPage->SetShownOutput(1);
+    QCOMPARE(Form("edPos"), QStringLiteral("(A)*(!B)"));
+    QCOMPARE(Form("edSop"), QStringLiteral("A*!B"));
+    QCOMPARE(Find<QLabel>("lbStatus")->text(), QStringLiteral("1 term, 2 literals, proven minimal"));
+    VerifyForms();
+    FPage->SetShownOutput(0);
+    QCOMPARE(Find<QLabel>("lbStatus")->text(), QStringLiteral("2 terms, 3 literals, proven minimal"));
+    VerifyForms();
+}
+
+void TestTruthTablePage::constantFunctionsCountAsTheCommandLine_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("always false") << "A*!A" << "0 terms, 0 literals, proven minimal";
+    QTest::newRow("always true") << "A+!A" << "1 term, 0 literals, proven minimal";
+    QTest::newRow("one literal") << "A*B+A*!B" << "1 term, 1 literal, proven minimal";
+}
+
+void TestTruthTablePage::constantFunctionsCountAsTheCommandLine()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, status);
+    ShowPage(question);
+    QCOMPARE(Find<QLabel>("lbStatus")->text(), status);
+}
+
+void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
+{
+    ShowPage(QStringLiteral("!A*!B*!C+!A*!B*C+A*B*!C+A*B*C+!A*B*C"));
+    FPage->CellClick(0b100, 0); // A=1 B=0 C=0 becomes X
+    WaitSolved();
+    const QString path = Path(QStringLiteral("cover.pla"));
+    FDialogs.FileNames = {path};
+    Find<QAction>("ExportCover1")->trigger();
+    QCOMPARE(FDialogs.Calls.back().InitialName, QStringLiteral("cover.pla"));
+    const Minimal::Function read = Exchange::ReadFile(path.toStdString(), Exchange::Format::Pla);
+    // the products of the cover, not the 8 rows: !A*!B + B*C + A*B (or the same count)
+    QCOMPARE(read.onSet.size(), std::size_t(3));
+    const TruthTable::Table written = TruthTable::Table::FromFunction(read);
+    const TruthTable::Table *shown = FPage->Table();
+    for (std::size_t r = 0; r < shown->Rows(); ++r) {
+        if (shown->Get(r, 0) != TruthTable::Value::DontCare)
+            QCOMPARE(written.Get(r, 0), shown->Get(r, 0));
+    }
+    // the rows are still offered by Export Function File
+    FDialogs.FileNames = {Path(QStringLiteral("rows.pla"))};
+    Find<QAction>("ExportFunction1")->trigger();
+    QCOMPARE(TruthTable::Table::FromFunction(
+                 Exchange::ReadFile(Path(QStringLiteral("rows.pla")).toStdString(), Exchange::Format::Pla)),
+             *shown);
+}
+
+void TestTruthTablePage::printPrintsThePageInView()
+{
+    ShowPage(QStringLiteral("A*B+!C*D"));
+    /* the page drawn for print: the forms' text, the table and the maps with their loops */
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    FPage->PrintTo(paper);
+    const auto count = [&](const QRect &area, auto wanted) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += wanted(paper.pixelColor(x, y));
+        return found;
+    };
+    const auto dark = [](const QColor &c) { return c.lightness() < 80; };
+    QVERIFY(count(QRect(0, 0, 850, 80), dark) > 100);     // the source and the forms
+    QVERIFY(count(QRect(0, 120, 200, 400), dark) > 200);  // the table's rows of 0 and 1
+    const QColor loop = TKarnaughMap::LoopColor(0);
+    const auto loopColour = [&](const QColor &c) {
+        return std::abs(c.red() - loop.red()) < 12 && std::abs(c.green() - loop.green()) < 12 &&
+               std::abs(c.blue() - loop.blue()) < 12;
+    };
+    QVERIFY(count(QRect(250, 100, 600, 1000), loopColour) > 20); // a map with its first loop
+
+    /* Print on the Truth Table page goes through the print dialog into a PDF file */
+    const QString pdf = Path(QStringLiteral("page.pdf"));
+    FDialogs.OnExecute = PrintToPdf(pdf);
+    Find<QAction>("Print1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("execute")), QStringList{QStringLiteral("PrintDialog1")});
+    QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty()); // no "no logic diagram" here
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 2000);
+
+    /* Print Preview draws the same page: its request to paint, answered into a PDF file */
+    FDialogs.Reset();
+    const QString preview = Path(QStringLiteral("preview.pdf"));
+    FDialogs.OnExecute = [&](QDialog &dialog) {
+        auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        if (!previewDialog)
+            return int(QDialog::Rejected);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(preview);
+        emit previewDialog->paintRequested(&printer);
+        return int(QDialog::Rejected);
+    };
+    Find<QAction>("PrintPreview1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("execute")), QStringList{QStringLiteral("PrintPreviewDialog1")});
+    QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty());
+    QVERIFY(QFileInfo(preview).size() > 2000);
 }
 
 QTEST_MAIN(TestTruthTablePage)
