@@ -172,7 +172,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         const QRectF r = map(gate.body);
         if (!visible.intersects(r.adjusted(-4, -4, 4, 4)))
             continue;
-        const bool bubble = gate.kind == GateKind::Nand || gate.kind == GateKind::Not;
+        const bool bubble = gate.kind == GateKind::Nand || gate.kind == GateKind::Nor || gate.kind == GateKind::Not;
         const double b = bubble ? std::min(r.width(), r.height()) / 6 : 0;
         QRectF shape = r;
         if (gate.facing == 'd')
@@ -186,7 +186,8 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         case GateKind::Nand:
             painter.drawPath(AndShape(shape));
             break;
-        case GateKind::Or: {
+        case GateKind::Or:
+        case GateKind::Nor: {
             painter.drawPath(OrShape(shape));
             /* the inputs run on to the curved back */
             for (std::size_t p = 0; p < gate.inputPins.size(); ++p) {

@@ -80,6 +80,7 @@ enum class GateKind {
     And,
     Or,
     Nand,
+    Nor,
     TieHigh,  ///< a constant 1 source
     TieLow,   ///< a constant 0 source
     WiredAnd, ///< a term line of the matrix form (no body)
@@ -142,6 +143,10 @@ struct GateLimits {
 
 /// \brief Lays out \p cover. Throws std::invalid_argument for an inconsistent cover.
 Layout LayOut(const Cover &cover, Form form = Form::AndOr, GateLimits limits = {});
+
+/// \brief Turns a layout built in depths (y counting down from the top,
+/// \p bottom the lowest) into world coordinates and sets its bounds.
+void FinishLayout(Layout &layout, int32_t bottom);
 
 /// \brief The level of every net of \p layout for the given input levels.
 std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs);

@@ -1,0 +1,624 @@
+#include "Factor.h"
+
+#include "GateSet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Netlist {
+
+namespace {
+
+/* A literal is 2 * variable + 1 when complemented; a cube a sorted set of
+   literals; a sum of products a list of distinct cubes. */
+using Cube = std::vector<int>;
+using Sop = std::vector<Cube>;
+
+int Var(int literal) { return literal / 2; }
+
+bool Holds(const Cube &cube, const Cube &part)
+{
+    return std::includes(cube.begin(), cube.end(), part.begin(), part.end());
+}
+
+Cube Minus(const Cube &cube, const Cube &part)
+{
+    Cube rest;
+    std::set_difference(cube.begin(), cube.end(), part.begin(), part.end(), std::back_inserter(rest));
+    return rest;
+}
+
+Cube Union(const Cube &a, const Cube &b)
+{
+    Cube u;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u));
+    return u;
+}
+
+Cube Common(const Sop &f)
+{
+    if (f.empty())
+        return {};
+    Cube common = f[0];
+    for (const Cube &c : f) {
+        Cube next;
+        std::set_intersection(common.begin(), common.end(), c.begin(), c.end(), std::back_inserter(next));
+        common.swap(next);
+    }
+    return common;
+}
+
+void Normalise(Sop &f)
+{
+    std::sort(f.begin(), f.end());
+    f.erase(std::unique(f.begin(), f.end()), f.end());
+}
+
+// ---------------------------------------------------------------------------
+// fast extraction
+
+std::string Key(const Cube &a, const Cube &b)
+{
+    std::string key;
+    key.reserve(2 * (a.size() + b.size()) + 2);
+    const auto put = [&key](int v) {
+        key += static_cast<char>(v & 0xff);
+        key += static_cast<char>((v >> 8) & 0xff);
+    };
+    for (int l : a)
+        put(l);
+    put(0xffff);
+    for (int l : b)
+        put(l);
+    return key;
+}
+
+struct Candidate {
+    Cube first, second; // a double-cube divisor; second empty for a single-cube one
+    long gain = 0;
+};
+
+class Extractor {
+public:
+    Extractor(std::vector<Sop> &functions, int variables, const FactorParams &params)
+        : FFunctions(functions), FVariables(variables), FParams(params)
+    {
+    }
+
+    /// Extracts while a divisor saves literals; returns the number extracted.
+    std::size_t Run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t extracted = 0;
+        for (;;) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (elapsed > FParams.maxSeconds)
+                break;
+            const Candidate best = Best();
+            if (best.gain <= 0 || !Apply(best))
+                break;
+            ++extracted;
+        }
+        return extracted;
+    }
+
+private:
+    /* the divisor saving the most literals */
+    Candidate Best()
+    {
+        struct Count {
+            long pairs = 0, base = 0;
+            Cube first, second;
+        };
+        std::unordered_map<std::string, Count> doubles;
+        std::map<std::pair<int, int>, long> singles;
+        constexpr std::size_t Window = 400; // pairs of cubes at most this far apart in the sorted list
+        for (const Sop &f : FFunctions) {
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const Cube &a = f[i];
+                for (std::size_t p = 0; p < a.size(); ++p)
+                    for (std::size_t q = p + 1; q < a.size(); ++q)
+                        ++singles[{a[p], a[q]}];
+                for (std::size_t j = i + 1; j < f.size() && j < i + Window; ++j) {
+                    const Cube &b = f[j];
+                    Cube base;
+                    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
+                    Cube d1 = Minus(a, base), d2 = Minus(b, base);
+                    if (d1.empty() || d2.empty())
+                        continue;
+                    if (d2 < d1)
+                        d1.swap(d2);
+                    Count &c = doubles[Key(d1, d2)];
+                    if (c.pairs == 0) {
+                        c.first = std::move(d1);
+                        c.second = std::move(d2);
+                    }
+                    ++c.pairs;
+                    c.base += static_cast<long>(base.size());
+                }
+            }
+        }
+        Candidate best;
+        for (auto &[key, c] : doubles) {
+            const long size = static_cast<long>(c.first.size() + c.second.size());
+            const long gain = c.base + c.pairs * (size - 1) - size;
+            if (gain > best.gain && !FRefused.count(key)) {
+                best.gain = gain;
+                best.first = c.first;
+                best.second = c.second;
+            }
+        }
+        for (const auto &[pair, count] : singles) {
+            const long gain = count - 2;
+            if (gain > best.gain) {
+                best.gain = gain;
+                best.first = {pair.first, pair.second};
+                best.second.clear();
+            }
+        }
+        return best;
+    }
+
+    /* the new node, divided out of every function; false when it took nothing */
+    bool Apply(const Candidate &d)
+    {
+        const int x = 2 * (FVariables + static_cast<int>(FFunctions.size()) - Outputs());
+        long taken = 0;
+        for (Sop &f : FFunctions) {
+            Sop next;
+            if (d.second.empty()) {
+                for (const Cube &c : f) {
+                    if (Holds(c, d.first)) {
+                        next.push_back(Union(Minus(c, d.first), {x}));
+                        ++taken;
+                    } else {
+                        next.push_back(c);
+                    }
+                }
+            } else {
+                std::map<Cube, std::size_t> index;
+                for (std::size_t i = 0; i < f.size(); ++i)
+                    index[f[i]] = i;
+                std::vector<bool> used(f.size(), false);
+                for (std::size_t i = 0; i < f.size(); ++i) {
+                    if (used[i] || !Holds(f[i], d.first))
+                        continue;
+                    const Cube base = Minus(f[i], d.first);
+                    if (!std::all_of(d.second.begin(), d.second.end(), [&](int l) {
+                            return std::none_of(base.begin(), base.end(), [&](int m) { return Var(m) == Var(l); });
+                        }))
+                        continue;
+                    const auto other = index.find(Union(base, d.second));
+                    if (other == index.end() || used[other->second] || other->second == i)
+                        continue;
+                    used[i] = used[other->second] = true;
+                    next.push_back(Union(base, {x}));
+                    ++taken;
+                }
+                for (std::size_t i = 0; i < f.size(); ++i)
+                    if (!used[i])
+                        next.push_back(f[i]);
+            }
+            Normalise(next);
+            f.swap(next);
+        }
+        if (taken == 0) {
+            FRefused.insert(Key(d.first, d.second));
+            return !d.second.empty();
+        }
+        Sop node = {d.first};
+        if (!d.second.empty())
+            node.push_back(d.second);
+        Normalise(node);
+        FFunctions.push_back(std::move(node));
+        return true;
+    }
+
+    int Outputs() const { return FOutputs; }
+
+public:
+    int FOutputs = 0;
+
+private:
+    std::vector<Sop> &FFunctions;
+    int FVariables;
+    const FactorParams &FParams;
+    std::set<std::string> FRefused;
+};
+
+// ---------------------------------------------------------------------------
+// expressions
+
+Expr Lit(int literal)
+{
+    Expr e;
+    e.type = Expr::Type::Literal;
+    e.var = Var(literal);
+    e.negated = literal % 2 == 1;
+    return e;
+}
+
+/// The AND (or OR) of \p parts, nested operations of the same type flattened.
+Expr Combine(Expr::Type type, std::vector<Expr> parts)
+{
+    Expr e;
+    e.type = type;
+    for (Expr &p : parts) {
+        if (p.type == type) {
+            for (Expr &q : p.operands)
+                e.operands.push_back(std::move(q));
+        } else {
+            e.operands.push_back(std::move(p));
+        }
+    }
+    if (e.operands.size() == 1) {
+        Expr only = std::move(e.operands[0]);
+        return only;
+    }
+    return e;
+}
+
+Expr Product(const Cube &cube)
+{
+    std::vector<Expr> parts;
+    for (int l : cube)
+        parts.push_back(Lit(l));
+    return Combine(Expr::Type::And, std::move(parts));
+}
+
+/// Algebraic division of \p f by \p d: the quotient; \p rest gets the remainder.
+Sop Divide(const Sop &f, const Sop &d, Sop &rest)
+{
+    std::set<Cube> quotient;
+    bool first = true;
+    for (const Cube &dc : d) {
+        std::set<Cube> q;
+        for (const Cube &c : f)
+            if (Holds(c, dc))
+                q.insert(Minus(c, dc));
+        if (first) {
+            quotient = std::move(q);
+            first = false;
+        } else {
+            std::set<Cube> both;
+            std::set_intersection(quotient.begin(), quotient.end(), q.begin(), q.end(),
+                                  std::inserter(both, both.begin()));
+            quotient = std::move(both);
+        }
+    }
+    std::set<Cube> products;
+    for (const Cube &q : quotient)
+        for (const Cube &dc : d)
+            products.insert(Union(q, dc));
+    rest.clear();
+    for (const Cube &c : f)
+        if (!products.count(c))
+            rest.push_back(c);
+    return Sop(quotient.begin(), quotient.end());
+}
+
+/// The literal in most cubes of \p f, and how many.
+std::pair<int, int> MostFrequent(const Sop &f)
+{
+    std::map<int, int> count;
+    for (const Cube &c : f)
+        for (int l : c)
+            ++count[l];
+    std::pair<int, int> best{-1, 0};
+    for (const auto &[l, n] : count)
+        if (n > best.second)
+            best = {l, n};
+    return best;
+}
+
+Sop CubeFree(Sop f)
+{
+    const Cube common = Common(f);
+    if (!common.empty())
+        for (Cube &c : f)
+            c = Minus(c, common);
+    Normalise(f);
+    return f;
+}
+
+Expr FactorSop(Sop f)
+{
+    Normalise(f);
+    if (f.empty())
+        return Combine(Expr::Type::Or, {});
+    if (std::any_of(f.begin(), f.end(), [](const Cube &c) { return c.empty(); }))
+        return Combine(Expr::Type::And, {});
+    if (f.size() == 1)
+        return Product(f[0]);
+    /* common cube */
+    const Cube common = Common(f);
+    if (!common.empty()) {
+        std::vector<Expr> parts;
+        for (int l : common)
+            parts.push_back(Lit(l));
+        parts.push_back(FactorSop(CubeFree(f)));
+        return Combine(Expr::Type::And, std::move(parts));
+    }
+    if (MostFrequent(f).second < 2) {
+        std::vector<Expr> parts;
+        for (const Cube &c : f)
+            parts.push_back(Product(c));
+        return Combine(Expr::Type::Or, std::move(parts));
+    }
+    /* a level-0 kernel: divide by the most frequent literal while one repeats */
+    Sop kernel = f;
+    for (;;) {
+        const auto [l, n] = MostFrequent(kernel);
+        if (n < 2)
+            break;
+        Sop next;
+        for (const Cube &c : kernel)
+            if (std::binary_search(c.begin(), c.end(), l))
+                next.push_back(Minus(c, {l}));
+        kernel = CubeFree(next);
+    }
+    Sop rest;
+    Sop quotient = Divide(f, kernel, rest);
+    if (quotient.size() >= 2) {
+        /* divide by the quotient made cube-free: the divisor grows back to its widest */
+        quotient = CubeFree(quotient);
+        kernel = Divide(f, quotient, rest);
+    }
+    std::vector<Expr> sum;
+    sum.push_back(Combine(Expr::Type::And, {FactorSop(quotient), FactorSop(kernel)}));
+    if (!rest.empty())
+        sum.push_back(FactorSop(rest));
+    return Combine(Expr::Type::Or, std::move(sum));
+}
+
+void CountUses(const Expr &e, int inputs, std::vector<int> &uses)
+{
+    if (e.type == Expr::Type::Literal) {
+        if (e.var >= inputs)
+            ++uses[static_cast<std::size_t>(e.var - inputs)];
+        return;
+    }
+    for (const Expr &o : e.operands)
+        CountUses(o, inputs, uses);
+}
+
+std::size_t Leaves(const Expr &e)
+{
+    if (e.type == Expr::Type::Literal)
+        return 1;
+    std::size_t n = 0;
+    for (const Expr &o : e.operands)
+        n += Leaves(o);
+    return n;
+}
+
+std::size_t Operators(const Expr &e)
+{
+    if (e.type == Expr::Type::Literal)
+        return 0;
+    std::size_t n = e.operands.empty() ? 0 : e.operands.size() - 1;
+    for (const Expr &o : e.operands)
+        n += Operators(o);
+    return n;
+}
+
+} // namespace
+
+Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorStats *stats)
+{
+    Circuit::CheckCover(cover);
+    const int inputs = static_cast<int>(cover.inputNames.size());
+    const std::size_t outputs = cover.outputNames.size();
+    Factored result;
+    result.inputNames = cover.inputNames;
+    result.outputNames = cover.outputNames;
+
+    /* the outputs' sums; an output holding the empty product is constant 1 */
+    std::vector<Sop> functions(outputs);
+    std::vector<bool> one(outputs, false);
+    for (const Circuit::Term &term : cover.terms) {
+        Cube cube;
+        for (int i = 0; i < inputs; ++i)
+            if (term.inputs[static_cast<std::size_t>(i)] != '-')
+                cube.push_back(2 * i + (term.inputs[static_cast<std::size_t>(i)] == '0' ? 1 : 0));
+        for (std::size_t j = 0; j < outputs; ++j)
+            if (term.outputs[j] == '1') {
+                if (cube.empty())
+                    one[j] = true;
+                functions[j].push_back(cube);
+            }
+    }
+    for (std::size_t j = 0; j < outputs; ++j) {
+        if (one[j])
+            functions[j].clear();
+        Normalise(functions[j]);
+    }
+
+    Extractor extractor(functions, inputs, params);
+    extractor.FOutputs = static_cast<int>(outputs);
+    const std::size_t extracted = extractor.Run();
+
+    /* factor every sum; node k is variable inputs + k */
+    std::vector<Expr> nodes;
+    for (std::size_t k = outputs; k < functions.size(); ++k)
+        nodes.push_back(FactorSop(functions[k]));
+    for (std::size_t j = 0; j < outputs; ++j)
+        result.outputs.push_back(one[j] ? Combine(Expr::Type::And, {}) : FactorSop(functions[j]));
+
+    /* a node used once goes back into its reader; the rest keep their order of need */
+    std::vector<int> uses(nodes.size(), 0);
+    for (const Expr &e : nodes)
+        CountUses(e, inputs, uses);
+    for (const Expr &e : result.outputs)
+        CountUses(e, inputs, uses);
+    std::vector<int> renamed(nodes.size(), -1);
+    std::vector<int> state(nodes.size(), 0); // 0 new, 1 being rewritten, 2 done
+    std::function<void(Expr &)> rewrite = [&](Expr &e) {
+        if (e.type != Expr::Type::Literal) {
+            std::vector<Expr> parts;
+            for (Expr &o : e.operands) {
+                rewrite(o);
+                parts.push_back(std::move(o));
+            }
+            e = Combine(e.type, std::move(parts));
+            return;
+        }
+        if (e.var < inputs)
+            return;
+        const std::size_t k = static_cast<std::size_t>(e.var - inputs);
+        if (state[k] == 0) {
+            state[k] = 1;
+            rewrite(nodes[k]);
+            if (uses[k] >= 2) {
+                renamed[k] = inputs + static_cast<int>(result.nodes.size());
+                result.nodes.push_back(nodes[k]);
+            }
+            state[k] = 2;
+        }
+        if (uses[k] >= 2)
+            e.var = renamed[k];
+        else
+            e = nodes[k];
+    };
+    for (Expr &e : result.outputs)
+        rewrite(e);
+    if (stats) {
+        stats->extracted = extracted;
+        stats->literals = Literals(result);
+    }
+    return result;
+}
+
+std::size_t Literals(const Factored &factored)
+{
+    std::size_t n = 0;
+    for (const Expr &e : factored.nodes)
+        n += Leaves(e);
+    for (const Expr &e : factored.outputs)
+        n += Leaves(e);
+    return n;
+}
+
+std::size_t TwoInputGates(const Factored &factored)
+{
+    std::size_t n = 0;
+    for (const Expr &e : factored.nodes)
+        n += Operators(e);
+    for (const Expr &e : factored.outputs)
+        n += Operators(e);
+    return n;
+}
+
+std::vector<std::string> NodeNames(const Factored &factored)
+{
+    std::set<std::string> taken(factored.inputNames.begin(), factored.inputNames.end());
+    taken.insert(factored.outputNames.begin(), factored.outputNames.end());
+    std::string prefix = "_";
+    for (;;) {
+        bool clash = false;
+        for (std::size_t k = 0; k < factored.nodes.size() && !clash; ++k)
+            clash = taken.count(prefix + std::to_string(k + 1)) > 0;
+        if (!clash)
+            break;
+        prefix += '_';
+    }
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < factored.nodes.size(); ++k)
+        names.push_back(prefix + std::to_string(k + 1));
+    return names;
+}
+
+namespace {
+
+void Write(const Expr &e, const Factored &f, const std::vector<std::string> &nodeNames, bool top, std::string &out)
+{
+    const int inputs = static_cast<int>(f.inputNames.size());
+    switch (e.type) {
+    case Expr::Type::Literal:
+        if (e.negated)
+            out += '!';
+        out += e.var < inputs ? f.inputNames[static_cast<std::size_t>(e.var)]
+                              : nodeNames[static_cast<std::size_t>(e.var - inputs)];
+        return;
+    case Expr::Type::And:
+        if (e.operands.empty()) {
+            out += '1';
+            return;
+        }
+        for (std::size_t i = 0; i < e.operands.size(); ++i) {
+            if (i)
+                out += '*';
+            const bool group = e.operands[i].type == Expr::Type::Or;
+            if (group)
+                out += '(';
+            Write(e.operands[i], f, nodeNames, false, out);
+            if (group)
+                out += ')';
+        }
+        return;
+    case Expr::Type::Or:
+        if (e.operands.empty()) {
+            out += '0';
+            return;
+        }
+        for (std::size_t i = 0; i < e.operands.size(); ++i) {
+            if (i)
+                out += top ? " + " : "+";
+            Write(e.operands[i], f, nodeNames, false, out);
+        }
+        return;
+    }
+}
+
+int Build(const Expr &e, const std::vector<int> &nodeSignals, int inputs, detail::GateSet &gates)
+{
+    if (e.type == Expr::Type::Literal) {
+        const int s = e.var < inputs ? e.var : nodeSignals[static_cast<std::size_t>(e.var - inputs)];
+        return e.negated ? gates.Add(Kind::Not, {s}) : s;
+    }
+    std::vector<int> parts;
+    for (const Expr &o : e.operands)
+        parts.push_back(Build(o, nodeSignals, inputs, gates));
+    return gates.Join(e.type == Expr::Type::And ? Kind::And : Kind::Or, std::move(parts));
+}
+
+} // namespace
+
+std::string FactoredText(const Factored &factored)
+{
+    const std::vector<std::string> names = NodeNames(factored);
+    std::string text;
+    for (std::size_t k = 0; k < factored.nodes.size(); ++k) {
+        text += names[k] + " = ";
+        Write(factored.nodes[k], factored, names, true, text);
+        text += '\n';
+    }
+    for (std::size_t j = 0; j < factored.outputs.size(); ++j) {
+        text += factored.outputNames[j] + " = ";
+        Write(factored.outputs[j], factored, names, true, text);
+        text += '\n';
+    }
+    return text;
+}
+
+Netlist FactoredNetwork(const Factored &factored)
+{
+    Netlist network;
+    network.inputNames = factored.inputNames;
+    network.outputNames = factored.outputNames;
+    detail::GateSet gates(network);
+    const int inputs = network.Inputs();
+    std::vector<int> nodeSignals;
+    for (const Expr &e : factored.nodes)
+        nodeSignals.push_back(Build(e, nodeSignals, inputs, gates));
+    for (const Expr &e : factored.outputs)
+        network.outputs.push_back(Build(e, nodeSignals, inputs, gates));
+    return network;
+}
+
+} // namespace Netlist
