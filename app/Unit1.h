@@ -48,6 +48,7 @@ class TDesignWorker;
 class TDialogs;
 class TPPaintBoxChip;
 class TPPaintBoxDiagram;
+class TDiagramStyles;
 class TStatusBarProgress;
 class TTruthTablePage;
 
@@ -232,6 +233,7 @@ private:
     TPPaintBoxDiagram *PPaintBoxDiagram1 = nullptr; // in Panel14, the result field's circuit
     TPPaintBoxDiagram *PPaintBoxDiagram2 = nullptr; // in Panel13, the design's circuit
     TDesignWorker *FDesignWorker = nullptr;
+    TDiagramStyles *FDiagramStyles = nullptr; // the gate style of both diagrams
     QTableWidget *StringGrid1 = nullptr;
     QTableWidget *StringGrid2 = nullptr;
     // Truth Table

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 
 #include "DesignWorker.h"
+#include "DiagramStyles.h"
 #include "Dialogs.h"
 #include "Looks.h"
 #include "TruthTablePage.h"
@@ -140,6 +141,18 @@ void TForm1::CreateDiagrams()
     const qsizetype printAt = items.indexOf(Print1);
     File1->insertAction(printAt >= 0 && printAt + 1 < items.size() ? items[printAt + 1] : nullptr, PrintPreview1);
 
+    /* the gate style: a Display menu of its own, the diagrams' context menus */
+    FDiagramStyles = new TDiagramStyles(this, FDialogs);
+    FDiagramStyles->setObjectName(QStringLiteral("DiagramStyles1"));
+    if (auto *Display1 = findChild<QAction *>(QStringLiteral("Display1"))) {
+        auto *DisplayMenu1 = new QMenu(Display1->text(), this);
+        DisplayMenu1->setObjectName(QStringLiteral("DisplayMenu1"));
+        FDiagramStyles->AddItems(DisplayMenu1);
+        Display1->setMenu(DisplayMenu1);
+    }
+    FDiagramStyles->Attach(PPaintBoxDiagram1);
+    FDiagramStyles->Attach(PPaintBoxDiagram2);
+
     connect(DiagramSvg1, &QAction::triggered, this, &TForm1::SaveDiagramSvgClick);
     connect(DiagramPng1, &QAction::triggered, this, &TForm1::SaveDiagramPngClick);
     connect(FunctionsVerilog1, &QAction::triggered, this, &TForm1::SaveVerilogClick);
@@ -153,7 +166,7 @@ void TForm1::CreateDiagrams()
     connect(FDesignWorker, &TDesignWorker::Finished, this, [this](const Circuit::Cover &cover) {
         TopLevel::Guard([&] {
             PPaintBoxDiagram2->show();
-            PPaintBoxDiagram2->SetCircuit(cover);
+            FDiagramStyles->Show(PPaintBoxDiagram2, cover);
             ShowDesignLevels();
             // The Truth Table page may now show the chip's functions.
             TruthTablePage1->SetDesignSource([cover](Minimal::Function &function) {
@@ -191,7 +204,7 @@ void TForm1::edBoolTargetChange()
         const Circuit::Form form = text.find("!(") != std::string::npos ? Circuit::Form::Nand : Circuit::Form::AndOr;
         const Circuit::Cover cover = Design::CoverFromResult(text);
         PPaintBoxDiagram1->show();
-        PPaintBoxDiagram1->SetCircuit(cover, form);
+        FDiagramStyles->Show(PPaintBoxDiagram1, cover, form);
     });
 }
 
@@ -335,9 +348,9 @@ void TForm1::SaveVerilogClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(VerilogFilter), QStringLiteral("v"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) {
-                        const std::string text = Circuit::WriteVerilog(
-                                diagram.CurrentCover(), QFileInfo(name).completeBaseName().toStdString());
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        const std::string text = FDiagramStyles->Verilog(
+                                &diagram, QFileInfo(name).completeBaseName().toStdString());
                         QSaveFile file(name);
                         if (!file.open(QIODevice::WriteOnly)
                             || file.write(text.data(), static_cast<qint64>(text.size())) < 0 || !file.commit())

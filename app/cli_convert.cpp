@@ -1,7 +1,9 @@
 #include "cli_convert.h"
+#include "cli_netlist.h"
 
 #include <Exchange.h>
 
+#include <exception>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -11,11 +13,21 @@ namespace {
 
 const char *const ConvertHelp =
     "Usage: karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
+    "       karnova convert [--from FORMAT] [--to verilog] --gates STYLE [--fan-in K]\n"
+    "                       [--tied-inverters] IN OUT\n"
     "\n"
     "Reads the function in IN and writes it to OUT. The formats follow the\n"
     "file extensions: .csv (truth table), .pla (Berkeley PLA), .blif, .v\n"
     "(Verilog). IN or OUT may be - for standard input or output; then\n"
     "--from or --to names its format (csv, pla, blif, verilog).\n"
+    "\n"
+    "With --gates, the function is minimised first (as karnova minimize does,\n"
+    "10 s at most) and OUT, a Verilog module, holds its gate netlist, as the\n"
+    "window's Verilog export of the same style; its figures go to standard\n"
+    "error:\n"
+    "  --gates STYLE        and-or, nand, nor, nand2, nor2 or factored\n"
+    "  --fan-in K           at most K inputs per gate (2, 3 or 4)\n"
+    "  --tied-inverters     nand2, nor2: inverters as gates with both inputs tied\n"
     "\n"
     "A CSV truth table holds at most 20 inputs. OUT is written whole or not\n"
     "at all.\n"
@@ -28,12 +40,19 @@ const char *const ConvertHelp =
 int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::ostream &err)
 {
     std::string from, to;
+    NetlistRequest netlist;
     std::string files[2];
     int fileCount = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string error;
         if ((arg == "--from" || arg == "--to") && i + 1 < argc) {
             (arg == "--from" ? from : to) = argv[++i];
+        } else if (arg != "--write-verilog" && ReadNetlistOption(argc, argv, i, netlist, error) != 0) {
+            if (!error.empty()) {
+                err << "karnova convert: " << error << '\n' << ConvertHelp;
+                return 2;
+            }
         } else if (arg == "--help" || arg == "-h") {
             out << ConvertHelp;
             return 0;
@@ -68,6 +87,11 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         }
     }
 
+    if (netlist.given && formats[1] != Exchange::Format::Verilog) {
+        err << "karnova convert: --gates writes a Verilog module: OUT must be .v or --to verilog\n";
+        return 2;
+    }
+
     try {
         Minimal::Function function;
         if (files[0] == "-") {
@@ -83,7 +107,26 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         } else {
             function = Exchange::ReadFile(files[0], formats[0]);
         }
-        if (files[1] == "-") {
+        if (netlist.given) {
+            Minimal::Options options;
+            const Minimal::Result r = Minimal::Minimize(function, options);
+            const Minimal::Verification v = r.verified ? Minimal::Verification{true, "", "", ""}
+                                                       : Minimal::VerifyCover(function, r.cover);
+            if (!v.equal) {
+                err << "karnova convert: verification failed: " << v.error << v.counterexample << '\n';
+                return 1;
+            }
+            std::string figures;
+            const std::string module = files[1] == "-" ? "karnova" : Exchange::ModelName(files[1]);
+            const std::string text = NetlistVerilog(netlist, function, r.cover, module, figures);
+            if (files[1] == "-") {
+                out << text;
+                out.flush();
+            } else {
+                Exchange::WriteTextFile(files[1], text);
+            }
+            err << figures << '\n';
+        } else if (files[1] == "-") {
             out << Exchange::Write(formats[1], function, "karnova", "<stdout>");
             out.flush();
         } else {
@@ -91,6 +134,9 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         }
     } catch (const Exchange::Error &e) {
         err << "karnova convert: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception &e) {
+        err << "karnova convert: " << files[1] << ": " << e.what() << '\n';
         return 1;
     }
     return 0;

@@ -268,7 +268,11 @@ TPPaintBoxDiagram::TPPaintBoxDiagram(QWidget *parent)
 
 void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
 {
-    Layout layout = LayOut(cover, form);
+    SetLayout(cover, LayOut(cover, form));
+}
+
+void TPPaintBoxDiagram::SetLayout(const Cover &cover, Layout layout)
+{
     FCover = cover;
     FLayout = std::move(layout);
     FHasCircuit = true;

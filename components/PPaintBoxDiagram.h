@@ -26,6 +26,8 @@ public:
 
     /// \brief Lays out \p cover, sets every input to 0 and shows the whole circuit.
     void SetCircuit(const Circuit::Cover &cover, Circuit::Form form = Circuit::Form::AndOr);
+    /// \brief Shows \p layout, a drawing of \p cover in any gate style, as SetCircuit does.
+    void SetLayout(const Circuit::Cover &cover, Circuit::Layout layout);
     /// \brief Shows nothing.
     void Clear();
     bool HasCircuit() const;

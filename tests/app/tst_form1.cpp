@@ -328,7 +328,10 @@ void TestForm1::mainMenu()
         "Export Function File (*.csv *.pla *.blif *.v)",
         "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
         "-", "Print", "Print Preview", "-", "Exit", "<",
-        "Edit", "Display",
+        "Edit",
+        "Display >", "Gates: AND-OR", "Gates: NAND-NAND", "Gates: NOR-NOR", "Gates: NAND only (2 inputs)",
+        "Gates: NOR only (2 inputs)", "Gates: Factored", "-", "Fan-in: any", "Fan-in: at most 2",
+        "Fan-in: at most 3", "Fan-in: at most 4", "Inverters as Tied-Input Gates", "-", "Factored Form...", "<",
         "Help >", "About Logic Design", "<",
     };
     QCOMPARE(captions(FForm->menuBar()->actions()), expected);

@@ -51,14 +51,15 @@ protected:
             std::system(("rm -rf '" + FFolder + "'").c_str());
     }
 
-    /// Simulates \p design, a module "circuit" of \p n inputs then \p m
+    /// Simulates \p design, a module \p module of \p n inputs then \p m
     /// outputs, on every input point; one line of output levels (the last
     /// output first, as %b prints) per point, point 0 first.
-    std::vector<std::string> Simulate(const std::string &design, std::size_t n, std::size_t m)
+    std::vector<std::string> Simulate(const std::string &design, std::size_t n, std::size_t m,
+                                      const std::string &module = "circuit")
     {
         std::ofstream(FFolder + "/design.v") << design;
         std::ostringstream bench;
-        bench << "module bench;\n  reg [" << n - 1 << ":0] x;\n  wire [" << m - 1 << ":0] y;\n  circuit dut(";
+        bench << "module bench;\n  reg [" << n - 1 << ":0] x;\n  wire [" << m - 1 << ":0] y;\n  " << module << " dut(";
         for (std::size_t i = 0; i < n; ++i)
             bench << "x[" << i << "], ";
         for (std::size_t j = 0; j < m; ++j)
