@@ -48,7 +48,7 @@ TDiagramStyles::TDiagramStyles(QWidget *window, TDialogs &dialogs)
     FFanIns = new QActionGroup(this);
     for (int k : {0, 2, 3, 4}) {
         QAction *item = FFanIns->addAction(k == 0 ? QStringLiteral("Fan-in: any") : QStringLiteral("Fan-in: at most %1").arg(k));
-        item->setObjectName(k == 0 ? QStringLiteral("FanInAny1") : QStringLiteral("FanIn%11").arg(k));
+        item->setObjectName(k == 0 ? QStringLiteral("FanInAny1") : QStringLiteral("FanIn%1").arg(k) + QLatin1Char('1'));
         item->setCheckable(true);
         item->setData(k);
         connect(item, &QAction::triggered, this, &TDiagramStyles::ChooseFromMenu);

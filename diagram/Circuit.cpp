@@ -144,7 +144,18 @@ private:
             FLayout.railNets[i][1] = plain;
             FLayout.inputs.push_back({FCover.inputNames[i], {TrueRailX(i), 0}, plain});
         }
+        /* a complemented rail, and its inverter, only where some drawn term takes it */
+        std::vector<bool> taken(FInputs, false);
+        for (int k : FDrawn) {
+            const Term &term = FCover.terms[static_cast<std::size_t>(k)];
+            const bool single = LiteralCount(term) == 1 && !FLayout.matrix;
+            for (std::size_t i = 0; i < FInputs; ++i)
+                if (IsLiteral(term.inputs[i]))
+                    taken[i] = taken[i] || ((term.inputs[i] == '1') == (single && FForm == Form::Nand));
+        }
         for (std::size_t i = 0; i < FInputs; ++i) {
+            if (!taken[i])
+                continue;
             const int plain = FLayout.railNets[i][1];
             const int complemented = NewNet();
             FLayout.railNets[i][0] = complemented;
@@ -178,6 +189,8 @@ private:
         for (std::size_t i = 0; i < FInputs; ++i) {
             for (int plain = 0; plain < 2; ++plain) {
                 const int net = FLayout.railNets[i][static_cast<std::size_t>(plain)];
+                if (net < 0)
+                    continue;
                 const int32_t x = RailX(i, plain == 1);
                 const int32_t top = plain == 1 ? 0 : StubDepth + InverterLength;
                 const int32_t end = std::max(FRailEnd[i][static_cast<std::size_t>(plain)], TermTop - Half);

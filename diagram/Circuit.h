@@ -7,8 +7,9 @@
 // vertical segments.
 //
 // Gate form (readable up to GateLimits): the inputs enter at the top, each
-// variable with a true rail and a complemented rail (through an inverter),
-// both running down the left of the picture. One AND gate per product term
+// variable with a true rail and, where some term takes its complement, a
+// complemented rail (through an inverter), both running down the left of
+// the picture. One AND gate per product term
 // stands right of the rails, its inputs wired across from the rails; a
 // single-literal term has no gate and its rail is wired straight on. A
 // routing channel follows, one vertical track per term, and then one OR gate
@@ -123,7 +124,8 @@ struct Layout {
     std::vector<Net> nets;
     std::vector<Terminal> inputs; ///< one per input, in cover order
     std::vector<Terminal> outputs;
-    /// Net of input i's true rail, [i][1], and complemented rail, [i][0].
+    /// Net of input i's true rail, [i][1], and complemented rail, [i][0]
+    /// (-1 where no term takes the complemented literal: no rail, no inverter).
     std::vector<std::vector<int>> railNets;
     /// Gate of each term, or -1 (a single-literal term in gate form; a constant).
     std::vector<int> termGates;

@@ -95,7 +95,10 @@ void TestPPaintBoxDiagram::workedCircuitAtHome()
     QVERIFY(d->HasCircuit());
 
     /* every gate is in the picture at home, filled */
-    QCOMPARE(layout.gates.size(), std::size_t{3 + 2 + 2}); // inverters, A*B and !A*C, two ORs
+    QCOMPARE(layout.gates.size(), std::size_t{1 + 2 + 2}); // the inverter of A, A*B and !A*C, two ORs
+    /* no term takes !B or !C: no inverter, no rail */
+    QCOMPARE(layout.railNets[1][0], -1);
+    QCOMPARE(layout.railNets[2][0], -1);
     for (const Gate &gate : layout.gates) {
         const QPoint c = d->ToPixel({(gate.body.x1 + gate.body.x2) / 2, (gate.body.y1 + gate.body.y2) / 2});
         QVERIFY(d->rect().contains(c));
@@ -103,10 +106,9 @@ void TestPPaintBoxDiagram::workedCircuitAtHome()
             QCOMPARE(d->Picture().pixelColor(c), Navy);
     }
     /* all inputs at 0: the true rails grey, the complemented ones white, both outputs 0 */
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][1])]), 60), Gray);
-        QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][0])]), 10), White);
-    }
+    QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[0][0])]), 10), White);
     QCOMPARE(OutputWireColour(*d, 0), Gray);
     QCOMPARE(OutputWireColour(*d, 1), Gray);
     /* the corners stay background */
