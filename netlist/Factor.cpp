@@ -59,6 +59,48 @@ void Normalise(Sop &f)
     f.erase(std::unique(f.begin(), f.end()), f.end());
 }
 
+/// Removes the cubes that another cube of \p f holds (a cube with more
+/// literals than one it contains adds nothing) and joins two cubes that differ
+/// only in the sign of one input (c*a + c*!a is c), until neither applies.
+/// Both keep the function as it is.
+void Clean(Sop &f)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::sort(f.begin(), f.end(), [](const Cube &a, const Cube &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        f.erase(std::unique(f.begin(), f.end()), f.end());
+        std::vector<bool> gone(f.size(), false);
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (gone[i])
+                continue;
+            for (std::size_t j = i + 1; j < f.size(); ++j) {
+                if (gone[j])
+                    continue;
+                if (Holds(f[j], f[i])) {
+                    gone[j] = true;
+                    continue;
+                }
+                if (f[i].size() != f[j].size())
+                    continue;
+                Cube a = Minus(f[i], f[j]), b = Minus(f[j], f[i]);
+                if (a.size() == 1 && b.size() == 1 && (a[0] ^ 1) == b[0]) {
+                    f[i] = Minus(f[i], a);
+                    gone[j] = true;
+                    changed = true;
+                }
+            }
+        }
+        Sop kept;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            if (!gone[i])
+                kept.push_back(std::move(f[i]));
+        f.swap(kept);
+    }
+    std::sort(f.begin(), f.end());
+}
+
 // ---------------------------------------------------------------------------
 // fast extraction
 
@@ -129,7 +171,7 @@ private:
                     Cube base;
                     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
                     Cube d1 = Minus(a, base), d2 = Minus(b, base);
-                    if (d1.empty() || d2.empty())
+                    if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
                         continue;
                     if (d2 < d1)
                         d1.swap(d2);
@@ -170,6 +212,7 @@ private:
         const int x = 2 * (FVariables + static_cast<int>(FFunctions.size()) - Outputs());
         long taken = 0;
         for (Sop &f : FFunctions) {
+            const long before = taken;
             Sop next;
             if (d.second.empty()) {
                 for (const Cube &c : f) {
@@ -204,7 +247,9 @@ private:
                     if (!used[i])
                         next.push_back(f[i]);
             }
-            Normalise(next);
+            if (taken == before)
+                continue;
+            Clean(next);
             f.swap(next);
         }
         if (taken == 0) {
@@ -436,7 +481,7 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
     for (std::size_t j = 0; j < outputs; ++j) {
         if (one[j])
             functions[j].clear();
-        Normalise(functions[j]);
+        Clean(functions[j]);
     }
 
     Extractor extractor(functions, inputs, params);
