@@ -38,8 +38,11 @@ const Source &Drawing::SourceFor(Family family)
 
 const Factored &Drawing::FactoredForm()
 {
-    if (!FFactored)
-        FFactored = Factor(FCover);
+    if (!FFactored) {
+        FactorParams params;
+        params.maxSeconds = factorSeconds;
+        FFactored = Factor(FCover, params);
+    }
     return *FFactored;
 }
 

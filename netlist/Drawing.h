@@ -40,6 +40,8 @@ public:
 
     /// How long the product of sums may be minimised, in seconds.
     double complementSeconds = 1.0;
+    /// How long fast extraction may run for the factored form, in seconds.
+    double factorSeconds = 0.5;
 
 private:
     const Source &SourceFor(Family family);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -136,6 +137,8 @@ public:
     std::size_t Run()
     {
         const auto start = std::chrono::steady_clock::now();
+        for (std::size_t k = 0; k < FFunctions.size(); ++k)
+            Recount(k);
         std::size_t extracted = 0;
         for (;;) {
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -150,52 +153,96 @@ public:
     }
 
 private:
+    struct Count {
+        long pairs = 0, base = 0;
+        Cube first, second;
+    };
+    /// What one function holds: its double-cube divisors and its pairs of literals.
+    struct Counts {
+        std::unordered_map<std::string, Count> doubles;
+        std::map<std::pair<int, int>, long> singles;
+    };
+
+    static Counts CountsOf(const Sop &f)
+    {
+        Counts counts;
+        constexpr std::size_t Window = 400; // pairs of cubes at most this far apart in the sorted list
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const Cube &a = f[i];
+            for (std::size_t p = 0; p < a.size(); ++p)
+                for (std::size_t q = p + 1; q < a.size(); ++q)
+                    ++counts.singles[{a[p], a[q]}];
+            for (std::size_t j = i + 1; j < f.size() && j < i + Window; ++j) {
+                const Cube &b = f[j];
+                Cube base;
+                std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
+                Cube d1 = Minus(a, base), d2 = Minus(b, base);
+                if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
+                    continue;
+                if (d2 < d1)
+                    d1.swap(d2);
+                Count &c = counts.doubles[Key(d1, d2)];
+                if (c.pairs == 0) {
+                    c.first = std::move(d1);
+                    c.second = std::move(d2);
+                }
+                ++c.pairs;
+                c.base += static_cast<long>(base.size());
+            }
+        }
+        return counts;
+    }
+
+    /// Adds (sign 1) or takes away (sign -1) one function's counts from the totals.
+    void Merge(const Counts &counts, long sign)
+    {
+        for (const auto &[key, c] : counts.doubles) {
+            Count &t = FTotal.doubles[key];
+            if (t.pairs == 0) {
+                t.first = c.first;
+                t.second = c.second;
+            }
+            t.pairs += sign * c.pairs;
+            t.base += sign * c.base;
+            if (t.pairs == 0)
+                FTotal.doubles.erase(key);
+        }
+        for (const auto &[pair, n] : counts.singles) {
+            long &t = FTotal.singles[pair];
+            t += sign * n;
+            if (t == 0)
+                FTotal.singles.erase(pair);
+        }
+    }
+
+    /// Counts function \p k again after it changed (or first).
+    void Recount(std::size_t k)
+    {
+        if (FPer.size() <= k)
+            FPer.resize(k + 1);
+        Merge(FPer[k], -1);
+        FPer[k] = CountsOf(FFunctions[k]);
+        Merge(FPer[k], 1);
+    }
+
     /* the divisor saving the most literals */
     Candidate Best()
     {
-        struct Count {
-            long pairs = 0, base = 0;
-            Cube first, second;
-        };
-        std::unordered_map<std::string, Count> doubles;
-        std::map<std::pair<int, int>, long> singles;
-        constexpr std::size_t Window = 400; // pairs of cubes at most this far apart in the sorted list
-        for (const Sop &f : FFunctions) {
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                const Cube &a = f[i];
-                for (std::size_t p = 0; p < a.size(); ++p)
-                    for (std::size_t q = p + 1; q < a.size(); ++q)
-                        ++singles[{a[p], a[q]}];
-                for (std::size_t j = i + 1; j < f.size() && j < i + Window; ++j) {
-                    const Cube &b = f[j];
-                    Cube base;
-                    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
-                    Cube d1 = Minus(a, base), d2 = Minus(b, base);
-                    if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
-                        continue;
-                    if (d2 < d1)
-                        d1.swap(d2);
-                    Count &c = doubles[Key(d1, d2)];
-                    if (c.pairs == 0) {
-                        c.first = std::move(d1);
-                        c.second = std::move(d2);
-                    }
-                    ++c.pairs;
-                    c.base += static_cast<long>(base.size());
-                }
-            }
-        }
         Candidate best;
-        for (auto &[key, c] : doubles) {
+        const Count *chosen = nullptr;
+        for (const auto &[key, c] : FTotal.doubles) {
             const long size = static_cast<long>(c.first.size() + c.second.size());
             const long gain = c.base + c.pairs * (size - 1) - size;
             if (gain > best.gain && !FRefused.count(key)) {
                 best.gain = gain;
-                best.first = c.first;
-                best.second = c.second;
+                chosen = &c;
             }
         }
-        for (const auto &[pair, count] : singles) {
+        if (chosen) {
+            best.first = chosen->first;
+            best.second = chosen->second;
+        }
+        for (const auto &[pair, count] : FTotal.singles) {
             const long gain = count - 2;
             if (gain > best.gain) {
                 best.gain = gain;
@@ -211,7 +258,8 @@ private:
     {
         const int x = 2 * (FVariables + static_cast<int>(FFunctions.size()) - Outputs());
         long taken = 0;
-        for (Sop &f : FFunctions) {
+        for (std::size_t k = 0; k < FFunctions.size(); ++k) {
+            Sop &f = FFunctions[k];
             const long before = taken;
             Sop next;
             if (d.second.empty()) {
@@ -251,6 +299,7 @@ private:
                 continue;
             Clean(next);
             f.swap(next);
+            Recount(k);
         }
         if (taken == 0) {
             FRefused.insert(Key(d.first, d.second));
@@ -261,6 +310,7 @@ private:
             node.push_back(d.second);
         Normalise(node);
         FFunctions.push_back(std::move(node));
+        Recount(FFunctions.size() - 1);
         return true;
     }
 
@@ -274,6 +324,8 @@ private:
     int FVariables;
     const FactorParams &FParams;
     std::set<std::string> FRefused;
+    std::vector<Counts> FPer; ///< of each function
+    Counts FTotal;            ///< over every function
 };
 
 // ---------------------------------------------------------------------------
@@ -580,6 +632,17 @@ std::vector<std::string> NodeNames(const Factored &factored)
 
 namespace {
 
+/// The lowest variable an expression names.
+int FirstVar(const Expr &e)
+{
+    if (e.type == Expr::Type::Literal)
+        return e.var;
+    int first = std::numeric_limits<int>::max();
+    for (const Expr &o : e.operands)
+        first = std::min(first, FirstVar(o));
+    return first;
+}
+
 void Write(const Expr &e, const Factored &f, const std::vector<std::string> &nodeNames, bool top, std::string &out)
 {
     const int inputs = static_cast<int>(f.inputNames.size());
@@ -590,22 +653,31 @@ void Write(const Expr &e, const Factored &f, const std::vector<std::string> &nod
         out += e.var < inputs ? f.inputNames[static_cast<std::size_t>(e.var)]
                               : nodeNames[static_cast<std::size_t>(e.var - inputs)];
         return;
-    case Expr::Type::And:
+    case Expr::Type::And: {
         if (e.operands.empty()) {
             out += '1';
             return;
         }
-        for (std::size_t i = 0; i < e.operands.size(); ++i) {
+        /* literals first, then the groups, each in the order of the variables */
+        std::vector<const Expr *> order;
+        for (const Expr &o : e.operands)
+            order.push_back(&o);
+        std::stable_sort(order.begin(), order.end(), [](const Expr *a, const Expr *b) {
+            const bool la = a->type == Expr::Type::Literal, lb = b->type == Expr::Type::Literal;
+            return la != lb ? la : FirstVar(*a) < FirstVar(*b);
+        });
+        for (std::size_t i = 0; i < order.size(); ++i) {
             if (i)
                 out += '*';
-            const bool group = e.operands[i].type == Expr::Type::Or;
+            const bool group = order[i]->type == Expr::Type::Or;
             if (group)
                 out += '(';
-            Write(e.operands[i], f, nodeNames, false, out);
+            Write(*order[i], f, nodeNames, false, out);
             if (group)
                 out += ')';
         }
         return;
+    }
     case Expr::Type::Or:
         if (e.operands.empty()) {
             out += '0';
