@@ -536,6 +536,30 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
         Clean(functions[j]);
     }
 
+    /* a product of several outputs is a shared node from the start */
+    std::map<Cube, std::size_t> shared;
+    for (const Circuit::Term &term : cover.terms) {
+        Cube cube;
+        for (int i = 0; i < inputs; ++i)
+            if (term.inputs[static_cast<std::size_t>(i)] != '-')
+                cube.push_back(2 * i + (term.inputs[static_cast<std::size_t>(i)] == '0' ? 1 : 0));
+        std::size_t users = 0;
+        for (std::size_t j = 0; j < outputs; ++j)
+            users += term.outputs[j] == '1' && !one[j];
+        if (cube.size() >= 2 && users >= 2 && !shared.count(cube)) {
+            shared[cube] = functions.size();
+            functions.push_back({cube});
+        }
+    }
+    for (std::size_t j = 0; j < outputs; ++j) {
+        for (Cube &c : functions[j]) {
+            const auto found = shared.find(c);
+            if (found != shared.end())
+                c = {2 * (inputs + static_cast<int>(found->second - outputs))};
+        }
+        Normalise(functions[j]);
+    }
+
     Extractor extractor(functions, inputs, params);
     extractor.FOutputs = static_cast<int>(outputs);
     const std::size_t extracted = extractor.Run();

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <map>
+
 #include <memory>
 
 using namespace Circuit;
@@ -183,19 +185,30 @@ void TestPPaintBoxDiagram::ownViewLeavesTheSharedOneAlone()
 void TestPPaintBoxDiagram::renderFitsTheWholeCircuit()
 {
     const auto d = MakeDiagram(Form::Nand);
-    QImage image(300, 200, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QPainter painter(&image);
-    d->Render(painter, QRectF(0, 0, 300, 200));
-    painter.end();
-    /* the background covers the target and a gate's fill shows */
-    QCOMPARE(image.pixelColor(0, 0), Black);
-    QCOMPARE(image.pixelColor(299, 199), Black);
-    bool navy = false;
-    for (int y = 0; y < 200 && !navy; ++y)
-        for (int x = 0; x < 300 && !navy; ++x)
-            navy = image.pixelColor(x, y) == Navy;
-    QVERIFY(navy);
+    const QColor Paper(Qt::white), Ink(0x20, 0x20, 0x20), High(0xb0, 0x00, 0x00);
+    /* how many pixels of each colour a render shows */
+    const auto render = [&](bool levels) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        d->Render(painter, QRectF(0, 0, 300, 200), levels);
+        painter.end();
+        std::map<QRgb, int> count;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ++count[image.pixel(x, y)];
+        return count;
+    };
+    /* on white with dark lines, none of the live view's colours; the levels only when asked */
+    std::map<QRgb, int> plain = render(false);
+    QCOMPARE(plain[QColor(Qt::red).rgb()], 0); // the paper covers the target
+    QVERIFY(plain[Paper.rgb()] > 300 * 200 / 2);
+    QVERIFY(plain[Ink.rgb()] > 50);
+    QCOMPARE(plain[High.rgb()], 0);
+    for (const QColor &live : {Navy, Black}) // grey may come from smoothing ink on paper
+        QCOMPARE(plain[live.rgb()], 0);
+    std::map<QRgb, int> levels = render(true);
+    QVERIFY(levels[High.rgb()] > 20); // the rails of the complemented inputs are at 1
 }
 
 void TestPPaintBoxDiagram::svgAndPngLoadBack()
@@ -215,20 +228,22 @@ void TestPPaintBoxDiagram::svgAndPngLoadBack()
     QPainter painter(&fromSvg);
     svg.render(&painter);
     painter.end();
-    int navy = 0;
+    int ink = 0;
     for (int y = 0; y < fromSvg.height(); ++y)
         for (int x = 0; x < fromSvg.width(); ++x)
-            navy += fromSvg.pixelColor(x, y) == Navy;
-    QVERIFY(navy > 100);
+            ink += fromSvg.pixelColor(x, y) == QColor(0x20, 0x20, 0x20);
+    QVERIFY(ink > 100);
     QFile file(folder.filePath(QStringLiteral("circuit.svg")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.contains("F (0)"));
-    QVERIFY(text.contains("A (0)"));
+    /* the names without the live levels */
+    QVERIFY(text.contains(">F<") || text.contains("> F<") || text.contains("F</text>"));
+    QVERIFY(!text.contains("F (0)"));
+    QVERIFY(!text.contains("A (0)"));
 
     const QImage png(folder.filePath(QStringLiteral("circuit.png")));
     QCOMPARE(png.size(), d->ExportSize());
-    QCOMPARE(png.pixelColor(0, 0), Black);
+    QCOMPARE(png.pixelColor(0, 0), QColor(Qt::white));
 
     /* an unwritable place is reported */
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->SaveSvg(folder.filePath(QStringLiteral("none/circuit.svg"))));
