@@ -11,7 +11,7 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QMenu>
 
 namespace {
@@ -84,11 +84,18 @@ void TDiagramStyles::Attach(TPPaintBoxDiagram *diagram)
     diagram->addActions(FFanIns->actions());
     diagram->addAction(FTied);
     diagram->addAction(FFactoredForm);
+    /* one plain line beneath the diagram, which keeps the rest of the panel */
     entry.figures = new QLabel(diagram->parentWidget());
     entry.figures->setObjectName(diagram->objectName() + QStringLiteral("Figures"));
+    entry.figures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    entry.figures->setStyleSheet(QStringLiteral("QLabel { color: black; background: white; font-weight: normal; "
+                                                "padding: 2px 4px; }"));
+    entry.figures->setFont(diagram->font());
     entry.figures->setVisible(diagram->isVisible());
-    if (QLayout *layout = diagram->parentWidget()->layout())
+    if (auto *layout = qobject_cast<QBoxLayout *>(diagram->parentWidget()->layout())) {
         layout->addWidget(entry.figures);
+        layout->setStretchFactor(diagram, 1);
+    }
     diagram->installEventFilter(this);
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <queue>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -157,98 +159,112 @@ private:
         long pairs = 0, base = 0;
         Cube first, second;
     };
-    /// What one function holds: its double-cube divisors and its pairs of literals.
+    /// The double-cube divisors and the pairs of literals of every function.
     struct Counts {
         std::unordered_map<std::string, Count> doubles;
-        std::map<std::pair<int, int>, long> singles;
+        std::unordered_map<std::uint64_t, long> singles; ///< literal pair a < b as a << 32 | b
     };
 
-    static Counts CountsOf(const Sop &f)
+    /// Adds (sign 1) or takes away (sign -1) the divisor of cubes \p a and \p b of one function.
+    void CountPair(const Cube &a, const Cube &b, long sign)
     {
-        Counts counts;
-        constexpr std::size_t Window = 400; // pairs of cubes at most this far apart in the sorted list
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            const Cube &a = f[i];
-            for (std::size_t p = 0; p < a.size(); ++p)
-                for (std::size_t q = p + 1; q < a.size(); ++q)
-                    ++counts.singles[{a[p], a[q]}];
-            for (std::size_t j = i + 1; j < f.size() && j < i + Window; ++j) {
-                const Cube &b = f[j];
-                Cube base;
-                std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
-                Cube d1 = Minus(a, base), d2 = Minus(b, base);
-                if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
-                    continue;
-                if (d2 < d1)
-                    d1.swap(d2);
-                Count &c = counts.doubles[Key(d1, d2)];
-                if (c.pairs == 0) {
-                    c.first = std::move(d1);
-                    c.second = std::move(d2);
-                }
-                ++c.pairs;
-                c.base += static_cast<long>(base.size());
-            }
+        Cube base;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
+        Cube d1 = Minus(a, base), d2 = Minus(b, base);
+        if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
+            return;
+        if (d2 < d1)
+            d1.swap(d2);
+        const std::string key = Key(d1, d2);
+        Count &c = FTotal.doubles[key];
+        if (c.pairs == 0) {
+            c.first = std::move(d1);
+            c.second = std::move(d2);
         }
-        return counts;
+        c.pairs += sign;
+        c.base += sign * static_cast<long>(base.size());
+        if (c.pairs == 0)
+            FTotal.doubles.erase(key);
+        else
+            FDoubleHeap.emplace(Gain(c), key);
     }
 
-    /// Adds (sign 1) or takes away (sign -1) one function's counts from the totals.
-    void Merge(const Counts &counts, long sign)
+    static long Gain(const Count &c)
     {
-        for (const auto &[key, c] : counts.doubles) {
-            Count &t = FTotal.doubles[key];
-            if (t.pairs == 0) {
-                t.first = c.first;
-                t.second = c.second;
+        const long size = static_cast<long>(c.first.size() + c.second.size());
+        return c.base + c.pairs * (size - 1) - size;
+    }
+
+    /// Adds or takes away the pairs of literals of cube \p a.
+    void CountCube(const Cube &a, long sign)
+    {
+        for (std::size_t p = 0; p < a.size(); ++p)
+            for (std::size_t q = p + 1; q < a.size(); ++q) {
+                const std::uint64_t key = static_cast<std::uint64_t>(a[p]) << 32 | static_cast<std::uint32_t>(a[q]);
+                long &n = FTotal.singles[key];
+                n += sign;
+                if (n == 0)
+                    FTotal.singles.erase(key);
+                else
+                    FSingleHeap.emplace(n - 2, key);
             }
-            t.pairs += sign * c.pairs;
-            t.base += sign * c.base;
-            if (t.pairs == 0)
-                FTotal.doubles.erase(key);
-        }
-        for (const auto &[pair, n] : counts.singles) {
-            long &t = FTotal.singles[pair];
-            t += sign * n;
-            if (t == 0)
-                FTotal.singles.erase(pair);
+    }
+
+    /// Renews the counts for a function that was \p before and is \p after
+    /// (both sorted): only the pairs with a cube that went or came change.
+    void Update(const Sop &before, const Sop &after)
+    {
+        Sop gone, came, kept;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(came));
+        std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(kept));
+        for (long sign : {-1L, 1L}) {
+            const Sop &changed = sign < 0 ? gone : came;
+            for (std::size_t i = 0; i < changed.size(); ++i) {
+                CountCube(changed[i], sign);
+                for (const Cube &c : kept)
+                    CountPair(changed[i], c, sign);
+                for (std::size_t j = i + 1; j < changed.size(); ++j)
+                    CountPair(changed[i], changed[j], sign);
+            }
         }
     }
 
-    /// Counts function \p k again after it changed (or first).
+    /// Counts function \p k for the first time.
     void Recount(std::size_t k)
     {
-        if (FPer.size() <= k)
-            FPer.resize(k + 1);
-        Merge(FPer[k], -1);
-        FPer[k] = CountsOf(FFunctions[k]);
-        Merge(FPer[k], 1);
+        Update({}, FFunctions[k]);
     }
 
-    /* the divisor saving the most literals */
+    /* the divisor saving the most literals: the tops of the heaps, stale entries dropped */
     Candidate Best()
     {
         Candidate best;
-        const Count *chosen = nullptr;
-        for (const auto &[key, c] : FTotal.doubles) {
-            const long size = static_cast<long>(c.first.size() + c.second.size());
-            const long gain = c.base + c.pairs * (size - 1) - size;
-            if (gain > best.gain && !FRefused.count(key)) {
-                best.gain = gain;
-                chosen = &c;
+        while (!FDoubleHeap.empty()) {
+            const auto &[gain, key] = FDoubleHeap.top();
+            const auto found = FTotal.doubles.find(key);
+            if (found == FTotal.doubles.end() || Gain(found->second) != gain || FRefused.count(key)) {
+                FDoubleHeap.pop();
+                continue;
             }
+            best.gain = gain;
+            best.first = found->second.first;
+            best.second = found->second.second;
+            break;
         }
-        if (chosen) {
-            best.first = chosen->first;
-            best.second = chosen->second;
-        }
-        for (const auto &[pair, count] : FTotal.singles) {
-            const long gain = count - 2;
+        while (!FSingleHeap.empty()) {
+            const auto [gain, key] = FSingleHeap.top();
+            const auto found = FTotal.singles.find(key);
+            if (found == FTotal.singles.end() || found->second - 2 != gain) {
+                FSingleHeap.pop();
+                continue;
+            }
             if (gain > best.gain) {
                 best.gain = gain;
-                best.first = {pair.first, pair.second};
+                best.first = {static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)};
                 best.second.clear();
             }
+            break;
         }
         return best;
     }
@@ -298,8 +314,8 @@ private:
             if (taken == before)
                 continue;
             Clean(next);
+            Update(f, next);
             f.swap(next);
-            Recount(k);
         }
         if (taken == 0) {
             FRefused.insert(Key(d.first, d.second));
@@ -324,8 +340,10 @@ private:
     int FVariables;
     const FactorParams &FParams;
     std::set<std::string> FRefused;
-    std::vector<Counts> FPer; ///< of each function
-    Counts FTotal;            ///< over every function
+    Counts FTotal; ///< over every function
+    /// Divisors by gain; an entry whose gain no longer holds is dropped when met.
+    std::priority_queue<std::pair<long, std::string>> FDoubleHeap;
+    std::priority_queue<std::pair<long, std::uint64_t>> FSingleHeap;
 };
 
 // ---------------------------------------------------------------------------
@@ -536,7 +554,13 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
         Clean(functions[j]);
     }
 
-    /* a product of several outputs is a shared node from the start */
+    /* where the outputs' sums are long, a product of several outputs is a
+       shared node from the start: far fewer literals to count, so the
+       extraction ends in time, at some cost in the literals it finds */
+    std::size_t flat = 0;
+    for (const Sop &f : functions)
+        for (const Cube &c : f)
+            flat += c.size();
     std::map<Cube, std::size_t> shared;
     for (const Circuit::Term &term : cover.terms) {
         Cube cube;
@@ -546,7 +570,7 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
         std::size_t users = 0;
         for (std::size_t j = 0; j < outputs; ++j)
             users += term.outputs[j] == '1' && !one[j];
-        if (cube.size() >= 2 && users >= 2 && !shared.count(cube)) {
+        if (flat > params.shareProductsAbove && cube.size() >= 2 && users >= 2 && !shared.count(cube)) {
             shared[cube] = functions.size();
             functions.push_back({cube});
         }

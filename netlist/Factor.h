@@ -47,6 +47,9 @@ struct Factored {
 struct FactorParams {
     /// Fast extraction stops extracting after this long (each step is kept).
     double maxSeconds = 2.0;
+    /// Above this many literals in the outputs' sums written out, every
+    /// product of several outputs becomes a shared node before extraction.
+    std::size_t shareProductsAbove = 30000;
 };
 
 struct FactorStats {
