@@ -6,7 +6,7 @@
 //
 // DIR defaults to ../shared/pla beside the source folder. Per file: the
 // cover is minimised (the heuristic loop, S seconds, default 2), factored
-// (fast extraction for at most --factor-seconds, default 10), and written
+// (fast extraction for at most --factor-seconds, default 60), and written
 // as a PLA; berkeley-abc reads it, runs `fx`, writes the fast-extracted
 // network as Verilog, then `strash; balance; print_stats`. Literals are
 // counted alike on both sides: every input or shared signal named in an
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
 {
     std::string dir = KARNOVA_SOURCE_DIR "/../shared/pla";
     std::string abc = "berkeley-abc", only;
-    double timeLimit = 2, factorSeconds = 10;
+    double timeLimit = 2, factorSeconds = 60;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--time-limit" && i + 1 < argc)

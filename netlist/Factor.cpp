@@ -288,6 +288,8 @@ private:
                     }
                 }
             } else {
+                if (std::none_of(f.begin(), f.end(), [&](const Cube &c) { return Holds(c, d.first); }))
+                    continue;
                 std::map<Cube, std::size_t> index;
                 for (std::size_t i = 0; i < f.size(); ++i)
                     index[f[i]] = i;
