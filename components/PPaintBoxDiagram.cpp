@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace Circuit;
@@ -141,6 +142,16 @@ const Colours PaperColours{Ink, Ink, Qt::white, Ink, Ink, Ink, Qt::white};
 /// Paper with the levels: wires at 1 in a dark red.
 const Colours PaperLevelColours{QColor(0xb0, 0x00, 0x00), Ink, Qt::white, Ink, Ink, Ink, Qt::white};
 
+/// The longest vertical piece of a net (a rail's run down the picture).
+Segment LongestVertical(const Net &net)
+{
+    Segment longest = net.segments.front();
+    for (const Segment &s : net.segments)
+        if (s.a.x == s.b.x && std::abs(s.a.y - s.b.y) > std::abs(longest.a.y - longest.b.y))
+            longest = s;
+    return longest;
+}
+
 /// Draws the circuit with the given mapping; \p scale is world units per pixel.
 void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool> &netLevels,
                  const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible,
@@ -236,6 +247,50 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
             const QPointF c = gate.facing == 'd' ? QPointF(r.center().x(), r.bottom() - b)
                                                  : QPointF(r.right() - b, r.center().y());
             painter.drawEllipse(c, b, b);
+        }
+    }
+
+    /* the rails' literals, written along each rail every few hundred pixels
+       where neighbouring rails leave room for a line of text */
+    {
+        const QFontMetrics metrics(painter.font());
+        std::vector<std::pair<double, int>> rails; // x in pixels, net, of every rail
+        for (std::size_t i = 0; i < layout.railNets.size(); ++i)
+            for (int plain = 1; plain >= 0; --plain) {
+                const int net = layout.railNets[i][static_cast<std::size_t>(plain)];
+                if (net >= 0 && !layout.nets[static_cast<std::size_t>(net)].segments.empty())
+                    rails.emplace_back(map(LongestVertical(layout.nets[static_cast<std::size_t>(net)]).a).x(), net);
+            }
+        std::vector<double> xs;
+        for (const auto &rail : rails)
+            xs.push_back(rail.first);
+        std::sort(xs.begin(), xs.end());
+        double gap = std::numeric_limits<double>::max();
+        for (std::size_t k = 1; k < xs.size(); ++k)
+            gap = std::min(gap, xs[k] - xs[k - 1]);
+        if (gap >= metrics.height() + 2) {
+            painter.setPen(colours.input);
+            std::size_t r = 0;
+            for (std::size_t i = 0; i < layout.railNets.size(); ++i)
+                for (int plain = 1; plain >= 0; --plain) {
+                    const int net = layout.railNets[i][static_cast<std::size_t>(plain)];
+                    if (net < 0 || layout.nets[static_cast<std::size_t>(net)].segments.empty())
+                        continue;
+                    ++r;
+                    const Segment rail = LongestVertical(layout.nets[static_cast<std::size_t>(net)]);
+                    const QPointF top = map(rail.a.y > rail.b.y ? rail.a : rail.b);
+                    const QPointF bottom = map(rail.a.y > rail.b.y ? rail.b : rail.a);
+                    const QString text = (plain ? QString() : QStringLiteral("!")) + Name(layout.inputs[i].name);
+                    for (double y = top.y() + 120; y + metrics.horizontalAdvance(text) < bottom.y(); y += 320) {
+                        if (!visible.contains(QPointF(top.x(), y)))
+                            continue;
+                        painter.save();
+                        painter.translate(top.x() + 2 + metrics.ascent(), y);
+                        painter.rotate(90);
+                        painter.drawText(QPointF(0, 0), text);
+                        painter.restore();
+                    }
+                }
         }
     }
 

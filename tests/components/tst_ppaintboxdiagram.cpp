@@ -52,6 +52,7 @@ private slots:
     void ownViewLeavesTheSharedOneAlone();
     void renderFitsTheWholeCircuit();
     void svgAndPngLoadBack();
+    void tallCircuitsLabelTheirRails();
 
 private:
     static std::unique_ptr<TPPaintBoxDiagram> MakeDiagram(Form form = Form::AndOr);
@@ -247,6 +248,30 @@ void TestPPaintBoxDiagram::svgAndPngLoadBack()
 
     /* an unwritable place is reported */
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->SaveSvg(folder.filePath(QStringLiteral("none/circuit.svg"))));
+}
+
+void TestPPaintBoxDiagram::tallCircuitsLabelTheirRails()
+{
+    /* forty products of A, B, C, D and E: the rails run far down the picture */
+    Cover cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
+    for (unsigned p = 0; p < 40; ++p) {
+        std::string inputs;
+        for (unsigned i = 0; i < 6; ++i)
+            inputs += (p >> i) & 1 ? '1' : '0';
+        cover.terms.push_back({inputs, "1"});
+    }
+    TPPaintBoxDiagram d;
+    d.resize(600, 400);
+    d.SetCircuit(cover);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    d.SaveSvg(folder.filePath(QStringLiteral("tall.svg")));
+    QFile file(folder.filePath(QStringLiteral("tall.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    /* every literal's rail carries its name more than once along the way */
+    for (const char *literal : {">!A<", ">A<", ">!E<", ">G<"})
+        QVERIFY2(text.count(literal) >= 2, literal);
 }
 
 QTEST_MAIN(TestPPaintBoxDiagram)
