@@ -60,6 +60,9 @@ TDiagramStyles::TDiagramStyles(QWidget *window, TDialogs &dialogs)
     FFactoredForm = new QAction(QStringLiteral("Factored Form..."), this);
     FFactoredForm->setObjectName(QStringLiteral("FactoredForm1"));
     connect(FFactoredForm, &QAction::triggered, this, &TDiagramStyles::ShowFactoredForm);
+    FExportLevels = new QAction(QStringLiteral("Live Levels in Exports and Prints"), this);
+    FExportLevels->setObjectName(QStringLiteral("ExportLevels1"));
+    FExportLevels->setCheckable(true);
     UpdateItems();
 }
 
@@ -71,6 +74,12 @@ void TDiagramStyles::AddItems(QMenu *menu)
     menu->addAction(FTied);
     menu->addSeparator();
     menu->addAction(FFactoredForm);
+    menu->addAction(FExportLevels);
+}
+
+bool TDiagramStyles::ExportLevels() const
+{
+    return FExportLevels->isChecked();
 }
 
 void TDiagramStyles::Attach(TPPaintBoxDiagram *diagram)

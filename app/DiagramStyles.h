@@ -42,6 +42,8 @@ public:
     void SetStyle(const Netlist::StyleOptions &style);
     /// \brief The Verilog module of what \p diagram shows, in the current style.
     std::string Verilog(const TPPaintBoxDiagram *diagram, const std::string &moduleName);
+    /// \brief Whether exports and prints show the live levels (asked for in the Display menu).
+    bool ExportLevels() const;
     /// \brief The line of figures shown beneath \p diagram.
     QString Figures(const TPPaintBoxDiagram *diagram) const;
 
@@ -71,4 +73,5 @@ private:
     QActionGroup *FFanIns = nullptr;
     QAction *FTied = nullptr;
     QAction *FFactoredForm = nullptr;
+    QAction *FExportLevels = nullptr;
 };

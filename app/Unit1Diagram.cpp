@@ -100,7 +100,7 @@ void FillGrid(QTableWidget *grid, const QString &pinLetter, const std::vector<st
 }
 
 /// Draws the whole of \p diagram on a printer's page, at the picture's proportions.
-void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer)
+void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer, bool levels)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -110,7 +110,7 @@ void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer)
     const QSize fitted = size.scaled(page.size(), Qt::KeepAspectRatio);
     painter.setViewport(QRect(page.topLeft(), fitted));
     painter.setWindow(QRect(QPoint(0, 0), size));
-    diagram.Render(painter, QRectF(QPointF(0, 0), size));
+    diagram.Render(painter, QRectF(QPointF(0, 0), size), levels);
     painter.end();
 }
 
@@ -332,7 +332,9 @@ void TForm1::SaveDiagramSvgClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(SvgFilter), QStringLiteral("svg"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SaveSvg(name); });
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        diagram.SaveSvg(name, FDiagramStyles->ExportLevels());
+                    });
     });
 }
 
@@ -340,7 +342,9 @@ void TForm1::SaveDiagramPngClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(PngFilter), QStringLiteral("png"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SavePng(name); });
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        diagram.SavePng(name, FDiagramStyles->ExportLevels());
+                    });
     });
 }
 
@@ -381,7 +385,7 @@ void TForm1::Print1Click()
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintDialog1"));
         if (FDialogs.Execute(dialog) == QDialog::Accepted)
-            PrintDiagram(*diagram, printer);
+            PrintDiagram(*diagram, printer, FDiagramStyles->ExportLevels());
     });
 }
 
@@ -395,7 +399,9 @@ void TForm1::PrintPreview1Click()
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                [diagram](QPrinter *target) { TopLevel::Guard([&] { PrintDiagram(*diagram, *target); }); });
+                [this, diagram](QPrinter *target) {
+                    TopLevel::Guard([&] { PrintDiagram(*diagram, *target, FDiagramStyles->ExportLevels()); });
+                });
         FDialogs.Execute(dialog);
     });
 }

@@ -29,6 +29,7 @@ private slots:
     void styleIsKeptAndSharedByBothDiagrams();
     void contextMenuHoldsTheSameItems();
     void verilogExportFollowsTheStyle();
+    void exportsShowTheLevelsOnlyWhenAsked();
 
 private:
     /// Triggers the Display menu's item \p name, as a click on it does.
@@ -148,6 +149,25 @@ void TestDiagramStyles::verilogExportFollowsTheStyle()
         QVERIFY2(line.contains(QStringLiteral("= ~(")) && !line.contains(QLatin1Char('&')), qPrintable(line));
     }
     QCOMPARE(gates, 13);
+}
+
+void TestDiagramStyles::exportsShowTheLevelsOnlyWhenAsked()
+{
+    CreateForm();
+    Design(QStringLiteral("F = A*B + !C"));
+    const QString plain = FDir->filePath(QStringLiteral("plain.svg")), live = FDir->filePath(QStringLiteral("live.svg"));
+    FDialogs.FileNames = {plain};
+    Find<QAction>("DiagramSvg1")->trigger();
+    Choose("ExportLevels1");
+    FDialogs.FileNames = {live};
+    Find<QAction>("DiagramSvg1")->trigger();
+    const auto text = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!text(plain).isEmpty());
+    QVERIFY(!text(plain).contains("F (1)"));
+    QVERIFY(text(live).contains("F (1)")); // !C is 1 with every input at 0
 }
 
 QTEST_MAIN(TestDiagramStyles)

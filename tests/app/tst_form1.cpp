@@ -331,7 +331,8 @@ void TestForm1::mainMenu()
         "Edit",
         "Display >", "Gates: AND-OR", "Gates: NAND-NAND", "Gates: NOR-NOR", "Gates: NAND only (2 inputs)",
         "Gates: NOR only (2 inputs)", "Gates: Factored", "-", "Fan-in: any", "Fan-in: at most 2",
-        "Fan-in: at most 3", "Fan-in: at most 4", "Inverters as Tied-Input Gates", "-", "Factored Form...", "<",
+        "Fan-in: at most 3", "Fan-in: at most 4", "Inverters as Tied-Input Gates", "-", "Factored Form...",
+        "Live Levels in Exports and Prints", "<",
         "Help >", "About Logic Design", "<",
     };
     QCOMPARE(captions(FForm->menuBar()->actions()), expected);
