@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
@@ -113,6 +115,7 @@ void TDiagramStyles::Show(TPPaintBoxDiagram *diagram, const Circuit::Cover &cove
     Entry &entry = FDiagrams[diagram];
     entry.drawing = Netlist::Drawing(cover, form);
     entry.drawn = true;
+    ++entry.generation;
     Redraw(diagram);
 }
 
@@ -121,6 +124,25 @@ void TDiagramStyles::Redraw(TPPaintBoxDiagram *diagram)
     Entry &entry = FDiagrams[diagram];
     if (!entry.drawn)
         return;
+    if (!entry.drawing.Ready(FStyle)) {
+        /* the product of sums or the factored form: made on a worker thread */
+        if (entry.figures)
+            entry.figures->setText(QStringLiteral("%1: preparing...")
+                                           .arg(QString::fromLatin1(Netlist::FamilyTitle(FStyle.family))));
+        ++FPreparing;
+        auto *watcher = new QFutureWatcher<Netlist::Drawing>(this);
+        const int generation = entry.generation;
+        connect(watcher, &QFutureWatcher<Netlist::Drawing>::finished, this, [this, watcher, diagram, generation] {
+            --FPreparing;
+            watcher->deleteLater();
+            TopLevel::Guard([&] { Prepared(diagram, generation, watcher->result()); });
+        });
+        watcher->setFuture(QtConcurrent::run([drawing = entry.drawing, style = FStyle]() mutable {
+            drawing.Prepare(style);
+            return drawing;
+        }));
+        return;
+    }
     Circuit::Layout layout = entry.drawing.LayOut(FStyle);
     const Netlist::Stats stats = Netlist::MeasureLayout(layout);
     diagram->SetLayout(entry.drawing.Cover(), std::move(layout));
@@ -130,6 +152,16 @@ void TDiagramStyles::Redraw(TPPaintBoxDiagram *diagram)
                                        .arg(stats.gates)
                                        .arg(stats.gateInputs)
                                        .arg(stats.levels));
+}
+
+void TDiagramStyles::Prepared(TPPaintBoxDiagram *diagram, int generation, const Netlist::Drawing &drawing)
+{
+    Entry &entry = FDiagrams[diagram];
+    if (generation != entry.generation || !entry.drawn)
+        return;
+    entry.drawing = drawing;
+    if (entry.drawing.Ready(FStyle))
+        Redraw(diagram);
 }
 
 void TDiagramStyles::SetStyle(const Netlist::StyleOptions &style)

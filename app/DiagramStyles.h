@@ -44,6 +44,8 @@ public:
     std::string Verilog(const TPPaintBoxDiagram *diagram, const std::string &moduleName);
     /// \brief Whether exports and prints show the live levels (asked for in the Display menu).
     bool ExportLevels() const;
+    /// \brief Whether a style is being prepared on a worker thread.
+    bool Preparing() const { return FPreparing > 0; }
     /// \brief The line of figures shown beneath \p diagram.
     QString Figures(const TPPaintBoxDiagram *diagram) const;
 
@@ -56,13 +58,16 @@ protected:
 private:
     void ChooseFromMenu();
     void ShowFactoredForm();
+    /// Lays out \p diagram's drawing in the style, first preparing on a worker thread what it lacks.
     void Redraw(TPPaintBoxDiagram *diagram);
+    void Prepared(TPPaintBoxDiagram *diagram, int generation, const Netlist::Drawing &drawing);
     void UpdateItems();
 
     struct Entry {
         Netlist::Drawing drawing;
         QLabel *figures = nullptr;
         bool drawn = false;
+        int generation = 0; ///< of the drawing; a preparation for an older one is dropped
     };
 
     QWidget *FWindow;
@@ -74,4 +79,5 @@ private:
     QAction *FTied = nullptr;
     QAction *FFactoredForm = nullptr;
     QAction *FExportLevels = nullptr;
+    int FPreparing = 0;
 };

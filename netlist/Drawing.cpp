@@ -24,6 +24,21 @@ Drawing::Drawing(Circuit::Cover cover, Circuit::Form form) : FCover(std::move(co
     FSource.sop = FCover;
 }
 
+bool Drawing::Ready(const StyleOptions &options) const
+{
+    if (options.family == Family::Factored)
+        return FFactored.has_value();
+    return !NeedsComplement(options.family) || FHasComplement;
+}
+
+void Drawing::Prepare(const StyleOptions &options)
+{
+    if (options.family == Family::Factored)
+        FactoredForm();
+    else
+        SourceFor(options.family);
+}
+
 const Source &Drawing::SourceFor(Family family)
 {
     if (NeedsComplement(family) && !FHasComplement) {

@@ -6,7 +6,8 @@
 // Circuit::LayOut (rails, product gates, a channel, output gates; the matrix
 // form for large covers); every other style is the netlist's own layout.
 //
-// Plain C++17; no Qt. Not safe for use from two threads at once.
+// Plain C++17; no Qt. Not safe for use from two threads at once; a copy may
+// be prepared on another thread.
 #pragma once
 
 #include "Factor.h"
@@ -27,6 +28,13 @@ public:
     explicit Drawing(Circuit::Cover cover = {}, Circuit::Form form = Circuit::Form::AndOr);
 
     const Circuit::Cover &Cover() const { return FCover; }
+
+    /// \brief Whether the style \p options can be laid out at once: what it
+    /// is built from (the product of sums, the factored form) is made.
+    bool Ready(const StyleOptions &options) const;
+    /// \brief Makes what the style \p options is built from: the long part
+    /// of a style change, for a worker thread (on a copy of the drawing).
+    void Prepare(const StyleOptions &options);
 
     /// \brief The layout of the style \p options.
     Circuit::Layout LayOut(const StyleOptions &options);

@@ -71,7 +71,7 @@ void TestDiagramStyles::displayMenuChoosesTheStyle()
     Design(QStringLiteral("F = A*B + !C*D; G = A*B"));
     Choose(item.toLatin1().constData());
     QVERIFY(!FForm->DesignBusy()); // drawn from what the page has: no new minimisation
-    QCOMPARE(Figures("PPaintBoxDiagram2Figures"), figures);
+    QTRY_COMPARE(Figures("PPaintBoxDiagram2Figures"), figures);
     QVERIFY(Find<QLabel>("PPaintBoxDiagram2Figures")->isVisible());
     QVERIFY(Find<QAction>(item.toLatin1().constData())->isChecked());
     /* the drawn circuit computes the design in every style */
@@ -94,19 +94,19 @@ void TestDiagramStyles::styleIsKeptAndSharedByBothDiagrams()
     Choose("TiedInverters1");
     Design(QStringLiteral("F = A*B"));
     // NAND(A,B) and its inverter, a NAND with both inputs tied
-    QCOMPARE(Figures("PPaintBoxDiagram2Figures"), QStringLiteral("NAND only (2 inputs): 2 gates, 4 gate inputs, 2 levels"));
+    QTRY_COMPARE(Figures("PPaintBoxDiagram2Figures"), QStringLiteral("NAND only (2 inputs): 2 gates, 4 gate inputs, 2 levels"));
     /* the Simplify page's diagram draws its result in the same style */
     Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
     Edit("edBoolTarget")->setText(QStringLiteral("A*B+C"));
     QTRY_VERIFY(Find<TPPaintBoxDiagram>("PPaintBoxDiagram1")->HasCircuit());
     // NAND(A,B), NAND(C,C), NAND of those
-    QCOMPARE(Figures("PPaintBoxDiagram1Figures"), QStringLiteral("NAND only (2 inputs): 3 gates, 6 gate inputs, 2 levels"));
+    QTRY_COMPARE(Figures("PPaintBoxDiagram1Figures"), QStringLiteral("NAND only (2 inputs): 3 gates, 6 gate inputs, 2 levels"));
     /* back to AND-OR with a fan-in of 2: the limit applies again */
     Choose("GatesAndOr1");
     QVERIFY(Find<QAction>("FanInAny1")->isChecked());
     Choose("FanIn21");
     Edit("edBoolTarget")->setText(QStringLiteral("A*B*C+D"));
-    QCOMPARE(Figures("PPaintBoxDiagram1Figures"), QStringLiteral("AND-OR: 3 gates, 6 gate inputs, 3 levels"));
+    QTRY_COMPARE(Figures("PPaintBoxDiagram1Figures"), QStringLiteral("AND-OR: 3 gates, 6 gate inputs, 3 levels"));
 }
 
 void TestDiagramStyles::contextMenuHoldsTheSameItems()
@@ -120,8 +120,9 @@ void TestDiagramStyles::contextMenuHoldsTheSameItems()
     }
     Design(QStringLiteral("F = A*C + B*C + D; G = A*E + B*E"));
     Find<TPPaintBoxDiagram>("PPaintBoxDiagram2")->actions()[5]->trigger(); // Gates: Factored
+    QCOMPARE(Figures("PPaintBoxDiagram2Figures"), QStringLiteral("Factored: preparing...")); // on a worker thread
     // _1 = A+B; F = C*_1 + D; G = E*_1: OR, two ANDs, OR
-    QCOMPARE(Figures("PPaintBoxDiagram2Figures"), QStringLiteral("Factored: 4 gates, 8 gate inputs, 3 levels"));
+    QTRY_COMPARE(Figures("PPaintBoxDiagram2Figures"), QStringLiteral("Factored: 4 gates, 8 gate inputs, 3 levels"));
     Find<QAction>("FactoredForm1")->trigger();
     QCOMPARE(FDialogs.Kinds(), QStringList{"message"});
     QVERIFY2(FDialogs.Calls[0].Text.startsWith(QStringLiteral("_1 = A + B\nF = C*_1 + D\nG = E*_1\n")),
@@ -133,6 +134,7 @@ void TestDiagramStyles::verilogExportFollowsTheStyle()
     CreateForm();
     Design(QStringLiteral("F = A*B + !C*D; G = A*B"));
     Choose("GatesNorOnly1");
+    QTRY_VERIFY(Figures("PPaintBoxDiagram2Figures").contains(QStringLiteral(" gates")));
     const QString path = FDir->filePath(QStringLiteral("gates.v"));
     FDialogs.FileNames = {path};
     Find<QAction>("FunctionsVerilog1")->trigger();
