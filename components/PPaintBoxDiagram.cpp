@@ -250,7 +250,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         }
     }
 
-    /* the rails' literals, written along each rail every few hundred pixels
+    /* the literals of long rails, written along each every few hundred pixels
        where neighbouring rails leave room for a line of text */
     {
         const QFontMetrics metrics(painter.font());
@@ -281,7 +281,9 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
                     const QPointF top = map(rail.a.y > rail.b.y ? rail.a : rail.b);
                     const QPointF bottom = map(rail.a.y > rail.b.y ? rail.b : rail.a);
                     const QString text = (plain ? QString() : QStringLiteral("!")) + Name(layout.inputs[i].name);
-                    for (double y = top.y() + 120; y + metrics.horizontalAdvance(text) < bottom.y(); y += 320) {
+                    if (bottom.y() - top.y() < 480)
+                        continue; // a short rail is followed by eye
+                    for (double y = top.y() + 240; y + metrics.horizontalAdvance(text) < bottom.y(); y += 320) {
                         if (!visible.contains(QPointF(top.x(), y)))
                             continue;
                         painter.save();
