@@ -50,6 +50,7 @@ class TDialogs;
 class TPPaintBoxChip;
 class TPPaintBoxDiagram;
 class TSingleLinePaste;
+class TDiagramStyles;
 class TStatusBarProgress;
 class TTruthTablePage;
 
@@ -255,6 +256,7 @@ private:
     TPPaintBoxDiagram *PPaintBoxDiagram1 = nullptr; // in Panel14, the result field's circuit
     TPPaintBoxDiagram *PPaintBoxDiagram2 = nullptr; // in Panel13, the design's circuit
     TDesignWorker *FDesignWorker = nullptr;
+    TDiagramStyles *FDiagramStyles = nullptr; // the gate style of both diagrams
     QTableWidget *StringGrid1 = nullptr;
     QTableWidget *StringGrid2 = nullptr;
     // Truth Table

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 
 #include "DesignWorker.h"
+#include "DiagramStyles.h"
 #include "Dialogs.h"
 #include "Looks.h"
 #include "TruthTablePage.h"
@@ -99,7 +100,7 @@ void FillGrid(QTableWidget *grid, const QString &pinLetter, const std::vector<st
 }
 
 /// Draws the whole of \p diagram on a printer's page, at the picture's proportions.
-void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer)
+void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer, bool levels)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -109,7 +110,7 @@ void PrintDiagram(const TPPaintBoxDiagram &diagram, QPrinter &printer)
     const QSize fitted = size.scaled(page.size(), Qt::KeepAspectRatio);
     painter.setViewport(QRect(page.topLeft(), fitted));
     painter.setWindow(QRect(QPoint(0, 0), size));
-    diagram.Render(painter, QRectF(QPointF(0, 0), size));
+    diagram.Render(painter, QRectF(QPointF(0, 0), size), levels);
     painter.end();
 }
 
@@ -140,6 +141,18 @@ void TForm1::CreateDiagrams()
     const qsizetype printAt = items.indexOf(Print1);
     File1->insertAction(printAt >= 0 && printAt + 1 < items.size() ? items[printAt + 1] : nullptr, PrintPreview1);
 
+    /* the gate style: a Display menu of its own, the diagrams' context menus */
+    FDiagramStyles = new TDiagramStyles(this, FDialogs);
+    FDiagramStyles->setObjectName(QStringLiteral("DiagramStyles1"));
+    if (auto *Display1 = findChild<QAction *>(QStringLiteral("Display1"))) {
+        auto *DisplayMenu1 = new QMenu(Display1->text(), this);
+        DisplayMenu1->setObjectName(QStringLiteral("DisplayMenu1"));
+        FDiagramStyles->AddItems(DisplayMenu1);
+        Display1->setMenu(DisplayMenu1);
+    }
+    FDiagramStyles->Attach(PPaintBoxDiagram1);
+    FDiagramStyles->Attach(PPaintBoxDiagram2);
+
     connect(DiagramSvg1, &QAction::triggered, this, &TForm1::SaveDiagramSvgClick);
     connect(DiagramPng1, &QAction::triggered, this, &TForm1::SaveDiagramPngClick);
     connect(FunctionsVerilog1, &QAction::triggered, this, &TForm1::SaveVerilogClick);
@@ -153,7 +166,7 @@ void TForm1::CreateDiagrams()
     connect(FDesignWorker, &TDesignWorker::Finished, this, [this](const Circuit::Cover &cover) {
         TopLevel::Guard([&] {
             PPaintBoxDiagram2->show();
-            PPaintBoxDiagram2->SetCircuit(cover);
+            FDiagramStyles->Show(PPaintBoxDiagram2, cover);
             ShowDesignLevels();
             // The Truth Table page may now show the chip's functions.
             TruthTablePage1->SetDesignSource([cover](Minimal::Function &function) {
@@ -191,7 +204,7 @@ void TForm1::edBoolTargetChange()
         const Circuit::Form form = text.find("!(") != std::string::npos ? Circuit::Form::Nand : Circuit::Form::AndOr;
         const Circuit::Cover cover = Design::CoverFromResult(text);
         PPaintBoxDiagram1->show();
-        PPaintBoxDiagram1->SetCircuit(cover, form);
+        FDiagramStyles->Show(PPaintBoxDiagram1, cover, form);
     });
 }
 
@@ -319,7 +332,9 @@ void TForm1::SaveDiagramSvgClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(SvgFilter), QStringLiteral("svg"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SaveSvg(name); });
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        diagram.SaveSvg(name, FDiagramStyles->ExportLevels());
+                    });
     });
 }
 
@@ -327,7 +342,9 @@ void TForm1::SaveDiagramPngClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(PngFilter), QStringLiteral("png"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) { diagram.SavePng(name); });
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        diagram.SavePng(name, FDiagramStyles->ExportLevels());
+                    });
     });
 }
 
@@ -335,9 +352,9 @@ void TForm1::SaveVerilogClick()
 {
     TopLevel::Guard([&] {
         SaveDiagram(QString::fromLatin1(VerilogFilter), QStringLiteral("v"),
-                    [](const TPPaintBoxDiagram &diagram, const QString &name) {
-                        const std::string text = Circuit::WriteVerilog(
-                                diagram.CurrentCover(), QFileInfo(name).completeBaseName().toStdString());
+                    [this](const TPPaintBoxDiagram &diagram, const QString &name) {
+                        const std::string text = FDiagramStyles->Verilog(
+                                &diagram, QFileInfo(name).completeBaseName().toStdString());
                         QSaveFile file(name);
                         if (!file.open(QIODevice::WriteOnly)
                             || file.write(text.data(), static_cast<qint64>(text.size())) < 0 || !file.commit())
@@ -395,5 +412,7 @@ std::function<void(QPrinter &)> TForm1::PrintJob() const
     const TPPaintBoxDiagram *diagram = ExportedDiagram();
     if (!diagram)
         return {};
-    return [diagram](QPrinter &printer) { PrintDiagram(*diagram, printer); };
+    return [diagram, levels = FDiagramStyles->ExportLevels()](QPrinter &printer) {
+        PrintDiagram(*diagram, printer, levels);
+    };
 }

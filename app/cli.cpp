@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "cli_convert.h"
+#include "cli_netlist.h"
 
 #include "BoolOperate.h"
 #include "Minimal.h"
@@ -23,8 +24,11 @@ const char *const Usage =
     "Usage: karnova                 open the window\n"
     "       karnova simplify [--nand] [--ors] [--json] [--verify] [EXPRESSION | -]\n"
     "       karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
-    "                        [--pla FILE] [--write-pla FILE] [EXPRESSION | -]\n"
+    "                        [--pla FILE] [--write-pla FILE] [--write-verilog FILE\n"
+    "                        [--gates STYLE] [--fan-in K] [--tied-inverters]] [EXPRESSION | -]\n"
     "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
+    "       karnova convert [--from FORMAT] [--to verilog] --gates STYLE [--fan-in K]\n"
+    "                       [--tied-inverters] IN OUT\n"
     "       karnova --help | --version | --check-window-library\n";
 
 /// What follows the usage lines in "karnova --help"; packaging/ManPage.cmake
@@ -86,7 +90,8 @@ const char *const SimplifyHelp =
 
 const char *const MinimizeHelp =
     "Usage: karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
-    "                        [--pla FILE] [--write-pla FILE] [EXPRESSION | -]\n"
+    "                        [--pla FILE] [--write-pla FILE] [--write-verilog FILE\n"
+    "                        [--gates STYLE] [--fan-in K] [--tied-inverters]] [EXPRESSION | -]\n"
     "\n"
     "Finds a sum of products with the fewest products, then the fewest literals,\n"
     "and says whether it is proven minimal. The result is written like\n"
@@ -103,7 +108,9 @@ const char *const MinimizeHelp =
     "                       \"seconds\"; with --pla one object for the whole cover\n"
     "  --pla FILE           minimise the function of a Berkeley PLA file (several\n"
     "                       outputs and don't-cares); one line per output\n"
-    "  --write-pla FILE     write the cover as a PLA (one question or --pla)\n"
+    "  --write-pla FILE     write the cover as a PLA (one question or --pla)\n";
+
+const char *const MinimizeHelpEnd =
     "  -h, --help           show this help\n"
     "\n"
     "Without EXPRESSION or --pla, or with -, reads one question per line from\n"
@@ -400,6 +407,7 @@ struct MinimizeRequest {
     bool json = false;
     std::string pla;
     std::string writePla;
+    NetlistRequest netlist;
 };
 
 std::string Seconds(double s)
@@ -478,7 +486,8 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
         if (!v.equal)
             err << "error: verification failed: " << v.error << v.counterexample << '\n';
     }
-    const bool written = WriteCoverPla(request, f, r, err);
+    const bool written = WriteCoverPla(request, f, r, err)
+                         && WriteNetlist(request.netlist, f, r.cover, err, "karnova minimize");
     return v.equal && written ? 0 : 1;
 }
 
@@ -522,7 +531,8 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
         if (!v.equal)
             err << "error: verification failed: " << v.error << v.counterexample << '\n';
     }
-    const bool written = WriteCoverPla(request, f, r, err);
+    const bool written = WriteCoverPla(request, f, r, err)
+                         && WriteNetlist(request.netlist, f, r.cover, err, "karnova minimize");
     return v.equal && written ? 0 : 1;
 }
 
@@ -568,8 +578,11 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
             if (!value(request.writePla))
                 return usage("--write-pla needs a file");
         } else if (option && (arg == "--help" || arg == "-h")) {
-            out << MinimizeHelp;
+            out << MinimizeHelp << NetlistHelp << MinimizeHelpEnd;
             return 0;
+        } else if (std::string error; option && ReadNetlistOption(argc, argv, i, request.netlist, error) != 0) {
+            if (!error.empty())
+                return usage(error);
         } else if (option) {
             return usage("unknown option '" + arg + "'");
         } else if (haveExpression) {
@@ -581,6 +594,8 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
     }
     if (exact && heuristic)
         return usage("--exact and --heuristic exclude each other");
+    if (request.netlist.given && request.netlist.writeVerilog.empty())
+        return usage("--gates, --fan-in and --tied-inverters go with --write-verilog");
     request.options.mode = exact ? Minimal::Mode::Exact : heuristic ? Minimal::Mode::Heuristic : Minimal::Mode::Auto;
     if (!request.pla.empty()) {
         if (haveExpression)
@@ -596,6 +611,8 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
     }
     if (!request.writePla.empty())
         return usage("--write-pla needs one expression or --pla");
+    if (!request.netlist.writeVerilog.empty())
+        return usage("--write-verilog needs one expression or --pla");
     int status = 0;
     std::string line;
     while (std::getline(in, line)) {

@@ -1,7 +1,9 @@
 #include "cli_convert.h"
+#include "cli_netlist.h"
 
 #include <Exchange.h>
 
+#include <exception>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -11,6 +13,8 @@ namespace {
 
 const char *const ConvertHelp =
     "Usage: karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
+    "       karnova convert [--from FORMAT] [--to verilog] --gates STYLE [--fan-in K]\n"
+    "                       [--tied-inverters] IN OUT\n"
     "\n"
     "Reads the function in IN and writes it to OUT. The formats follow the\n"
     "file extensions: .csv (truth table), .pla (Berkeley PLA), .blif, .v\n"
@@ -19,6 +23,12 @@ const char *const ConvertHelp =
     "\n"
     "  --from FORMAT  the format of IN: csv, pla, blif or verilog\n"
     "  --to FORMAT    the format of OUT\n"
+    "  --gates STYLE  write OUT, a Verilog module, as a gate netlist of the\n"
+    "                 minimised function: and-or, nand, nor, nand2, nor2 or\n"
+    "                 factored\n"
+    "  --fan-in K     with --gates: at most K inputs per gate (2, 3 or 4)\n"
+    "  --tied-inverters  with --gates nand2 or nor2: inverters as gates with\n"
+    "                 both inputs tied\n"
     "  -h, --help     show this help\n"
     "\n"
     "Formats:\n"
@@ -34,6 +44,9 @@ const char *const ConvertHelp =
     "           (assign F = (A & ~B) | (C);), don't-cares written as\n"
     "           ON ? 1'b1 : DC ? 1'bx : 1'b0\n"
     "\n"
+    "With --gates, the function is minimised first (as karnova minimize does,\n"
+    "10 s at most) and its figures go to standard error.\n"
+    "\n"
     "A file that cannot be read is refused with its name and line, and\n"
     "nothing is written.\n"
     "\n"
@@ -45,12 +58,19 @@ const char *const ConvertHelp =
 int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::ostream &err)
 {
     std::string from, to;
+    NetlistRequest netlist;
     std::string files[2];
     int fileCount = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string error;
         if ((arg == "--from" || arg == "--to") && i + 1 < argc) {
             (arg == "--from" ? from : to) = argv[++i];
+        } else if (arg != "--write-verilog" && ReadNetlistOption(argc, argv, i, netlist, error) != 0) {
+            if (!error.empty()) {
+                err << "karnova convert: " << error << '\n' << ConvertHelp;
+                return 2;
+            }
         } else if (arg == "--help" || arg == "-h") {
             out << ConvertHelp;
             return 0;
@@ -85,6 +105,11 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         }
     }
 
+    if (netlist.given && formats[1] != Exchange::Format::Verilog) {
+        err << "karnova convert: --gates writes a Verilog module: OUT must be .v or --to verilog\n";
+        return 2;
+    }
+
     try {
         Minimal::Function function;
         if (files[0] == "-") {
@@ -100,7 +125,26 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         } else {
             function = Exchange::ReadFile(files[0], formats[0]);
         }
-        if (files[1] == "-") {
+        if (netlist.given) {
+            Minimal::Options options;
+            const Minimal::Result r = Minimal::Minimize(function, options);
+            const Minimal::Verification v = r.verified ? Minimal::Verification{true, "", "", ""}
+                                                       : Minimal::VerifyCover(function, r.cover);
+            if (!v.equal) {
+                err << "karnova convert: verification failed: " << v.error << v.counterexample << '\n';
+                return 1;
+            }
+            std::string figures;
+            const std::string module = files[1] == "-" ? "karnova" : Exchange::ModelName(files[1]);
+            const std::string text = NetlistVerilog(netlist, function, r.cover, module, figures);
+            if (files[1] == "-") {
+                out << text;
+                out.flush();
+            } else {
+                Exchange::WriteTextFile(files[1], text);
+            }
+            err << figures << '\n';
+        } else if (files[1] == "-") {
             out << Exchange::Write(formats[1], function, "karnova", "<stdout>");
             out.flush();
         } else {
@@ -108,6 +152,9 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         }
     } catch (const Exchange::Error &e) {
         err << "karnova convert: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception &e) {
+        err << "karnova convert: " << files[1] << ": " << e.what() << '\n';
         return 1;
     }
     return 0;

@@ -6,7 +6,13 @@
 //   zoom_paint/<shape>      a rubber-band zoom and the way home: two paints,
 //                           no layout
 // Shapes: gates16x12x60 (gate form), matrix16x12x500 (matrix form).
+//   factor/16x12x500        the factored form of the cover alone (made once
+//                           per cover, kept while styles switch)
+//   factored_layout_and_paint/16x12x500  the factored style from a drawing
+//                           that holds the factored form: the netlist, its
+//                           layout and the first paint (target 50 ms)
 #include "Circuit.h"
+#include "Drawing.h"
 #include "PPaintBoxDiagram.h"
 
 #include <QApplication>
@@ -93,6 +99,28 @@ void ZoomPaint(benchmark::State &state, const Shape &shape)
     delete diagram;
 }
 
+void FactorOnly(benchmark::State &state)
+{
+    const Circuit::Cover cover = RandomCover(16, 12, 500);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Netlist::Factor(cover));
+}
+
+void FactoredLayoutAndPaint(benchmark::State &state)
+{
+    Netlist::Drawing drawing(RandomCover(16, 12, 500));
+    Netlist::StyleOptions factored;
+    factored.family = Netlist::Family::Factored;
+    drawing.FactoredFormText(); // the form is made once, before any style switch
+    TPPaintBoxDiagram *diagram = NewDiagram();
+    for (auto _ : state) {
+        diagram->SetLayout(drawing.Cover(), drawing.LayOut(factored));
+        benchmark::DoNotOptimize(diagram->Picture().constBits());
+    }
+    state.counters["gates"] = static_cast<double>(diagram->CurrentLayout().gates.size());
+    delete diagram;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,6 +136,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("zoom_paint/") + shape.name).c_str(), ZoomPaint, shape)
                 ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("factor/16x12x500", FactorOnly)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("factored_layout_and_paint/16x12x500", FactoredLayoutAndPaint)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace Circuit;
@@ -45,10 +46,14 @@ struct Mapping {
     }
 };
 
+QString Name(const std::string &name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QString Label(const std::string &name, bool level)
 {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-           + QStringLiteral(" (%1)").arg(level ? 1 : 0);
+    return Name(name) + QStringLiteral(" (%1)").arg(level ? 1 : 0);
 }
 
 QPainterPath AndShape(const QRectF &r)
@@ -123,16 +128,41 @@ int LabelLines(const std::vector<Terminal> &terminals, const QFontMetrics &metri
     return std::clamp(lines, 1, static_cast<int>(terminals.size()));
 }
 
+/// The colours of a drawing: the live view's, or the paper's of exports and prints.
+struct Colours {
+    QColor high, low;      ///< wires at 1 and at 0
+    QColor fill, outline;  ///< gate bodies
+    QColor input, output;  ///< terminal names
+    QColor pinFill;
+};
+
+const Colours LiveColours{clWhite, clGray, clNavy, clYellow, clLime, clAqua, Qt::black};
+const QColor Ink(0x20, 0x20, 0x20);
+const Colours PaperColours{Ink, Ink, Qt::white, Ink, Ink, Ink, Qt::white};
+/// Paper with the levels: wires at 1 in a dark red.
+const Colours PaperLevelColours{QColor(0xb0, 0x00, 0x00), Ink, Qt::white, Ink, Ink, Ink, Qt::white};
+
+/// The longest vertical piece of a net (a rail's run down the picture).
+Segment LongestVertical(const Net &net)
+{
+    Segment longest = net.segments.front();
+    for (const Segment &s : net.segments)
+        if (s.a.x == s.b.x && std::abs(s.a.y - s.b.y) > std::abs(longest.a.y - longest.b.y))
+            longest = s;
+    return longest;
+}
+
 /// Draws the circuit with the given mapping; \p scale is world units per pixel.
 void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool> &netLevels,
-                 const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible)
+                 const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible,
+                 const Colours &colours = LiveColours, bool showLevels = true)
 {
     const double scale = map.scale;
     const double wireWidth = Clamp(3, scale, 1, 3);
     const double dotRadius = Clamp(4, scale, 1.5, 4);
     const double pinRadius = Clamp(8, scale, 3, 8);
     const auto level = [&netLevels](int net) { return net >= 0 && netLevels[static_cast<std::size_t>(net)]; };
-    const auto colour = [&](int net) { return level(net) ? clWhite : clGray; };
+    const auto colour = [&](int net) { return level(net) ? colours.high : colours.low; };
 
     /* wires, the nets at 0 first so the ones at 1 stay visible where they cross */
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -164,7 +194,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
 
     /* gates */
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen outline(clYellow);
+    QPen outline(colours.outline);
     outline.setWidthF(Clamp(2, scale, 1, 2));
     for (const Gate &gate : layout.gates) {
         if (gate.kind == GateKind::WiredAnd || gate.kind == GateKind::WiredOr)
@@ -172,7 +202,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         const QRectF r = map(gate.body);
         if (!visible.intersects(r.adjusted(-4, -4, 4, 4)))
             continue;
-        const bool bubble = gate.kind == GateKind::Nand || gate.kind == GateKind::Not;
+        const bool bubble = gate.kind == GateKind::Nand || gate.kind == GateKind::Nor || gate.kind == GateKind::Not;
         const double b = bubble ? std::min(r.width(), r.height()) / 6 : 0;
         QRectF shape = r;
         if (gate.facing == 'd')
@@ -180,13 +210,14 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         else
             shape.setRight(r.right() - 2 * b);
         painter.setPen(outline);
-        painter.setBrush(clNavy);
+        painter.setBrush(colours.fill);
         switch (gate.kind) {
         case GateKind::And:
         case GateKind::Nand:
             painter.drawPath(AndShape(shape));
             break;
-        case GateKind::Or: {
+        case GateKind::Or:
+        case GateKind::Nor: {
             painter.drawPath(OrShape(shape));
             /* the inputs run on to the curved back */
             for (std::size_t p = 0; p < gate.inputPins.size(); ++p) {
@@ -204,7 +235,7 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         case GateKind::TieHigh:
         case GateKind::TieLow:
             painter.drawRect(r);
-            painter.setPen(clYellow);
+            painter.setPen(colours.outline);
             painter.drawText(r, Qt::AlignCenter, gate.kind == GateKind::TieHigh ? QStringLiteral("1") : QStringLiteral("0"));
             break;
         case GateKind::WiredAnd:
@@ -219,9 +250,55 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         }
     }
 
+    /* the literals of long rails, written along each every few hundred pixels
+       where neighbouring rails leave room for a line of text */
+    {
+        const QFontMetrics metrics(painter.font());
+        std::vector<std::pair<double, int>> rails; // x in pixels, net, of every rail
+        for (std::size_t i = 0; i < layout.railNets.size(); ++i)
+            for (int plain = 1; plain >= 0; --plain) {
+                const int net = layout.railNets[i][static_cast<std::size_t>(plain)];
+                if (net >= 0 && !layout.nets[static_cast<std::size_t>(net)].segments.empty())
+                    rails.emplace_back(map(LongestVertical(layout.nets[static_cast<std::size_t>(net)]).a).x(), net);
+            }
+        std::vector<double> xs;
+        for (const auto &rail : rails)
+            xs.push_back(rail.first);
+        std::sort(xs.begin(), xs.end());
+        double gap = std::numeric_limits<double>::max();
+        for (std::size_t k = 1; k < xs.size(); ++k)
+            gap = std::min(gap, xs[k] - xs[k - 1]);
+        if (gap >= metrics.height() + 2) {
+            painter.setPen(colours.input);
+            std::size_t r = 0;
+            for (std::size_t i = 0; i < layout.railNets.size(); ++i)
+                for (int plain = 1; plain >= 0; --plain) {
+                    const int net = layout.railNets[i][static_cast<std::size_t>(plain)];
+                    if (net < 0 || layout.nets[static_cast<std::size_t>(net)].segments.empty())
+                        continue;
+                    ++r;
+                    const Segment rail = LongestVertical(layout.nets[static_cast<std::size_t>(net)]);
+                    const QPointF top = map(rail.a.y > rail.b.y ? rail.a : rail.b);
+                    const QPointF bottom = map(rail.a.y > rail.b.y ? rail.b : rail.a);
+                    const QString text = (plain ? QString() : QStringLiteral("!")) + Name(layout.inputs[i].name);
+                    if (bottom.y() - top.y() < 480)
+                        continue; // a short rail is followed by eye
+                    for (double y = top.y() + 240; y + metrics.horizontalAdvance(text) < bottom.y(); y += 320) {
+                        if (!visible.contains(QPointF(top.x(), y)))
+                            continue;
+                        painter.save();
+                        painter.translate(top.x() + 2 + metrics.ascent(), y);
+                        painter.rotate(90);
+                        painter.drawText(QPointF(0, 0), text);
+                        painter.restore();
+                    }
+                }
+        }
+    }
+
     /* terminals and their names */
     const QFontMetrics metrics(painter.font());
-    painter.setBrush(Qt::black);
+    painter.setBrush(colours.pinFill);
     /* a terminal's pin in the colour of its net; returns its centre */
     auto drawPin = [&](const Terminal &t) {
         const QPointF c = map(t.at);
@@ -235,8 +312,8 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
         const Terminal &t = layout.inputs[i];
         const QPointF c = drawPin(t);
-        const QString text = Label(t.name, i < inputLevels.size() && inputLevels[i]);
-        painter.setPen(clLime);
+        const QString text = showLevels ? Label(t.name, i < inputLevels.size() && inputLevels[i]) : Name(t.name);
+        painter.setPen(colours.input);
         const double raise = static_cast<double>(static_cast<int>(i) % inputLines) * metrics.height();
         painter.drawText(QPointF(c.x() - metrics.horizontalAdvance(text) / 2.0,
                                  c.y() - pinRadius - metrics.descent() - 2 - raise),
@@ -246,8 +323,8 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     for (std::size_t j = 0; j < layout.outputs.size(); ++j) {
         const Terminal &t = layout.outputs[j];
         const QPointF c = drawPin(t);
-        const QString text = Label(t.name, level(t.net));
-        painter.setPen(clAqua);
+        const QString text = showLevels ? Label(t.name, level(t.net)) : Name(t.name);
+        painter.setPen(colours.output);
         const double lower = static_cast<double>(static_cast<int>(j) % outputLines) * metrics.height();
         if (layout.matrix)
             painter.drawText(QPointF(c.x() - metrics.horizontalAdvance(text) / 2.0,
@@ -267,7 +344,11 @@ TPPaintBoxDiagram::TPPaintBoxDiagram(QWidget *parent)
 
 void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
 {
-    Layout layout = LayOut(cover, form);
+    SetLayout(cover, LayOut(cover, form));
+}
+
+void TPPaintBoxDiagram::SetLayout(const Cover &cover, Layout layout)
+{
     FCover = cover;
     FLayout = std::move(layout);
     FHasCircuit = true;
@@ -401,9 +482,9 @@ void TPPaintBoxDiagram::Paint()
     DrawCircuit(painter, FLayout, FNetLevels, FInputLevels, map, QRectF(canvas.rect()));
 }
 
-void TPPaintBoxDiagram::Render(QPainter &painter, const QRectF &target) const
+void TPPaintBoxDiagram::Render(QPainter &painter, const QRectF &target, bool levels) const
 {
-    painter.fillRect(target, BackgroundColor());
+    painter.fillRect(target, Qt::white);
     if (!FHasCircuit || target.isEmpty())
         return;
     const Rect &b = FLayout.bounds;
@@ -420,7 +501,8 @@ void TPPaintBoxDiagram::Render(QPainter &painter, const QRectF &target) const
     map.top = target.top();
     painter.save();
     painter.setFont(font());
-    DrawCircuit(painter, FLayout, FNetLevels, FInputLevels, map, target);
+    DrawCircuit(painter, FLayout, FNetLevels, FInputLevels, map, target, levels ? PaperLevelColours : PaperColours,
+                levels);
     painter.restore();
 }
 
@@ -454,7 +536,7 @@ void Commit(QSaveFile &file)
 
 } // namespace
 
-void TPPaintBoxDiagram::SaveSvg(const QString &path) const
+void TPPaintBoxDiagram::SaveSvg(const QString &path, bool levels) const
 {
     QSaveFile file(path);
     OpenForWriting(file);
@@ -467,16 +549,16 @@ void TPPaintBoxDiagram::SaveSvg(const QString &path) const
     QPainter painter;
     if (!painter.begin(&svg))
         throw std::runtime_error("Cannot draw into " + path.toStdString());
-    Render(painter, QRectF(QPointF(0, 0), size));
+    Render(painter, QRectF(QPointF(0, 0), size), levels);
     painter.end();
     Commit(file);
 }
 
-void TPPaintBoxDiagram::SavePng(const QString &path) const
+void TPPaintBoxDiagram::SavePng(const QString &path, bool levels) const
 {
     QImage image(ExportSize(), QImage::Format_RGB32);
     QPainter painter(&image);
-    Render(painter, QRectF(image.rect()));
+    Render(painter, QRectF(image.rect()), levels);
     painter.end();
     QSaveFile file(path);
     OpenForWriting(file);

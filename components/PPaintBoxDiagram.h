@@ -1,7 +1,8 @@
 // The logic diagram of a multi-output sum of products on a world-coordinate
 // paint box with a view of its own: the circuit laid out by Circuit::LayOut,
 // drawn with the distinctive gate shapes, every wire and terminal at level 1
-// in white and at level 0 in grey. A click on an input's terminal toggles
+// in white and at level 0 in grey. Exports and prints draw on white with dark
+// lines, the levels only when asked. A click on an input's terminal toggles
 // that input and evaluates the circuit again.
 //
 // The circuit is laid out once, when it is set; zooming, returning home and
@@ -29,6 +30,8 @@ public:
 
     /// \brief Lays out \p cover, sets every input to 0 and shows the whole circuit.
     void SetCircuit(const Circuit::Cover &cover, Circuit::Form form = Circuit::Form::AndOr);
+    /// \brief Shows \p layout, a drawing of \p cover in any gate style, as SetCircuit does.
+    void SetLayout(const Circuit::Cover &cover, Circuit::Layout layout);
     /// \brief Shows nothing.
     void Clear();
     bool HasCircuit() const;
@@ -48,14 +51,16 @@ public:
     /// \brief The pixel of a world point in the current view.
     QPoint ToPixel(Circuit::Point point) const;
 
-    /// \brief Draws the whole circuit fitted into \p target, for export and print.
-    void Render(QPainter &painter, const QRectF &target) const;
+    /// \brief Draws the whole circuit fitted into \p target, for export and
+    /// print: on white with dark lines, the live levels only when \p levels
+    /// (wires at 1 in dark red, the names with their levels).
+    void Render(QPainter &painter, const QRectF &target, bool levels = false) const;
     /// \brief The size, in pixels, of a picture of the whole circuit at a readable scale.
     QSize ExportSize() const;
     /// \brief Saves the whole circuit as an SVG drawing; throws std::runtime_error on failure.
-    void SaveSvg(const QString &path) const;
+    void SaveSvg(const QString &path, bool levels = false) const;
     /// \brief Saves the whole circuit as a PNG picture; throws std::runtime_error on failure.
-    void SavePng(const QString &path) const;
+    void SavePng(const QString &path, bool levels = false) const;
 
     /// \brief Zooms by \p factor (above 1: closer) keeping the world point under \p pixel there.
     void ZoomAt(QPointF pixel, double factor);

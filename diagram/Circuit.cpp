@@ -144,7 +144,18 @@ private:
             FLayout.railNets[i][1] = plain;
             FLayout.inputs.push_back({FCover.inputNames[i], {TrueRailX(i), 0}, plain});
         }
+        /* a complemented rail, and its inverter, only where some drawn term takes it */
+        std::vector<bool> taken(FInputs, false);
+        for (int k : FDrawn) {
+            const Term &term = FCover.terms[static_cast<std::size_t>(k)];
+            const bool single = LiteralCount(term) == 1 && !FLayout.matrix;
+            for (std::size_t i = 0; i < FInputs; ++i)
+                if (IsLiteral(term.inputs[i]))
+                    taken[i] = taken[i] || ((term.inputs[i] == '1') == (single && FForm == Form::Nand));
+        }
         for (std::size_t i = 0; i < FInputs; ++i) {
+            if (!taken[i])
+                continue;
             const int plain = FLayout.railNets[i][1];
             const int complemented = NewNet();
             FLayout.railNets[i][0] = complemented;
@@ -178,6 +189,8 @@ private:
         for (std::size_t i = 0; i < FInputs; ++i) {
             for (int plain = 0; plain < 2; ++plain) {
                 const int net = FLayout.railNets[i][static_cast<std::size_t>(plain)];
+                if (net < 0)
+                    continue;
                 const int32_t x = RailX(i, plain == 1);
                 const int32_t top = plain == 1 ? 0 : StubDepth + InverterLength;
                 const int32_t end = std::max(FRailEnd[i][static_cast<std::size_t>(plain)], TermTop - Half);
@@ -412,54 +425,7 @@ private:
     }
 
     /* depths to world Y, the bounds */
-    void Finish()
-    {
-        const auto flip = [this](Point &p) { p.y = FBottom - p.y; };
-        const auto flipRect = [this](Rect &r) {
-            const int32_t top = FBottom - r.y1;
-            const int32_t bottom = FBottom - r.y2;
-            r.y1 = bottom;
-            r.y2 = top;
-        };
-        Rect bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-        const auto grow = [&bounds](Point p) {
-            bounds.x1 = std::min(bounds.x1, p.x);
-            bounds.y1 = std::min(bounds.y1, p.y);
-            bounds.x2 = std::max(bounds.x2, p.x);
-            bounds.y2 = std::max(bounds.y2, p.y);
-        };
-        for (Gate &gate : FLayout.gates) {
-            flipRect(gate.body);
-            for (Point &p : gate.inputPins)
-                flip(p);
-            flip(gate.outputPin);
-            grow({gate.body.x1, gate.body.y1});
-            grow({gate.body.x2, gate.body.y2});
-        }
-        for (Net &net : FLayout.nets) {
-            for (Segment &s : net.segments) {
-                flip(s.a);
-                flip(s.b);
-                grow(s.a);
-                grow(s.b);
-            }
-            for (Point &p : net.dots)
-                flip(p);
-        }
-        for (Terminal &t : FLayout.inputs) {
-            flip(t.at);
-            grow(t.at);
-        }
-        for (Terminal &t : FLayout.outputs) {
-            flip(t.at);
-            grow(t.at);
-        }
-        if (bounds.x1 > bounds.x2)
-            bounds = {0, 0, 0, 0};
-        /* room for the terminals and their names */
-        FLayout.bounds = {bounds.x1 - Margin, bounds.y1 - Margin, bounds.x2 + 3 * Margin, bounds.y2 + Margin};
-    }
+    void Finish() { FinishLayout(FLayout, FBottom); }
 
     const Cover &FCover;
     Form FForm;
@@ -478,6 +444,51 @@ private:
 };
 
 } // namespace
+
+void FinishLayout(Layout &layout, int32_t bottom)
+{
+    const auto flip = [bottom](Point &p) { p.y = bottom - p.y; };
+    Rect bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+    const auto grow = [&bounds](Point p) {
+        bounds.x1 = std::min(bounds.x1, p.x);
+        bounds.y1 = std::min(bounds.y1, p.y);
+        bounds.x2 = std::max(bounds.x2, p.x);
+        bounds.y2 = std::max(bounds.y2, p.y);
+    };
+    for (Gate &gate : layout.gates) {
+        const int32_t top = bottom - gate.body.y1;
+        gate.body.y1 = bottom - gate.body.y2;
+        gate.body.y2 = top;
+        for (Point &p : gate.inputPins)
+            flip(p);
+        flip(gate.outputPin);
+        grow({gate.body.x1, gate.body.y1});
+        grow({gate.body.x2, gate.body.y2});
+    }
+    for (Net &net : layout.nets) {
+        for (Segment &s : net.segments) {
+            flip(s.a);
+            flip(s.b);
+            grow(s.a);
+            grow(s.b);
+        }
+        for (Point &p : net.dots)
+            flip(p);
+    }
+    for (Terminal &t : layout.inputs) {
+        flip(t.at);
+        grow(t.at);
+    }
+    for (Terminal &t : layout.outputs) {
+        flip(t.at);
+        grow(t.at);
+    }
+    if (bounds.x1 > bounds.x2)
+        bounds = {0, 0, 0, 0};
+    /* room for the terminals and their names */
+    layout.bounds = {bounds.x1 - Margin, bounds.y1 - Margin, bounds.x2 + 3 * Margin, bounds.y2 + Margin};
+}
 
 void CheckCover(const Cover &cover)
 {
@@ -539,6 +550,7 @@ std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs
         case GateKind::Or:
         case GateKind::WiredOr: out = any; break;
         case GateKind::Nand: out = !all; break;
+        case GateKind::Nor: out = !any; break;
         case GateKind::TieHigh: out = true; break;
         case GateKind::TieLow: out = false; break;
         }

@@ -7,8 +7,9 @@
 // vertical segments.
 //
 // Gate form (readable up to GateLimits): the inputs enter at the top, each
-// variable with a true rail and a complemented rail (through an inverter),
-// both running down the left of the picture. One AND gate per product term
+// variable with a true rail and, where some term takes its complement, a
+// complemented rail (through an inverter), both running down the left of
+// the picture. One AND gate per product term
 // stands right of the rails, its inputs wired across from the rails; a
 // single-literal term has no gate and its rail is wired straight on. A
 // routing channel follows, one vertical track per term, and then one OR gate
@@ -80,6 +81,7 @@ enum class GateKind {
     And,
     Or,
     Nand,
+    Nor,
     TieHigh,  ///< a constant 1 source
     TieLow,   ///< a constant 0 source
     WiredAnd, ///< a term line of the matrix form (no body)
@@ -122,7 +124,8 @@ struct Layout {
     std::vector<Net> nets;
     std::vector<Terminal> inputs; ///< one per input, in cover order
     std::vector<Terminal> outputs;
-    /// Net of input i's true rail, [i][1], and complemented rail, [i][0].
+    /// Net of input i's true rail, [i][1], and complemented rail, [i][0]
+    /// (-1 where no term takes the complemented literal: no rail, no inverter).
     std::vector<std::vector<int>> railNets;
     /// Gate of each term, or -1 (a single-literal term in gate form; a constant).
     std::vector<int> termGates;
@@ -142,6 +145,10 @@ struct GateLimits {
 
 /// \brief Lays out \p cover. Throws std::invalid_argument for an inconsistent cover.
 Layout LayOut(const Cover &cover, Form form = Form::AndOr, GateLimits limits = {});
+
+/// \brief Turns a layout built in depths (y counting down from the top,
+/// \p bottom the lowest) into world coordinates and sets its bounds.
+void FinishLayout(Layout &layout, int32_t bottom);
 
 /// \brief The level of every net of \p layout for the given input levels.
 std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs);

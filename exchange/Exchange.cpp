@@ -141,7 +141,11 @@ Minimal::Function ReadFile(const std::string &path, Format format)
 
 void WriteFile(const std::string &path, Format format, const Minimal::Function &function)
 {
-    const std::string text = Write(format, function, ModelName(path), path);
+    WriteTextFile(path, Write(format, function, ModelName(path), path));
+}
+
+void WriteTextFile(const std::string &path, const std::string &text)
+{
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -70,6 +70,8 @@ Minimal::Function ReadFile(const std::string &path, Format format);
 /// \brief Writes the file at \p path whole or not at all (through a
 /// temporary file beside it).
 void WriteFile(const std::string &path, Format format, const Minimal::Function &function);
+/// \brief Writes \p text to the file at \p path whole or not at all, as WriteFile does.
+void WriteTextFile(const std::string &path, const std::string &text);
 
 /// \brief A BLIF model or Verilog module name made from a file name's stem.
 std::string ModelName(const std::string &path);

@@ -129,6 +129,9 @@ string(STRIP "${rest}" rest)
 string(REGEX REPLACE "^Usage: " "       " usage "${usage}")
 string(REGEX REPLACE "(^|\n)       " "\\1" usage "${usage}")
 string(REGEX MATCHALL "(^|\n)karnova [a-z][a-z-]*" subcommands "${usage}")
+# a subcommand of several usage lines gets one section
+list(TRANSFORM subcommands REPLACE "^\n" "")
+list(REMOVE_DUPLICATES subcommands)
 
 take_paragraph("${rest}" "Options:" options rest)
 take_paragraph("${rest}" "Files:" files rest)

@@ -62,6 +62,18 @@ protected:
 
     QLineEdit *Edit(const char *name) const { return Find<QLineEdit>(name); }
 
+    /// Types \p text into the Logic Design page's field, presses Enter and waits for the minimiser.
+    void Design(const QString &text)
+    {
+        auto *field = Edit("edBoolEq");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!FForm->DesignBusy());
+        QCoreApplication::processEvents();
+    }
+
     template <class T = QWidget>
     T *Find(const char *name) const
     {

@@ -329,7 +329,10 @@ void TestForm1::mainMenu()
         "Logic Diagram as SVG (*.svg)", "Logic Diagram as PNG (*.png)", "Functions as Verilog (*.v)", "<",
         "-", "Print", "Print Preview", "-", "Exit", "<",
         "Edit >", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "-", "Select All", "<",
-        "Display",
+        "Display >", "Gates: AND-OR", "Gates: NAND-NAND", "Gates: NOR-NOR", "Gates: NAND only (2 inputs)",
+        "Gates: NOR only (2 inputs)", "Gates: Factored", "-", "Fan-in: any", "Fan-in: at most 2",
+        "Fan-in: at most 3", "Fan-in: at most 4", "Inverters as Tied-Input Gates", "-", "Factored Form...",
+        "Live Levels in Exports and Prints", "<",
         "Help >", "About Logic Design", "Expression Syntax", "<",
     };
     QCOMPARE(captions(FForm->menuBar()->actions()), expected);

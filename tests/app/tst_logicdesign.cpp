@@ -81,7 +81,6 @@ private slots:
 
 private:
     void ShowForm() { CreateForm(QSize(1200, 800)); }
-    void Design(const QString &text);
     void ClickChipInput(int pin);
 };
 
@@ -103,18 +102,6 @@ void TestLogicDesign::init()
 void TestLogicDesign::cleanup()
 {
     EndCase();
-}
-
-/// Types \p text into the expression field, presses Enter and waits for the minimiser.
-void TestLogicDesign::Design(const QString &text)
-{
-    auto *field = Find<QLineEdit>("edBoolEq");
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!FForm->DesignBusy());
-    QCoreApplication::processEvents();
 }
 
 void TestLogicDesign::ClickChipInput(int pin)

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <map>
+
 #include <memory>
 
 using namespace Circuit;
@@ -50,6 +52,7 @@ private slots:
     void ownViewLeavesTheSharedOneAlone();
     void renderFitsTheWholeCircuit();
     void svgAndPngLoadBack();
+    void tallCircuitsLabelTheirRails();
 
 private:
     static std::unique_ptr<TPPaintBoxDiagram> MakeDiagram(Form form = Form::AndOr);
@@ -95,7 +98,10 @@ void TestPPaintBoxDiagram::workedCircuitAtHome()
     QVERIFY(d->HasCircuit());
 
     /* every gate is in the picture at home, filled */
-    QCOMPARE(layout.gates.size(), std::size_t{3 + 2 + 2}); // inverters, A*B and !A*C, two ORs
+    QCOMPARE(layout.gates.size(), std::size_t{1 + 2 + 2}); // the inverter of A, A*B and !A*C, two ORs
+    /* no term takes !B or !C: no inverter, no rail */
+    QCOMPARE(layout.railNets[1][0], -1);
+    QCOMPARE(layout.railNets[2][0], -1);
     for (const Gate &gate : layout.gates) {
         const QPoint c = d->ToPixel({(gate.body.x1 + gate.body.x2) / 2, (gate.body.y1 + gate.body.y2) / 2});
         QVERIFY(d->rect().contains(c));
@@ -103,10 +109,9 @@ void TestPPaintBoxDiagram::workedCircuitAtHome()
             QCOMPARE(d->Picture().pixelColor(c), Navy);
     }
     /* all inputs at 0: the true rails grey, the complemented ones white, both outputs 0 */
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][1])]), 60), Gray);
-        QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[i][0])]), 10), White);
-    }
+    QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[0][0])]), 10), White);
     QCOMPARE(OutputWireColour(*d, 0), Gray);
     QCOMPARE(OutputWireColour(*d, 1), Gray);
     /* the corners stay background */
@@ -181,19 +186,30 @@ void TestPPaintBoxDiagram::ownViewLeavesTheSharedOneAlone()
 void TestPPaintBoxDiagram::renderFitsTheWholeCircuit()
 {
     const auto d = MakeDiagram(Form::Nand);
-    QImage image(300, 200, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QPainter painter(&image);
-    d->Render(painter, QRectF(0, 0, 300, 200));
-    painter.end();
-    /* the background covers the target and a gate's fill shows */
-    QCOMPARE(image.pixelColor(0, 0), Black);
-    QCOMPARE(image.pixelColor(299, 199), Black);
-    bool navy = false;
-    for (int y = 0; y < 200 && !navy; ++y)
-        for (int x = 0; x < 300 && !navy; ++x)
-            navy = image.pixelColor(x, y) == Navy;
-    QVERIFY(navy);
+    const QColor Paper(Qt::white), Ink(0x20, 0x20, 0x20), High(0xb0, 0x00, 0x00);
+    /* how many pixels of each colour a render shows */
+    const auto render = [&](bool levels) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        d->Render(painter, QRectF(0, 0, 300, 200), levels);
+        painter.end();
+        std::map<QRgb, int> count;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ++count[image.pixel(x, y)];
+        return count;
+    };
+    /* on white with dark lines, none of the live view's colours; the levels only when asked */
+    std::map<QRgb, int> plain = render(false);
+    QCOMPARE(plain[QColor(Qt::red).rgb()], 0); // the paper covers the target
+    QVERIFY(plain[Paper.rgb()] > 300 * 200 / 2);
+    QVERIFY(plain[Ink.rgb()] > 50);
+    QCOMPARE(plain[High.rgb()], 0);
+    for (const QColor &live : {Navy, Black}) // grey may come from smoothing ink on paper
+        QCOMPARE(plain[live.rgb()], 0);
+    std::map<QRgb, int> levels = render(true);
+    QVERIFY(levels[High.rgb()] > 20); // the rails of the complemented inputs are at 1
 }
 
 void TestPPaintBoxDiagram::svgAndPngLoadBack()
@@ -213,23 +229,49 @@ void TestPPaintBoxDiagram::svgAndPngLoadBack()
     QPainter painter(&fromSvg);
     svg.render(&painter);
     painter.end();
-    int navy = 0;
+    int ink = 0;
     for (int y = 0; y < fromSvg.height(); ++y)
         for (int x = 0; x < fromSvg.width(); ++x)
-            navy += fromSvg.pixelColor(x, y) == Navy;
-    QVERIFY(navy > 100);
+            ink += fromSvg.pixelColor(x, y) == QColor(0x20, 0x20, 0x20);
+    QVERIFY(ink > 100);
     QFile file(folder.filePath(QStringLiteral("circuit.svg")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.contains("F (0)"));
-    QVERIFY(text.contains("A (0)"));
+    /* the names without the live levels */
+    QVERIFY(text.contains(">F<") || text.contains("> F<") || text.contains("F</text>"));
+    QVERIFY(!text.contains("F (0)"));
+    QVERIFY(!text.contains("A (0)"));
 
     const QImage png(folder.filePath(QStringLiteral("circuit.png")));
     QCOMPARE(png.size(), d->ExportSize());
-    QCOMPARE(png.pixelColor(0, 0), Black);
+    QCOMPARE(png.pixelColor(0, 0), QColor(Qt::white));
 
     /* an unwritable place is reported */
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, d->SaveSvg(folder.filePath(QStringLiteral("none/circuit.svg"))));
+}
+
+void TestPPaintBoxDiagram::tallCircuitsLabelTheirRails()
+{
+    /* forty products of A, B, C, D and E: the rails run far down the picture */
+    Cover cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
+    for (unsigned p = 0; p < 40; ++p) {
+        std::string inputs;
+        for (unsigned i = 0; i < 6; ++i)
+            inputs += (p >> i) & 1 ? '1' : '0';
+        cover.terms.push_back({inputs, "1"});
+    }
+    TPPaintBoxDiagram d;
+    d.resize(600, 400);
+    d.SetCircuit(cover);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    d.SaveSvg(folder.filePath(QStringLiteral("tall.svg")));
+    QFile file(folder.filePath(QStringLiteral("tall.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    /* every literal's rail carries its name more than once along the way */
+    for (const char *literal : {">!A<", ">A<", ">!E<", ">G<"})
+        QVERIFY2(text.count(literal) >= 2, literal);
 }
 
 QTEST_MAIN(TestPPaintBoxDiagram)
