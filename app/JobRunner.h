@@ -24,8 +24,9 @@
 //   sanitizer (whose view does not reach into Qt's own locks).
 // - Destroying the runner cancels the running job, drops the waiting ones
 //   and what was delivered but not yet run, and waits for the worker. A job
-//   therefore captures what it needs by value, never the objects that own
-//   the runner.
+//   therefore takes its input by value; it may name the runner's owner in
+//   what it delivers (that runs only while the runner lives), but never
+//   touches the owner on the worker.
 #pragma once
 
 #include "JobControl.h"
