@@ -130,6 +130,12 @@ Outcome Ors(const std::string &question)
     return Rewrite(question, &EngineState::ConvertToOrs);
 }
 
+bool CheckFollows(const Outcome &outcome)
+{
+    return !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
+           !outcome.Question.empty();
+}
+
 Minimal::Verification Verify(const std::string &question, const std::string &text)
 {
     try {

@@ -49,6 +49,10 @@ Outcome Minimal(const std::string &question, double seconds, Control &control);
 Outcome Nand(const std::string &question);
 Outcome Ors(const std::string &question);
 
+/// \brief Whether the result of \p outcome is checked against its question:
+/// a result that is shown and answers a question.
+bool CheckFollows(const Outcome &outcome);
+
 /// \brief Whether \p text equals \p question on every point.
 Minimal::Verification Verify(const std::string &question, const std::string &text);
 

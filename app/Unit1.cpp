@@ -457,8 +457,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
         const Commands::Outcome outcome = job(running.Control());
         // A copy made here, on the engine thread, and moved on the other.
         running.Deliver([this, copy = outcome]() mutable { CommandDone(std::move(copy)); });
-        if (outcome.Failure || (outcome.Cancelled && !outcome.IsMinimal) || outcome.Text.empty() ||
-            outcome.Question.empty())
+        if (!Commands::CheckFollows(outcome))
             return;
         // The check runs on the engine thread too, after the result is shown.
         const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
@@ -468,10 +467,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
 
 void TForm1::CommandDone(Commands::Outcome outcome)
 {
-    const bool checkFollows =
-        !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
-        !outcome.Question.empty();
-    if (!checkFollows)
+    if (!Commands::CheckFollows(outcome))
         SetBusy(false);
 
     StatusBarProgress1->SetPanelText(1, QString());
