@@ -24,14 +24,16 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:det
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
-# The window's tests under ThreadSanitizer: the engine runs on a thread of
-# its own, and so does the minimiser of the chip's functions. Qt itself is
-# not instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
+# The window's tests under ThreadSanitizer: the engine's commands, the
+# minimiser of the chip's functions, the Truth Table page's solving and the
+# notation hint each run on a job runner's thread. Qt itself is not
+# instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
 # cannot see through. Any report fails the test.
+tsan_tests=(tst_jobrunner tst_form1 tst_window tst_commands tst_logicdesign tst_truthtablepage tst_notes tst_layout)
 cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
-cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign
+cmake --build build-tsan --target "${tsan_tests[@]}"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
-  ctest --test-dir build-tsan -R '^tst_(form1|window|commands|logicdesign)$' --output-on-failure --parallel "$jobs"
+  ctest --test-dir build-tsan -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$" --output-on-failure --parallel "$jobs"
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user
 # (build-aarch64/).

@@ -3,6 +3,7 @@
 #include <BoolOperate.h>
 
 #include "Commands.h"
+#include "EngineState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,39 +17,9 @@ namespace {
 /// Terms and literals of the engine's current result.
 void CountResult(Outcome &outcome)
 {
-    const BoolOperate::OrTable &result = BoolOperate::CurrentTable.Result;
-    outcome.Terms = 0;
-    outcome.Literals = 0;
-    for (const BoolOperate::AndArray &term : result.Terms) {
-        int32_t lastPlace = -1;
-        const uint16_t literals = BoolOperate::CountLiterals(term, lastPlace);
-        if (literals == 0)
-            continue;
-        ++outcome.Terms;
-        outcome.Literals += literals;
-    }
-}
-
-/// Simplifies \p text into private tables; they become the current ones
-/// unless \p keep says otherwise. A refused text leaves the current tables
-/// as SimplifyExpression leaves them.
-void SimplifyKeeping(const std::string &text, const std::function<bool()> &keep)
-{
-    BoolOperate::BoolTable table;
-    BoolOperate::SignalArray variables;
-    try {
-        BoolOperate::SimplifyInto(text, table, variables);
-    } catch (...) {
-        if (keep()) {
-            std::swap(BoolOperate::CurrentTable, table);
-            std::swap(BoolOperate::CurrentSignals, variables);
-        }
-        throw;
-    }
-    if (keep()) {
-        std::swap(BoolOperate::CurrentTable, table);
-        std::swap(BoolOperate::CurrentSignals, variables);
-    }
+    const EngineState::Counts counts = EngineState::CountResult();
+    outcome.Terms = counts.Terms;
+    outcome.Literals = counts.Literals;
 }
 
 /// Whether \p cover is a constant: no term (always false) or a term
@@ -61,41 +32,13 @@ bool IsConstant(const std::vector<Minimal::Cube> &cover, std::size_t inputs)
     return std::any_of(cover.begin(), cover.end(), [&](const Minimal::Cube &cube) { return cube.inputs == blank; });
 }
 
-/// Makes \p cover (of output 0) the engine's current table, over the
-/// function's inputs in their order.
-void LoadCover(const Minimal::Function &function, const std::vector<Minimal::Cube> &cover)
-{
-    BoolOperate::BoolTable table;
-    BoolOperate::SignalArray variables;
-    for (const std::string &name : function.inputNames)
-        variables.push_back(BoolOperate::SignalRec{name, true});
-    for (const Minimal::Cube &cube : cover) {
-        if (cube.outputs.empty() || cube.outputs[0] != '1')
-            continue;
-        BoolOperate::AndArray term;
-        term.Inputs.reserve(cube.inputs.size());
-        for (const char state : cube.inputs) {
-            term.Inputs.push_back(state == '1'   ? BoolOperate::StatePlain
-                                  : state == '0' ? BoolOperate::StateComplemented
-                                                 : BoolOperate::StateAbsent);
-        }
-        table.Result.Terms.push_back(std::move(term));
-    }
-    table.Result.TermCount = static_cast<uint16_t>(std::min<std::size_t>(table.Result.Terms.size(), UINT16_MAX));
-    table.Result.TermFlags.assign(table.Result.Terms.size(), false);
-    BoolOperate::FormatTable(table.Result, variables, table.Result.Text);
-    table.Input = table.Result;
-    std::swap(BoolOperate::CurrentTable, table);
-    std::swap(BoolOperate::CurrentSignals, variables);
-}
-
 Outcome Rewrite(const std::string &question, void (*rewrite)())
 {
     Outcome outcome;
     try {
         rewrite();
         outcome.Question = question;
-        outcome.Text = BoolOperate::GetResultText();
+        outcome.Text = EngineState::ResultText();
         CountResult(outcome);
     } catch (...) {
         outcome.Failure = std::current_exception();
@@ -109,13 +52,13 @@ Outcome Simplify(const std::string &question, Control &control)
 {
     Outcome outcome;
     try {
-        SimplifyKeeping(question, [&] { return !control.Cancel.load(); });
+        EngineState::Simplify(question, [&] { return !control.Cancel.load(); });
         if (control.Cancel.load()) {
             outcome.Cancelled = true;
             return outcome;
         }
         outcome.Question = question;
-        outcome.Text = BoolOperate::GetResultText();
+        outcome.Text = EngineState::ResultText();
         CountResult(outcome);
     } catch (...) {
         outcome.Cancelled = control.Cancel.load();
@@ -136,7 +79,7 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
         } catch (const BoolOperate::EAssertionFailed &) {
             // A refused question: the engine's report, and the engine left
             // as Simplify leaves it.
-            SimplifyKeeping(question, [] { return true; });
+            EngineState::Simplify(question, [] { return true; });
             throw;
         }
         control.Progress = 2;
@@ -159,16 +102,16 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
         if (IsConstant(result.cover, function.inputNames.size())) {
             // Always true or always false: the engine's own answer says so
             // in its own words, and NAND and ORs rewrite that.
-            SimplifyKeeping(question, [] { return true; });
-            outcome.Text = BoolOperate::GetResultText();
+            EngineState::Simplify(question, [] { return true; });
+            outcome.Text = EngineState::ResultText();
         } else {
             // The cover becomes the engine's current result, over the
             // question's variables in their order, so that NAND and ORs
             // rewrite it and its text is the cover's.
-            LoadCover(function, result.cover);
+            EngineState::LoadCover(function, result.cover);
             // The engine writes the cover as Minimal does; should the two
             // ever differ, the field shows what NAND and ORs will rewrite.
-            outcome.Text = BoolOperate::GetResultText();
+            outcome.Text = EngineState::ResultText();
         }
         CountResult(outcome);
     } catch (...) {
@@ -179,12 +122,18 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
 
 Outcome Nand(const std::string &question)
 {
-    return Rewrite(question, &BoolOperate::ConvertToNand);
+    return Rewrite(question, &EngineState::ConvertToNand);
 }
 
 Outcome Ors(const std::string &question)
 {
-    return Rewrite(question, &BoolOperate::ConvertToOrs);
+    return Rewrite(question, &EngineState::ConvertToOrs);
+}
+
+bool CheckFollows(const Outcome &outcome)
+{
+    return !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
+           !outcome.Question.empty();
 }
 
 Minimal::Verification Verify(const std::string &question, const std::string &text)

@@ -1,12 +1,13 @@
 // The window's engine commands as plain jobs: Simplify, Minimal, NAND and
 // ORs, and the check of a result against its question. Every job here
 // touches the engine's module state and must run on the one engine thread,
-// one job at a time (EngineRunner sees to that).
+// one job at a time (the window's engine runner sees to that).
 #pragma once
 
 #include <Minimal.h>
 
-#include <atomic>
+#include "JobControl.h"
+
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -30,10 +31,7 @@ struct Outcome {
 };
 
 /// Cancel flag and progress of a running job, shared with the window.
-struct Control {
-    std::atomic<bool> Cancel{false};
-    std::atomic<int> Progress{1}; ///< 1 to 100
-};
+using Control = TJobControl;
 
 /// \brief Simplifies \p question into private tables and makes them the
 /// engine's current tables, unless the job was cancelled meanwhile: then
@@ -50,6 +48,10 @@ Outcome Minimal(const std::string &question, double seconds, Control &control);
 /// \p question is the one that result answers.
 Outcome Nand(const std::string &question);
 Outcome Ors(const std::string &question);
+
+/// \brief Whether the result of \p outcome is checked against its question:
+/// a result that is shown and answers a question.
+bool CheckFollows(const Outcome &outcome);
 
 /// \brief Whether \p text equals \p question on every point.
 Minimal::Verification Verify(const std::string &question, const std::string &text);

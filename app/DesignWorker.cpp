@@ -2,49 +2,31 @@
 
 #include "DesignWorker.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 TDesignWorker::TDesignWorker(QObject *parent)
     : QObject(parent)
 {
-    connect(&FWatcher, &QFutureWatcher<Outcome>::finished, this, &TDesignWorker::Done);
 }
 
-TDesignWorker::~TDesignWorker()
-{
-    if (FCancel)
-        FCancel->store(true);
-}
+TDesignWorker::~TDesignWorker() = default;
 
 void TDesignWorker::Start(const std::string &text)
 {
-    if (FCancel)
-        FCancel->store(true);
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    FCancel = cancel;
-    FWatcher.setFuture(QtConcurrent::run([text, cancel] {
-        Outcome outcome;
+    FRunner.Submit([this, text](TJobRunner::TJob &job) {
         try {
-            outcome.cover = Design::MinimiseEquations(Design::SplitEquations(text), cancel.get());
+            Circuit::Cover cover = Design::MinimiseEquations(Design::SplitEquations(text), job.CancelFlag());
+            if (job.Cancelled())
+                return; // superseded: its cover would be dropped
+            job.Deliver([this, cover = std::move(cover)] { emit Finished(cover); });
         } catch (const std::exception &failure) {
-            outcome.error = failure.what();
+            const std::string error = failure.what();
+            job.Deliver([this, error] {
+                emit Failed(QString::fromUtf8(error.data(), static_cast<qsizetype>(error.size())));
+            });
         }
-        return outcome;
-    }));
+    });
 }
 
 bool TDesignWorker::Busy() const
 {
-    return FWatcher.isRunning();
-}
-
-void TDesignWorker::Done()
-{
-    if (FWatcher.isCanceled() || FCancel->load())
-        return;
-    const Outcome outcome = FWatcher.result();
-    if (outcome.error.empty())
-        emit Finished(outcome.cover);
-    else
-        emit Failed(QString::fromUtf8(outcome.error.data(), static_cast<qsizetype>(outcome.error.size())));
+    return FRunner.Busy();
 }

@@ -10,8 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
@@ -129,18 +127,15 @@ void TDiagramStyles::Redraw(TPPaintBoxDiagram *diagram)
         if (entry.figures)
             entry.figures->setText(QStringLiteral("%1: preparing...")
                                            .arg(QString::fromLatin1(Netlist::FamilyTitle(FStyle.family))));
-        ++FPreparing;
-        auto *watcher = new QFutureWatcher<Netlist::Drawing>(this);
+        if (!entry.preparer)
+            entry.preparer = std::make_unique<TJobRunner>(this);
         const int generation = entry.generation;
-        connect(watcher, &QFutureWatcher<Netlist::Drawing>::finished, this, [this, watcher, diagram, generation] {
-            --FPreparing;
-            watcher->deleteLater();
-            TopLevel::Guard([&] { Prepared(diagram, generation, watcher->result()); });
-        });
-        watcher->setFuture(QtConcurrent::run([drawing = entry.drawing, style = FStyle]() mutable {
+        entry.preparer->Submit([this, diagram, generation, drawing = entry.drawing, style = FStyle](TJobRunner::TJob &job) mutable {
             drawing.Prepare(style);
-            return drawing;
-        }));
+            job.Deliver([this, diagram, generation, drawing] {
+                TopLevel::Guard([&] { Prepared(diagram, generation, drawing); });
+            });
+        });
         return;
     }
     Circuit::Layout layout = entry.drawing.LayOut(FStyle);
@@ -152,6 +147,14 @@ void TDiagramStyles::Redraw(TPPaintBoxDiagram *diagram)
                                        .arg(stats.gates)
                                        .arg(stats.gateInputs)
                                        .arg(stats.levels));
+}
+
+bool TDiagramStyles::Preparing() const
+{
+    for (const auto &[diagram, entry] : FDiagrams)
+        if (entry.preparer && entry.preparer->Busy())
+            return true;
+    return false;
 }
 
 void TDiagramStyles::Prepared(TPPaintBoxDiagram *diagram, int generation, const Netlist::Drawing &drawing)

@@ -9,9 +9,12 @@
 // named "signals" would otherwise meet Qt's keyword macro.
 #include <Drawing.h>
 
+#include "JobRunner.h"
+
 #include <QObject>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -45,7 +48,7 @@ public:
     /// \brief Whether exports and prints show the live levels (asked for in the Display menu).
     bool ExportLevels() const;
     /// \brief Whether a style is being prepared on a worker thread.
-    bool Preparing() const { return FPreparing > 0; }
+    bool Preparing() const;
     /// \brief The line of figures shown beneath \p diagram.
     QString Figures(const TPPaintBoxDiagram *diagram) const;
 
@@ -68,6 +71,7 @@ private:
         QLabel *figures = nullptr;
         bool drawn = false;
         int generation = 0; ///< of the drawing; a preparation for an older one is dropped
+        std::unique_ptr<TJobRunner> preparer; ///< made at the first preparation
     };
 
     QWidget *FWindow;
@@ -79,5 +83,4 @@ private:
     QAction *FTied = nullptr;
     QAction *FFactoredForm = nullptr;
     QAction *FExportLevels = nullptr;
-    int FPreparing = 0;
 };

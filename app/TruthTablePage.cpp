@@ -27,7 +27,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,10 +39,9 @@ constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
 /// Seconds the minimiser may search for a proven minimum before it settles
 /// for its heuristic cover.
 constexpr double SolveSeconds = 5.0;
-/// Functions of up to this many inputs (64 rows) are minimised at once on
-/// the user-interface thread: it takes microseconds. Larger ones go to a
-/// worker thread.
-constexpr std::size_t SolveHereInputs = 6;
+/// Functions of up to this many inputs (64 rows) are minimised in
+/// microseconds: no heuristic cover is shown before theirs.
+constexpr std::size_t QuickCoverInputs = 6;
 
 QString FirstLine(const std::string &text)
 {
@@ -240,14 +238,7 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     Rebuild();
 }
 
-TTruthTablePage::~TTruthTablePage()
-{
-    CancelWorkers();
-    for (QThread *worker : FWorkers) {
-        worker->wait();
-        delete worker;
-    }
-}
+TTruthTablePage::~TTruthTablePage() = default;
 
 void TTruthTablePage::SetQuestionSource(std::function<std::string()> question)
 {
@@ -348,8 +339,7 @@ void TTruthTablePage::ShowMessage(const QString &text)
 
 void TTruthTablePage::Rebuild()
 {
-    CancelWorkers();
-    ++FGeneration;
+    FSolver.Drop();
     FSolution.reset();
     FSolving = false;
     ShowMessage(QString());
@@ -416,74 +406,47 @@ void TTruthTablePage::SetCell(std::size_t row, std::size_t output, TruthTable::V
     Recompute();
 }
 
-void TTruthTablePage::CancelWorkers()
-{
-    if (FCancel)
-        FCancel->store(true);
-}
-
 void TTruthTablePage::Recompute()
 {
     if (!FHasTable)
         return;
-    CancelWorkers();
-    FCancel = std::make_shared<std::atomic<bool>>(false);
-    const unsigned generation = ++FGeneration;
     FSolving = true;
     lbStatus->setText(QStringLiteral("Minimising..."));
-
-    auto result = std::make_shared<TruthTable::Solution>();
-    auto failure = std::make_shared<std::string>();
-    auto solve = [table = FTable, cancel = FCancel, result, failure] {
+    FSolver.Submit([this, table = FTable](TJobRunner::TJob &job) {
+        /* a larger function shows its heuristic cover first, then the proven one */
+        if (table.Inputs() > QuickCoverInputs) {
+            auto quick = std::make_shared<TruthTable::Solution>();
+            try {
+                Minimal::Options options;
+                options.mode = Minimal::Mode::Heuristic;
+                options.threads = 1;
+                options.cancel = job.CancelFlag();
+                *quick = TruthTable::Solve(table, options);
+                job.Deliver([this, quick] { SolutionReady(quick, nullptr); });
+            } catch (const std::exception &) {
+                // the proven cover's search reports the failure
+            }
+            if (job.Cancelled())
+                return;
+        }
+        auto result = std::make_shared<TruthTable::Solution>();
+        auto failure = std::make_shared<std::string>();
         try {
             Minimal::Options options;
             options.timeLimitSeconds = SolveSeconds;
             options.threads = 1;
-            options.cancel = cancel.get();
+            options.cancel = job.CancelFlag();
             *result = TruthTable::Solve(table, options);
         } catch (const std::exception &e) {
             *failure = e.what();
         }
-    };
-    if (FTable.Inputs() <= SolveHereInputs) {
-        solve();
-        SolutionReady(generation, result, failure);
-        return;
-    }
-    /* a worker shows the heuristic cover first, then the proven one */
-    QThread *worker = QThread::create([this, generation, table = FTable, cancel = FCancel, solve] {
-        auto quick = std::make_shared<TruthTable::Solution>();
-        auto quickFailure = std::make_shared<std::string>();
-        try {
-            Minimal::Options options;
-            options.mode = Minimal::Mode::Heuristic;
-            options.threads = 1;
-            options.cancel = cancel.get();
-            *quick = TruthTable::Solve(table, options);
-        } catch (const std::exception &e) {
-            *quickFailure = e.what();
-        }
-        if (cancel->load())
-            return;
-        if (quickFailure->empty())
-            QMetaObject::invokeMethod(
-                this, [this, generation, quick] { SolutionReady(generation, quick, nullptr); }, Qt::QueuedConnection);
-        solve();
+        job.Deliver([this, result, failure] { SolutionReady(result, failure); });
     });
-    FWorkers.push_back(worker);
-    connect(worker, &QThread::finished, this, [this, worker, generation, result, failure] {
-        FWorkers.erase(std::find(FWorkers.begin(), FWorkers.end(), worker));
-        worker->deleteLater();
-        SolutionReady(generation, result, failure);
-    });
-    worker->start();
 }
 
-void TTruthTablePage::SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
+void TTruthTablePage::SolutionReady(const std::shared_ptr<TruthTable::Solution> &result,
                                     const std::shared_ptr<std::string> &failure)
 {
-    if (generation != FGeneration)
-        return;
     TopLevel::Guard([&] {
         if (!failure) { // the heuristic cover, while the proof goes on
             ApplySolution(result);

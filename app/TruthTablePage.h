@@ -13,9 +13,10 @@
 #include <Minimal.h>
 #include <TruthTable.h>
 
+#include "JobRunner.h"
+
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTableView;
-class QThread;
 class QUndoStack;
 class QVBoxLayout;
 
@@ -126,15 +126,14 @@ private:
     void ShowMessage(const QString &text);
     void Rebuild();
     void Recompute();
-    /// Shows a worker's result if it is still wanted; a null \p failure
-    /// marks the heuristic cover that comes before the final one.
-    void SolutionReady(unsigned generation, const std::shared_ptr<TruthTable::Solution> &result,
+    /// Shows the solver's result; a null \p failure marks the heuristic
+    /// cover that comes before the final one.
+    void SolutionReady(const std::shared_ptr<TruthTable::Solution> &result,
                        const std::shared_ptr<std::string> &failure);
     void ApplySolution(const std::shared_ptr<TruthTable::Solution> &solution);
     void ShowForms();
     /// Terms, literals and how sure, of the shown output's own cover.
     void ShowStatus();
-    void CancelWorkers();
     /// Asks where, then writes \p function; the file's extension chooses the format.
     void WriteFunction(const Minimal::Function &function, const QString &initialName);
 
@@ -150,9 +149,7 @@ private:
     Minimal::Function FLoaded; ///< the function as read, for export when no table holds it
     std::shared_ptr<TruthTable::Solution> FSolution;
     bool FSolving = false;
-    unsigned FGeneration = 0;
-    std::shared_ptr<std::atomic<bool>> FCancel;
-    std::vector<QThread *> FWorkers;
+    TJobRunner FSolver; ///< a new table supersedes the solving of the one before
 
     QRadioButton *rbQuestion = nullptr;
     QRadioButton *rbDesign = nullptr;

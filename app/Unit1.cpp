@@ -184,12 +184,7 @@ QColor TForm1::ItemColor(int index)
 // ---------------------------------------------------------------------------
 // Window
 
-TForm1::~TForm1()
-{
-    if (FControl)
-        FControl->Cancel = true;
-    FEngine.WaitForDone();
-}
+TForm1::~TForm1() = default; // each runner cancels its job and waits for it
 
 void TForm1::FormCreate()
 {
@@ -381,7 +376,7 @@ void TForm1::Button1Click()
         if (FBusy)
             return;
         // The question is shared, not copied: the engine thread converts it.
-        StartCommand(TCommand::Simplify, [question = TakeQuestion()](Commands::Control &control) {
+        StartCommand(TCommand::Simplify, [question = TakeQuestion()](TJobControl &control) {
             return Commands::Simplify(question.toStdString(), control);
         });
     });
@@ -393,7 +388,7 @@ void TForm1::Button4Click()
         if (FBusy)
             return;
         const double seconds = seMinimalTime->value();
-        StartCommand(TCommand::Minimal, [question = TakeQuestion(), seconds](Commands::Control &control) {
+        StartCommand(TCommand::Minimal, [question = TakeQuestion(), seconds](TJobControl &control) {
             return Commands::Minimal(question.toStdString(), seconds, control);
         });
     });
@@ -415,7 +410,7 @@ void TForm1::StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const s
         return;
     FQuestionBefore = edBoolSource->text();
     const std::string question = FQuestion;
-    StartCommand(command, [question, rewrite](Commands::Control &) { return rewrite(question); });
+    StartCommand(command, [question, rewrite](TJobControl &) { return rewrite(question); });
 }
 
 void TForm1::Button5Click()
@@ -423,11 +418,11 @@ void TForm1::Button5Click()
     TopLevel::Guard([&] {
         if (!FBusy)
             return;
-        FControl->Cancel = true;
+        FEngine.Cancel();
         if (FCommand == TCommand::Simplify) {
             // The engine cannot stop a simplification: it runs to its end
             // and its result is dropped; the fields are as they were.
-            ++FJob;
+            FEngine.Drop();
             if (edBoolSource->text() != FQuestionBefore)
                 edBoolSource->setText(FQuestionBefore);
             StatusBarProgress1->SetPanelText(1, QStringLiteral("Simplify cancelled"));
@@ -451,39 +446,28 @@ int TForm1::MinimalTimeLimit() const
 void TForm1::StartCommand(TCommand command, TJob job)
 {
     FCommand = command;
-    FControl = std::make_shared<Commands::Control>();
-    const int number = ++FJob;
+    FHints.Drop(); // the hint of the result before no longer applies
     SetBusy(true);
     /* the panels speak of the command now running, not of the last result */
     static const char *const Names[] = {"Simplify", "Minimal", "NAND", "ORs"};
     StatusBarProgress1->SetPanelText(1, QStringLiteral("%1 running...").arg(QString::fromLatin1(Names[int(command)])));
     StatusBarProgress1->SetPanelText(2, QString());
 
-    FEngine.Run([this, number, control = FControl, job = std::move(job)] {
-        const Commands::Outcome outcome = job(*control);
+    FEngine.Submit([this, job = std::move(job)](TJobRunner::TJob &running) {
+        const Commands::Outcome outcome = job(running.Control());
         // A copy made here, on the engine thread, and moved on the other.
-        FEngine.Post([this, number, copy = outcome]() mutable {
-            if (number == FJob)
-                CommandDone(std::move(copy));
-        });
-        if (outcome.Failure || (outcome.Cancelled && !outcome.IsMinimal) || outcome.Text.empty() ||
-            outcome.Question.empty())
+        running.Deliver([this, copy = outcome]() mutable { CommandDone(std::move(copy)); });
+        if (!Commands::CheckFollows(outcome))
             return;
         // The check runs on the engine thread too, after the result is shown.
         const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
-        FEngine.Post([this, number, verification] {
-            if (number == FJob)
-                CheckDone(verification);
-        });
+        running.Deliver([this, verification] { CheckDone(verification); });
     });
 }
 
 void TForm1::CommandDone(Commands::Outcome outcome)
 {
-    const bool checkFollows =
-        !outcome.Failure && !(outcome.Cancelled && !outcome.IsMinimal) && !outcome.Text.empty() &&
-        !outcome.Question.empty();
-    if (!checkFollows)
+    if (!Commands::CheckFollows(outcome))
         SetBusy(false);
 
     StatusBarProgress1->SetPanelText(1, QString());
@@ -566,9 +550,9 @@ void TForm1::SetBusy(bool busy)
 
 void TForm1::ShowProgress()
 {
-    if (!FBusy || !FControl)
+    if (!FBusy)
         return;
-    int position = FControl->Progress.load();
+    int position = FEngine.Progress();
     if (FCommand != TCommand::Minimal) {
         // The engine tells nothing of its progress: the gauge creeps
         // towards its end, quickly at first.

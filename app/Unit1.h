@@ -7,7 +7,7 @@
 // the state the handler left. Dialogs are asked through TDialogs.
 #pragma once
 
-#include "EngineThread.h"
+#include "JobRunner.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace Commands {
-struct Control;
 struct Outcome;
 } // namespace Commands
 namespace Minimal {
@@ -183,8 +182,8 @@ private:
 
     /// The kinds of engine command, for what their results show.
     enum class TCommand { Simplify, Minimal, Nand, Ors };
-    using TJob = std::function<Commands::Outcome(Commands::Control &)>;
-    /// Runs \p job on the engine thread; the window waits for it, busy.
+    using TJob = std::function<Commands::Outcome(TJobControl &)>;
+    /// Runs \p job on the engine's runner; the window waits for it, busy.
     void StartCommand(TCommand command, TJob job);
     /// NAND or ORs: \p rewrite on the engine's current result.
     void StartRewrite(TCommand command, Commands::Outcome (*rewrite)(const std::string &));
@@ -204,10 +203,9 @@ private:
     bool FHomeWait = false;
 
     // Engine commands
-    TEngineThread FEngine;
-    std::shared_ptr<Commands::Control> FControl; ///< of the running command
+    TJobRunner FEngine;           ///< the engine's one thread; late results of dropped commands go
+    TJobRunner FHints;            ///< the notation hint; a new command drops the hint before
     TCommand FCommand = TCommand::Simplify;
-    int FJob = 0;                 ///< the running command's number; late results of others are dropped
     bool FBusy = false;
     QString FQuestionBefore;      ///< the question field before the running command
     std::string FQuestion;        ///< the question the engine's current result answers

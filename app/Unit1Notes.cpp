@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +32,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -163,13 +161,10 @@ void TForm1::ShowNotationHint()
 {
     ShowNote(QString());
     // A question of megabytes takes a good part of a second to scan.
-    auto *watcher = new QFutureWatcher<std::string>(this);
-    connect(watcher, &QFutureWatcher<std::string>::finished, this, [this, watcher, job = FJob] {
-        watcher->deleteLater();
-        if (job == FJob && !FBusy)
-            ShowNote(QString::fromStdString(watcher->result()));
+    FHints.Submit([this, question = FQuestion](TJobRunner::TJob &job) {
+        const std::string hint = NotationHint::HintFor(question);
+        job.Deliver([this, hint] { ShowNote(QString::fromStdString(hint)); });
     });
-    watcher->setFuture(QtConcurrent::run([question = FQuestion] { return NotationHint::HintFor(question); }));
 }
 
 void TForm1::ShowRefusal(const std::string &report)
