@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, Release build in build/, then every test through ctest; then every
 # test again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), the window's tests under ThreadSanitizer (build-tsan/), then
-# the engine's tests on 64-bit ARM under qemu-user (build-aarch64/), then each
-# fuzz target for a bounded time (build-fuzz/).
+# (build-asan/), every test that starts threads under ThreadSanitizer
+# (build-tsan/), then the engine's tests on 64-bit ARM under qemu-user
+# (build-aarch64/), then each fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -24,18 +24,27 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:det
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
-# The window's tests under ThreadSanitizer: the engine runs on a thread of
-# its own, and so does the minimiser of the chip's functions. Qt itself is
+# Every test that starts threads, under ThreadSanitizer: the window's (the
+# engine runs on a thread of its own, and so do the minimiser of the chip's
+# functions and the truth table page's), the minimiser's (its searches run on
+# two threads) and those of the design text, the forms and the command line's
+# minimize, which run it. Left out: the minimiser's exhaustive run over every
+# function of four inputs (the code of the three-input and random runs, 65,536
+# times) and the one that judges a search by the time it takes. Qt itself is
 # not instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
 # cannot see through. Any report fails the test.
 cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
-cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign
+cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign tst_truthtablepage \
+  minimal_tests diagram_tests truthtable_tests cli_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
-  ctest --test-dir build-tsan -R '^tst_(form1|window|commands|logicdesign)$' --output-on-failure --parallel "$jobs"
+  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" \
+    -R '^(tst_(form1|window|commands|logicdesign|truthtablepage)|(Minimality|Sampled|Covering|Cancel|Threads|Design|Forms|Minimize)[.].*)$' \
+    -E '^(Minimality[.]EveryFunctionOfFourInputs|Covering[.]SearchGivesUpOnlyOnTreesTooLargeForItsTime)$'
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user
 # (build-aarch64/).
 ./scripts/cross-aarch64.sh
 
-# libFuzzer targets (clang 14), 20 seconds each; a finding fails the run.
-./fuzz/run.sh 20
+# libFuzzer targets (clang 14), 10 seconds each, one per core; a finding
+# fails the run.
+./fuzz/run.sh 10
