@@ -275,6 +275,17 @@ void CheckTableSize(std::size_t inputs, std::size_t outputs, const std::string &
                         " outputs: more than " + std::to_string(MaxTableCells) + " cells");
 }
 
+void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, const std::string &file,
+                    std::size_t line)
+{
+    const std::size_t width = inputs + outputs;
+    if (width && cubes > MaxCubeCells / width)
+        throw Error(file, line,
+                    std::to_string(cubes) + " products of " + std::to_string(inputs) + " inputs and " +
+                        std::to_string(outputs) + " outputs: more than " + std::to_string(MaxCubeCells) +
+                        " cells in all");
+}
+
 void CheckUnique(const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
                  const std::string &file, std::size_t line)
 {

@@ -36,6 +36,10 @@ constexpr std::size_t MaxFileBytes = std::size_t(1) << 30;
 /// Most cells (rows times outputs) of a truth table read or written: 2^20
 /// rows of 64 outputs.
 constexpr std::size_t MaxTableCells = std::size_t(1) << 26;
+/// Most characters the cubes read from a file may hold in all: each cube
+/// holds one per input and one per output, so that many names and many
+/// cubes together cannot take more memory than this.
+constexpr std::size_t MaxCubeCells = std::size_t(1) << 27;
 /// Deepest nesting of parentheses in a Verilog expression.
 constexpr std::size_t MaxVerilogDepth = 256;
 /// Most products a Verilog file may form multiplying sums by sums, all its

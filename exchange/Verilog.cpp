@@ -173,6 +173,7 @@ public:
                 Expect("=");
                 assigned[o->second] = Assignment();
                 FHeld += assigned[o->second].first.size() + assigned[o->second].second.size();
+                CheckCubeCells(FHeld, Width(), FFunction.outputNames.size(), FFile, n.line);
                 Expect(";");
             } else if (t.kind == Token::End) {
                 Fail(t, "endmodule");
@@ -189,6 +190,7 @@ public:
         if (FFunction.outputNames.empty())
             throw Error(FFile, 0, "no output");
         const std::size_t outputs = FFunction.outputNames.size();
+        CheckCubeCells(FHeld, Width(), outputs, FFile, 0);
         for (std::size_t k = 0; k < outputs; ++k) {
             if (!done[k])
                 throw Error(FFile, 0, "output '" + FFunction.outputNames[k] + "' is never assigned");
@@ -331,6 +333,7 @@ private:
         if (cubes > MaxRows || FHeld + cubes > MaxRows)
             throw Error(FFile, Peek().line, "the file multiplies out to more than " + std::to_string(MaxRows) +
                                                 " products");
+        CheckCubeCells(FHeld + cubes, Width(), 0, FFile, Peek().line);
     }
 
     const Token &Peek() const { return FTokens[FAt]; }

@@ -239,6 +239,20 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
     header += "|";
     for (int k = 0; k < 12000; ++k)
         header += ",O" + std::to_string(k);
+    /* many outputs, each a product: every product holds a character per output */
+    std::string manyVerilog = "module m;\ninput a;\noutput o0";
+    std::string manyBlif = ".model m\n.inputs a\n.outputs o0";
+    std::string assigns, names;
+    for (int k = 0; k < 20000; ++k) {
+        if (k) {
+            manyVerilog += ", o" + std::to_string(k);
+            manyBlif += " o" + std::to_string(k);
+        }
+        assigns += "assign o" + std::to_string(k) + " = a;\n";
+        names += ".names a o" + std::to_string(k) + "\n1 1\n";
+    }
+    manyVerilog += ";\n" + assigns + "endmodule\n";
+    manyBlif += "\n" + names + ".end\n";
     struct Case {
         Format format;
         std::string text;
@@ -247,6 +261,8 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
     };
     const Case cases[] = {
         {Format::Verilog, deep, 4, "nested more than 256 deep"},
+        {Format::Verilog, manyVerilog, 3 + 6711, "6711 products of 1 inputs and 20000 outputs: more than 134217728 cells"},
+        {Format::Blif, manyBlif, 0, "20000 products of 1 inputs and 20000 outputs: more than 134217728 cells"},
         {Format::Verilog, wide, 5, "more than 1048576 products"},
         {Format::Csv, header + "\n", 1, "20 inputs and 12000 outputs: more than 67108864 cells"},
     };
