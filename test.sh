@@ -24,22 +24,31 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:det
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
+# The fuzz targets build in the background meanwhile, at the lowest priority:
+# on the core the stages below leave idle (the longest window test running
+# alone, the ARM tests one after the other). They run last.
+fuzz_build_log=$(mktemp)
+nice -n 19 ./fuzz/run.sh 0 >"$fuzz_build_log" 2>&1 &
+fuzz_build=$!
+
 # Every test that starts threads, under ThreadSanitizer: the window's (the
 # engine runs on a thread of its own, and so do the minimiser of the chip's
 # functions and the truth table page's), the minimiser's (its searches run on
 # two threads) and those of the design text, the forms and the command line's
 # minimize, which run it. Left out: the minimiser's exhaustive run over every
 # function of four inputs (the code of the three-input and random runs, 65,536
-# times) and the one that judges a search by the time it takes. Qt itself is
-# not instrumented; tests/app/tsan.supp names what of Qt's own the sanitizer
-# cannot see through. Any report fails the test.
+# times), the one that judges a search by the time it takes, and the 30 rounds
+# of the branch and bound on one, two and three threads (100 s under the
+# sanitizer; the minimiser's own runs above take that search on two threads).
+# Qt itself is not instrumented; tests/app/tsan.supp names what of Qt's own
+# the sanitizer cannot see through. Any report fails the test.
 cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_TSAN=ON -DKARNOVA_BENCH=OFF
 cmake --build build-tsan --target tst_form1 tst_window tst_commands tst_logicdesign tst_truthtablepage \
   minimal_tests diagram_tests truthtable_tests cli_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" \
     -R '^(tst_(form1|window|commands|logicdesign|truthtablepage)|(Minimality|Sampled|Covering|Cancel|Threads|Design|Forms|Minimize)[.].*)$' \
-    -E '^(Minimality[.]EveryFunctionOfFourInputs|Covering[.]SearchGivesUpOnlyOnTreesTooLargeForItsTime)$'
+    -E '^(Minimality[.]EveryFunctionOfFourInputs|Covering[.](SearchGivesUpOnlyOnTreesTooLargeForItsTime|SearchOnSeveralThreadsEndsAtTheSameMinimum))$'
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user
 # (build-aarch64/).
@@ -47,4 +56,9 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ap
 
 # libFuzzer targets (clang 14), 10 seconds each, one per core; a finding
 # fails the run.
+if ! wait "$fuzz_build"; then
+  cat "$fuzz_build_log"
+  exit 1
+fi
+rm -f "$fuzz_build_log"
 ./fuzz/run.sh 10

@@ -4,6 +4,7 @@
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]     default: 20 seconds, every target
 #
+# SECONDS 0 only builds the targets.
 # Targets run FUZZ_PARALLEL at a time (default: the number of cores), each
 # on one core for SECONDS; each is reported on its own line once done.
 # New inputs go to build-fuzz/corpus/<target>/ and are kept between runs, so
@@ -25,6 +26,9 @@ parallel=${FUZZ_PARALLEL:-$(nproc)}
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
+if [ "$seconds" -eq 0 ]; then
+  exit 0
+fi
 
 # One target for the time given; its summary line goes to build-fuzz/<target>.summary.
 run_target() {
