@@ -9,9 +9,9 @@
 // - the cover the outputs minimise into (the search cancelled from the start,
 //   so that the first cover is kept) gives every output the value of its
 //   expression at every point, for at most MaxCompared variables;
-// - that cover written back as design text, where every output has a product
-//   and every product a literal, reads and minimises into a cover of the same
-//   function.
+// - that cover written back as design text, where every output has a product,
+//   every product a literal and no variable a blank or control byte in its
+//   name, reads and minimises into a cover of the same function.
 #include "FuzzSupport.h"
 
 #include <BoolOperate.h>
@@ -61,10 +61,17 @@ std::string Upper(std::string text)
     return text;
 }
 
+/// The cover as design text; \p writable is false where the text cannot
+/// stand for it: an output without products, a product without literals, or
+/// a variable whose name holds a blank or a control byte (the engine takes
+/// a tab as a name, the design text trims it off an expression's end).
 std::string DesignText(const Circuit::Cover &cover, bool &writable)
 {
     std::string text;
     writable = true;
+    for (const std::string &name : cover.inputNames)
+        for (const char c : name)
+            writable = writable && static_cast<unsigned char>(c) > 0x20 && c != 0x7f;
     for (std::size_t k = 0; k < cover.outputNames.size(); ++k) {
         std::string sum;
         for (const Circuit::Term &t : cover.terms) {
