@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-TRIALS = 20
+TRIALS = 40
 OLD = b"# the output of an earlier run\n.i 1\n.o 1\n1 1\n.e\n"
 
 
@@ -67,8 +67,8 @@ def trials(name, karnova, args, out, whole):
         with open(out, "wb") as f:
             f.write(OLD)
         process = subprocess.Popen([karnova] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # every other kill falls late, where the file is written
-        time.sleep(rng.uniform(0.6 if trial % 2 else 0, 1.2) * seconds)
+        # three kills in four fall late, where the file is written
+        time.sleep(rng.uniform(0.7 if trial % 4 else 0, 1.15) * seconds)
         process.send_signal(signal.SIGKILL)
         process.wait()
         with open(out, "rb") as f:
@@ -92,7 +92,7 @@ def main():
 
         wide = os.path.join(folder, "wide.pla")
         with open(wide, "w") as f:
-            f.write(wide_pla(18, 24))
+            f.write(wide_pla(16, 24))
         table = os.path.join(folder, "table.csv")
         run(karnova, ["convert", wide, table])
         with open(table, "rb") as f:
