@@ -3,6 +3,7 @@
 #include "cli_netlist.h"
 
 #include "BoolOperate.h"
+#include "Exchange.h"
 #include "Minimal.h"
 #include "Pla.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -445,9 +447,9 @@ bool WriteCoverPla(const MinimizeRequest &request, const Minimal::Function &f, c
     if (request.writePla.empty())
         return true;
     try {
-        Minimal::WritePla(request.writePla, f, r.cover);
+        Exchange::WriteText(request.writePla, Minimal::PlaText(f, r.cover));
         return true;
-    } catch (const Minimal::PlaError &e) {
+    } catch (const Exchange::Error &e) {
         err << "karnova minimize: " << e.what() << '\n';
         return false;
     }
@@ -624,6 +626,23 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
     return status;
 }
 
+/// Runs \p command; whatever it raises (memory running out included) ends in
+/// a message on \p err and status 1.
+template <typename Command>
+int Guarded(const char *name, std::ostream &err, Command command)
+{
+    try {
+        return command();
+    } catch (const std::bad_alloc &) {
+        err << name << ": out of memory\n";
+    } catch (const std::exception &e) {
+        err << name << ": " << e.what() << '\n';
+    } catch (...) {
+        err << name << ": an unexpected failure\n";
+    }
+    return 1;
+}
+
 } // namespace
 
 int RunCommandLine(int argc, char **argv, std::istream &in, std::ostream &out, std::ostream &err)
@@ -632,9 +651,9 @@ int RunCommandLine(int argc, char **argv, std::istream &in, std::ostream &out, s
     if (command == "simplify")
         return RunSimplify(argc, argv, in, out, err);
     if (command == "minimize")
-        return RunMinimize(argc, argv, in, out, err);
+        return Guarded("karnova minimize", err, [&] { return RunMinimize(argc, argv, in, out, err); });
     if (command == "convert")
-        return RunConvert(argc, argv, in, out, err);
+        return Guarded("karnova convert", err, [&] { return RunConvert(argc, argv, in, out, err); });
     if (command == "--help" || command == "-h" || command == "help") {
         out << "karnova " << Version << ": simplify and minimise two-level boolean functions.\n\n" << Usage << '\n'
             << Overview;

@@ -141,7 +141,7 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
                 out << text;
                 out.flush();
             } else {
-                Exchange::WriteTextFile(files[1], text);
+                Exchange::WriteText(files[1], text);
             }
             err << figures << '\n';
         } else if (files[1] == "-") {

@@ -100,7 +100,7 @@ bool WriteNetlist(const NetlistRequest &request, const Minimal::Function &functi
         std::string figures;
         const std::string text =
                 NetlistVerilog(request, function, cover, Exchange::ModelName(request.writeVerilog), figures);
-        Exchange::WriteTextFile(request.writeVerilog, text);
+        Exchange::WriteText(request.writeVerilog, text);
         err << figures << '\n';
         return true;
     } catch (const Exchange::Error &e) {

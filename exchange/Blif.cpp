@@ -170,6 +170,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
     /* cubes over all inputs; an off-set cover goes through a truth table */
     const std::size_t n = function.inputNames.size();
     const std::size_t outputs = function.outputNames.size();
+    CheckCubeCells(rows, n, outputs, file, 0);
     auto cubes = [&](const Cover &cover, std::size_t k, std::vector<Minimal::Cube> &into) {
         for (const std::string &plane : cover.rows) {
             Minimal::Cube cube{std::string(n, '-'), std::string(outputs, '0')};
@@ -207,16 +208,21 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
     if (n > TruthTable::MaxInputs)
         throw Error(file, 0, "an off-set .names is read through a truth table, of at most " +
                                  std::to_string(TruthTable::MaxInputs) + " inputs");
+    CheckTableSize(n, outputs, file, 0);
     /* per output, the set its rows give, complemented for an off-set */
     TruthTable::Table onTable(function.inputNames, function.outputNames);
     TruthTable::Table dcTable(function.inputNames, function.outputNames);
     for (std::size_t k = 0; k < outputs; ++k) {
         for (auto [cover, table] : {std::pair{&on[k], &onTable}, std::pair{&dc[k], &dcTable}}) {
-            Minimal::Function one{function.inputNames, function.outputNames, {}, {}, {}, false};
+            /* the output alone: a table of every output per output would
+               grow with the square of their number */
+            Minimal::Function one{function.inputNames, {function.outputNames[k]}, {}, {}, {}, false};
             cubes(*cover, k, one.onSet);
+            for (Minimal::Cube &c : one.onSet)
+                c.outputs = "1";
             const TruthTable::Table set = TruthTable::Table::FromFunction(one);
             for (std::size_t r = 0; r < set.Rows(); ++r) {
-                const bool in = (set.Get(r, k) == TruthTable::Value::One) != cover->offSet;
+                const bool in = (set.Get(r, 0) == TruthTable::Value::One) != cover->offSet;
                 if (in)
                     table->Set(r, k, TruthTable::Value::One);
             }

@@ -66,6 +66,7 @@ Minimal::Function ReadCsv(const std::string &text, const std::string &file)
         throw Error(file, header.number,
                     std::to_string(inputs.size()) + " inputs: a truth table holds at most " +
                         std::to_string(TruthTable::MaxInputs));
+    CheckTableSize(inputs.size(), outputs.size(), file, header.number);
 
     /* rows */
     TruthTable::Table table(inputs, outputs);
@@ -115,6 +116,7 @@ Minimal::Function ReadCsv(const std::string &text, const std::string &file)
 std::string WriteCsv(const Minimal::Function &function, const std::string &file)
 {
     TruthTable::Table table;
+    CheckTableSize(function.inputNames.size(), function.outputNames.size(), file, 0);
     try {
         table = TruthTable::Table::FromFunction(function);
     } catch (const TruthTable::TooManyInputs &e) {

@@ -4,8 +4,12 @@
 #include <Pla.h>
 #include <TruthTable.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -141,27 +145,37 @@ Minimal::Function ReadFile(const std::string &path, Format format)
 
 void WriteFile(const std::string &path, Format format, const Minimal::Function &function)
 {
-    WriteTextFile(path, Write(format, function, ModelName(path), path));
+    WriteText(path, Write(format, function, ModelName(path), path));
 }
 
-void WriteTextFile(const std::string &path, const std::string &text)
+void WriteText(const std::string &path, const std::string &text)
 {
     const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error(path, 0, "cannot be written");
-        out.write(text.data(), std::streamsize(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw Error(path, 0, "cannot be written");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    auto fail = [&](int fd) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         std::remove(temporary.c_str());
-        throw Error(path, 0, "cannot be written");
+        throw Error(path, 0, "cannot be written: " + reason);
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(fd);
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(fd);
+        at += std::size_t(n);
     }
+    /* the data on the disk before the name points at it */
+    if (::fsync(fd) != 0)
+        fail(fd);
+    if (::close(fd) != 0)
+        fail(-1);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        fail(-1);
 }
 
 std::string ModelName(const std::string &path)
@@ -250,6 +264,28 @@ void CheckName(const std::string &name, const std::string &file, std::size_t lin
     }
 }
 
+void CheckTableSize(std::size_t inputs, std::size_t outputs, const std::string &file, std::size_t line)
+{
+    if (inputs > TruthTable::MaxInputs)
+        throw Error(file, line, TruthTable::TooManyInputs(inputs).what());
+    const std::size_t rows = std::size_t(1) << inputs;
+    if (outputs > MaxTableCells / rows)
+        throw Error(file, line,
+                    "a truth table of " + std::to_string(inputs) + " inputs and " + std::to_string(outputs) +
+                        " outputs: more than " + std::to_string(MaxTableCells) + " cells");
+}
+
+void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, const std::string &file,
+                    std::size_t line)
+{
+    const std::size_t width = inputs + outputs;
+    if (width && cubes > MaxCubeCells / width)
+        throw Error(file, line,
+                    std::to_string(cubes) + " products of " + std::to_string(inputs) + " inputs and " +
+                        std::to_string(outputs) + " outputs: more than " + std::to_string(MaxCubeCells) +
+                        " cells in all");
+}
+
 void CheckUnique(const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
                  const std::string &file, std::size_t line)
 {
@@ -270,6 +306,8 @@ Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::st
     if (!function.offSetGiven &&
         (function.dcSet.empty() || function.inputNames.size() > TruthTable::MaxInputs))
         return function;
+    if (function.inputNames.size() <= TruthTable::MaxInputs)
+        CheckTableSize(function.inputNames.size(), function.outputNames.size(), file, 0);
     try {
         return TruthTable::Table::FromFunction(function).ToFunction();
     } catch (const TruthTable::TooManyInputs &e) {

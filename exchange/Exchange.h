@@ -33,6 +33,18 @@ enum class Format { Csv, Pla, Blif, Verilog };
 constexpr std::size_t MaxRows = std::size_t(1) << 20;
 /// Largest file read.
 constexpr std::size_t MaxFileBytes = std::size_t(1) << 30;
+/// Most cells (rows times outputs) of a truth table read or written: 2^20
+/// rows of 64 outputs.
+constexpr std::size_t MaxTableCells = std::size_t(1) << 26;
+/// Most characters the cubes read from a file may hold in all: each cube
+/// holds one per input and one per output, so that many names and many
+/// cubes together cannot take more memory than this.
+constexpr std::size_t MaxCubeCells = std::size_t(1) << 27;
+/// Deepest nesting of parentheses in a Verilog expression.
+constexpr std::size_t MaxVerilogDepth = 256;
+/// Most products a Verilog file may form multiplying sums by sums, all its
+/// expressions together; what it holds in the end stays within MaxRows.
+constexpr std::size_t MaxVerilogWork = 4 * MaxRows;
 
 /// \brief A file that cannot be read or written. what() is "FILE:LINE:
 /// message", or "FILE: message" when the fault is on no one line.
@@ -70,8 +82,10 @@ Minimal::Function ReadFile(const std::string &path, Format format);
 /// \brief Writes the file at \p path whole or not at all (through a
 /// temporary file beside it).
 void WriteFile(const std::string &path, Format format, const Minimal::Function &function);
-/// \brief Writes \p text to the file at \p path whole or not at all, as WriteFile does.
-void WriteTextFile(const std::string &path, const std::string &text);
+/// \brief Writes \p text to the file at \p path whole or not at all: a
+/// temporary file in the same folder, flushed to the disk, then renamed over
+/// \p path. Raises Error when it cannot.
+void WriteText(const std::string &path, const std::string &text);
 
 /// \brief A BLIF model or Verilog module name made from a file name's stem.
 std::string ModelName(const std::string &path);

@@ -32,6 +32,15 @@ void CheckName(const std::string &name, const std::string &file, std::size_t lin
 void CheckUnique(const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
                  const std::string &file, std::size_t line);
 
+/// \brief Raises Error when a truth table of \p inputs and \p outputs
+/// would hold more than MaxTableCells cells (or more than a table's inputs).
+void CheckTableSize(std::size_t inputs, std::size_t outputs, const std::string &file, std::size_t line);
+
+/// \brief Raises Error when \p cubes cubes of \p inputs inputs and \p
+/// outputs outputs would hold more than MaxCubeCells characters.
+void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, const std::string &file,
+                    std::size_t line);
+
 /// \brief \p function with disjoint on- and don't-care cubes and no off-set,
 /// as BLIF and Verilog state it. Goes through a truth table when the function
 /// has an off-set or don't-cares (raising Error above 20 inputs then).

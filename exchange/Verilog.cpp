@@ -38,8 +38,10 @@ std::string Identifier(const std::string &name)
     return SimpleIdentifier(name) ? name : "\\" + name + " ";
 }
 
+/// A plain name that is a keyword becomes a Keyword; an escaped name is
+/// always a Name, whatever its text.
 struct Token {
-    enum Kind { Name, Constant, Punct, End } kind = End;
+    enum Kind { Name, Keyword, Constant, Punct, End } kind = End;
     std::string text; ///< the name, the constant's value ('0', '1', 'x') or the punctuation
     std::size_t line = 0;
 };
@@ -79,7 +81,9 @@ std::vector<Token> Tokens(const std::string &text, const std::string &file)
             while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_' ||
                                          text[end] == '$'))
                 ++end;
-            tokens.push_back({Token::Name, text.substr(i, end - i), line});
+            std::string word = text.substr(i, end - i);
+            const Token::Kind kind = Keywords().count(word) ? Token::Keyword : Token::Name;
+            tokens.push_back({kind, std::move(word), line});
             i = end;
         } else if (c >= '0' && c <= '9') {
             std::size_t end = i;
@@ -137,7 +141,7 @@ public:
         std::vector<bool> done;
         while (!Accept("endmodule")) {
             const Token &t = Next();
-            if (t.kind == Token::Name && (t.text == "input" || t.text == "output")) {
+            if (t.kind == Token::Keyword && (t.text == "input" || t.text == "output")) {
                 const bool input = t.text == "input";
                 Accept("wire");
                 do {
@@ -157,7 +161,7 @@ public:
                     }
                 } while (Accept(","));
                 Expect(";");
-            } else if (t.kind == Token::Name && t.text == "assign") {
+            } else if (t.kind == Token::Keyword && t.text == "assign") {
                 const Token &n = Peek();
                 const std::string name = Name("an output name");
                 const auto o = outputOf.find(name);
@@ -168,6 +172,8 @@ public:
                 done[o->second] = true;
                 Expect("=");
                 assigned[o->second] = Assignment();
+                FHeld += assigned[o->second].first.size() + assigned[o->second].second.size();
+                CheckCubeCells(FHeld, Width(), FFunction.outputNames.size(), FFile, n.line);
                 Expect(";");
             } else if (t.kind == Token::End) {
                 Fail(t, "endmodule");
@@ -184,6 +190,7 @@ public:
         if (FFunction.outputNames.empty())
             throw Error(FFile, 0, "no output");
         const std::size_t outputs = FFunction.outputNames.size();
+        CheckCubeCells(FHeld, Width(), outputs, FFile, 0);
         for (std::size_t k = 0; k < outputs; ++k) {
             if (!done[k])
                 throw Error(FFile, 0, "output '" + FFunction.outputNames[k] + "' is never assigned");
@@ -228,7 +235,7 @@ private:
         Cubes result = Product(negated);
         while (Accept("|")) {
             Cubes next = Product(negated);
-            result = negated ? And(result, next) : Or(result, next);
+            result = negated ? And(result, next) : Or(std::move(result), next);
         }
         return result;
     }
@@ -238,19 +245,29 @@ private:
         Cubes result = Factor(negated);
         while (Accept("&")) {
             Cubes next = Factor(negated);
-            result = negated ? Or(result, next) : And(result, next);
+            result = negated ? Or(std::move(result), next) : And(result, next);
         }
         return result;
     }
 
     Cubes Factor(bool negated)
     {
-        const Token &t = Next();
-        if (t.kind == Token::Punct && (t.text == "~" || t.text == "!"))
-            return Factor(!negated);
+        const Token *t = &Next();
+        while (t->kind == Token::Punct && (t->text == "~" || t->text == "!")) {
+            negated = !negated;
+            t = &Next();
+        }
+        return Primary(*t, negated);
+    }
+
+    Cubes Primary(const Token &t, bool negated)
+    {
         if (t.kind == Token::Punct && t.text == "(") {
+            if (++FDepth > MaxVerilogDepth)
+                throw Error(FFile, t.line, "parentheses nested more than " + std::to_string(MaxVerilogDepth) + " deep");
             Cubes inner = Sum(negated);
             Expect(")");
+            --FDepth;
             return inner;
         }
         if (t.kind == Token::Constant) {
@@ -282,6 +299,14 @@ private:
     Cubes And(const Cubes &a, const Cubes &b)
     {
         Limit(a.size() * b.size());
+        /* a product of two sums: the work of every multiplication in the
+           file counts against one budget */
+        if (a.size() > 1 && b.size() > 1) {
+            FMultiplied += a.size() * b.size();
+            if (FMultiplied > MaxVerilogWork)
+                throw Error(FFile, Peek().line, "the file multiplies out to more than " +
+                                                    std::to_string(MaxVerilogWork) + " products in all");
+        }
         Cubes result;
         for (const std::string &x : a) {
             for (const std::string &y : b) {
@@ -301,11 +326,14 @@ private:
         return result;
     }
 
+    /// The products held so far, those of the assignments read included,
+    /// stay within MaxRows.
     void Limit(std::size_t cubes)
     {
-        if (cubes > MaxRows)
-            throw Error(FFile, Peek().line, "the expression multiplies out to more than " + std::to_string(MaxRows) +
+        if (cubes > MaxRows || FHeld + cubes > MaxRows)
+            throw Error(FFile, Peek().line, "the file multiplies out to more than " + std::to_string(MaxRows) +
                                                 " products");
+        CheckCubeCells(FHeld + cubes, Width(), 0, FFile, Peek().line);
     }
 
     const Token &Peek() const { return FTokens[FAt]; }
@@ -319,7 +347,7 @@ private:
     bool Accept(const std::string &text)
     {
         const Token &t = Peek();
-        if (t.kind != Token::End && t.kind != Token::Constant && t.text == text) {
+        if ((t.kind == Token::Keyword || t.kind == Token::Punct) && t.text == text) {
             ++FAt;
             return true;
         }
@@ -353,6 +381,9 @@ private:
     std::string FFile;
     std::vector<Token> FTokens;
     std::size_t FAt = 0;
+    std::size_t FDepth = 0;      ///< parentheses open
+    std::size_t FHeld = 0;       ///< products of the assignments read
+    std::size_t FMultiplied = 0; ///< products formed multiplying sums, all expressions together
     Minimal::Function FFunction;
     std::map<std::string, std::size_t> FInputOf;
 };

@@ -8,9 +8,6 @@ namespace Minimal::detail {
 
 namespace {
 
-constexpr Word Low = 0x5555555555555555ULL;
-
-
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
     std::vector<std::size_t> n0, n1;

@@ -92,9 +92,12 @@ public:
         return Sooner(now + std::max<std::chrono::steady_clock::duration>(least, (FDeadline - now) / parts));
     }
     bool Expired() const;
+    /// Reads the clock once in 256 calls on each thread: the count is the
+    /// thread's own, as one Stop may be polled by several threads at once.
     void Check() const
     {
-        if (++FTick % 256 == 0 && Expired())
+        thread_local unsigned tick = 0;
+        if (++tick % 256 == 0 && Expired())
             throw StopSearch{};
     }
     void CheckNow() const
@@ -109,7 +112,6 @@ private:
     const std::atomic<bool> *FCancel;
     const std::atomic<bool> *FCancel2;
     const std::atomic<bool> *FCancel3 = nullptr;
-    mutable unsigned FTick = 0;
 };
 
 /// A hash of a cube held as its words.

@@ -255,17 +255,4 @@ std::string PlaText(const Function &function, const std::vector<Cube> &cover, co
     return out;
 }
 
-void WritePla(const std::string &path, const Function &function, const std::vector<Cube> &cover,
-              const std::vector<Cube> &dcSet)
-{
-    const std::string text = PlaText(function, cover, dcSet);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw PlaError(path, 0, std::string("cannot write: ") + std::strerror(errno));
-    out << text;
-    out.close();
-    if (!out)
-        throw PlaError(path, 0, "cannot write");
-}
-
 } // namespace Minimal

@@ -51,8 +51,4 @@ Function ReadPlaText(const std::string &text, const std::string &name = "<text>"
 std::string PlaText(const Function &function, const std::vector<Cube> &cover,
                     const std::vector<Cube> &dcSet = {});
 
-/// \brief Writes PlaText to \p path; raises PlaError when it cannot be written.
-void WritePla(const std::string &path, const Function &function, const std::vector<Cube> &cover,
-              const std::vector<Cube> &dcSet = {});
-
 } // namespace Minimal

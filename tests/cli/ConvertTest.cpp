@@ -80,6 +80,14 @@ TEST_F(Convert, AMalformedFileIsRefusedAndNothingIsWritten)
     EXPECT_EQ(stdinError.out, "");
 }
 
+TEST_F(Convert, ATableTooLargeIsRefusedBeforeItIsBuilt)
+{
+    const Outcome r = Karnova({"convert", "--from", "pla", "--to", "csv", "-", "-"}, ".i 20\n.o 4096\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "karnova convert: <stdout>: a truth table of 20 inputs and 4096 outputs: more than 67108864 cells\n");
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(Convert, UsageErrors)
 {
     struct Case {

@@ -203,6 +203,97 @@ TEST(Exchange, AMillionRowsAreRefused)
     }
 }
 
+TEST(Exchange, KeywordsAsNamesSurviveVerilog)
+{
+    std::mt19937 random(12);
+    const Table table = Renamed(TestSupport::RandomTable(random, 4, 3, 0.2, 0.4), {"wire", "module", "endmodule", "x"},
+                                {"assign", "output", "input"});
+    const std::string text = Exchange::Write(Format::Verilog, table.ToFunction(), "wire");
+    EXPECT_NE(text.find("input \\wire ;"), std::string::npos) << text;
+    EXPECT_EQ(Table::FromFunction(Exchange::Read(Format::Verilog, text, "keywords.v")), table) << text;
+    // a keyword written plain is no name
+    EXPECT_THROW(Exchange::Read(Format::Verilog, "module m(wire, f);\ninput wire;\noutput f;\nassign f = 1;\nendmodule\n",
+                                "plain.v"),
+                 Exchange::Error);
+}
+
+TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
+{
+    const std::string head = "module m(a, f);\ninput a;\noutput f;\n";
+    const std::string deep = head + "assign f = " + std::string(100000, '(') + "a" + std::string(100000, ')') + ";\nendmodule\n";
+    /* eight outputs, each (x0 | x1) & (x2 | x3) & ... & (x38 | x39): 2^20 products each */
+    std::string sum;
+    for (int i = 0; i < 40; i += 2)
+        sum += std::string(i ? " & " : "") + "(x" + std::to_string(i) + " | x" + std::to_string(i + 1) + ")";
+    std::string body = "input x0";
+    for (int i = 1; i < 40; ++i)
+        body += ", x" + std::to_string(i);
+    body += ";\noutput f0, f1, f2, f3, f4, f5, f6, f7;\n";
+    for (int k = 0; k < 8; ++k)
+        body += "assign f" + std::to_string(k) + " = " + sum + ";\n";
+    const std::string wide = "module m;\n" + body + "endmodule\n";
+    /* a header of 20 inputs and 12,000 outputs */
+    std::string header;
+    for (int i = 0; i < 20; ++i)
+        header += "I" + std::to_string(i) + ",";
+    header += "|";
+    for (int k = 0; k < 12000; ++k)
+        header += ",O" + std::to_string(k);
+    /* many outputs, each a product: every product holds a character per output */
+    std::string manyVerilog = "module m;\ninput a;\noutput o0";
+    std::string manyBlif = ".model m\n.inputs a\n.outputs o0";
+    std::string assigns, names;
+    for (int k = 0; k < 20000; ++k) {
+        if (k) {
+            manyVerilog += ", o" + std::to_string(k);
+            manyBlif += " o" + std::to_string(k);
+        }
+        assigns += "assign o" + std::to_string(k) + " = a;\n";
+        names += ".names a o" + std::to_string(k) + "\n1 1\n";
+    }
+    manyVerilog += ";\n" + assigns + "endmodule\n";
+    manyBlif += "\n" + names + ".end\n";
+    struct Case {
+        Format format;
+        std::string text;
+        std::size_t line;
+        const char *message; // a part of the message
+    };
+    const Case cases[] = {
+        {Format::Verilog, deep, 4, "nested more than 256 deep"},
+        {Format::Verilog, manyVerilog, 3 + 6711, "6711 products of 1 inputs and 20000 outputs: more than 134217728 cells"},
+        {Format::Blif, manyBlif, 0, "20000 products of 1 inputs and 20000 outputs: more than 134217728 cells"},
+        {Format::Verilog, wide, 5, "more than 1048576 products"},
+        {Format::Csv, header + "\n", 1, "20 inputs and 12000 outputs: more than 67108864 cells"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Exchange::Read(c.format, c.text, "hostile");
+            ADD_FAILURE() << "read: " << c.text.substr(0, 200);
+        } catch (const Exchange::Error &e) {
+            EXPECT_EQ(e.Line(), c.line) << e.what();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // a table too large to write as CSV is refused before it is built
+    Minimal::Function huge;
+    for (int i = 0; i < 20; ++i)
+        huge.inputNames.push_back("I" + std::to_string(i));
+    for (int k = 0; k < 4096; ++k)
+        huge.outputNames.push_back("O" + std::to_string(k));
+    try {
+        Exchange::Write(Format::Csv, huge, "m", "huge.csv");
+        ADD_FAILURE();
+    } catch (const Exchange::Error &e) {
+        EXPECT_NE(e.Message().find("4096 outputs: more than"), std::string::npos) << e.what();
+    }
+    // negations nest without limit: each one is only a flip
+    const Table a = Table::FromFunction(Exchange::Read(
+        Format::Verilog, head + "assign f = " + std::string(40000, '~') + "a;\nendmodule\n", "negations.v"));
+    EXPECT_EQ(a.Get(0, 0), TruthTable::Value::Zero);
+    EXPECT_EQ(a.Get(1, 0), TruthTable::Value::One);
+}
+
 TEST(Exchange, FormatsByNameAndExtension)
 {
     Format f;
