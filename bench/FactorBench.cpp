@@ -183,7 +183,7 @@ Row Measure(const std::string &dir, const std::string &file, double timeLimit, d
         row.gates = Netlist::TwoInputGates(factored);
 
         const std::string pla = scratch + "/cover.pla", fx = scratch + "/fx.v", blif = scratch + "/factored.blif";
-        Minimal::WritePla(pla, f, r.cover);
+        std::ofstream(pla) << Minimal::PlaText(f, r.cover);
         std::ofstream(blif) << Blif(Netlist::Map(Netlist::FactoredNetwork(factored), Netlist::Target::AndOr,
                                                  Netlist::Inverters::Not, 0));
         const std::string stats = Run(abc + " -c 'read_pla " + pla + "; fx; write_verilog " + fx
