@@ -153,6 +153,8 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
     } catch (const Exchange::Error &e) {
         err << "karnova convert: " << e.what() << '\n';
         return 1;
+    } catch (const std::bad_alloc &) {
+        throw; // reported once, by the command's guard
     } catch (const std::exception &e) {
         err << "karnova convert: " << files[1] << ": " << e.what() << '\n';
         return 1;

@@ -105,6 +105,8 @@ bool WriteNetlist(const NetlistRequest &request, const Minimal::Function &functi
         return true;
     } catch (const Exchange::Error &e) {
         err << command << ": " << e.what() << '\n';
+    } catch (const std::bad_alloc &) {
+        throw; // reported once, by the command's guard
     } catch (const std::exception &e) {
         err << command << ": " << request.writeVerilog << ": " << e.what() << '\n';
     }
