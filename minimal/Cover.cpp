@@ -193,7 +193,7 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
     Cover c0 = ComplementRec(L, SplitCofactor(L, F, k, 0), stop);
     Cover c1 = ComplementRec(L, SplitCofactor(L, F, k, 1), stop);
     /* merge: a cube found on both sides spans input k */
-    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{L.words});
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{});
     for (std::size_t i = 0; i < c1.Size(); ++i)
         side1.emplace(std::vector<Word>(c1[i], c1[i] + L.words), i);
     std::vector<char> used1(c1.Size(), 0);
@@ -283,18 +283,6 @@ bool IsEmptyCube(const Layout &L, const Word *a)
     return L.outputs > 0 && outs == 0;
 }
 
-std::size_t Distance(const Layout &L, const Word *a, const Word *b)
-{
-    std::size_t d = 0;
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w] & b[w];
-        d += Popcount(L.lowBits[w] & ~(x | (x >> 1)));
-        outs |= x & L.outBits[w];
-    }
-    return d + (L.outputs > 0 && outs == 0 ? 1 : 0);
-}
-
 std::size_t InputLiterals(const Layout &L, const Word *a)
 {
     std::size_t n = 0;
@@ -320,11 +308,6 @@ Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
     return r;
 }
 
-bool Tautology(const Layout &L, const Cover &F, const Stop &stop)
-{
-    return TautologyRec(L, F, stop);
-}
-
 bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop)
 {
     return TautologyRec(L, Cofactor(L, F, c), stop);
@@ -336,7 +319,7 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
         return ComplementRec(L, F, stop);
     /* one output at a time: the outputs' cubes do not fragment each other;
        then the cubes equal on the inputs are joined across outputs */
-    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{L.words});
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{});
     Cover joined(L.words);
     Cover one(L.words);
     for (std::size_t j = 0; j < L.outputs; ++j) {
@@ -387,15 +370,6 @@ void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
             kept.Add(F[i]);
     }
     F = std::move(kept);
-}
-
-std::vector<Word> Supercube(const Layout &L, const Cover &F)
-{
-    std::vector<Word> s(L.words, 0);
-    for (std::size_t i = 0; i < F.Size(); ++i)
-        for (std::size_t w = 0; w < L.words; ++w)
-            s[w] |= F[i][w];
-    return s;
 }
 
 } // namespace Minimal::detail

@@ -69,6 +69,20 @@ public:
     Stop(std::chrono::steady_clock::time_point deadline, const std::atomic<bool> *cancel,
          const std::atomic<bool> *cancel2 = nullptr)
         : FDeadline(deadline), FCancel(cancel), FCancel2(cancel2) {}
+    Stop(const Stop &other)
+        : FDeadline(other.FDeadline), FCancel(other.FCancel), FCancel2(other.FCancel2), FCancel3(other.FCancel3),
+          FTick(other.FTick.load(std::memory_order_relaxed))
+    {
+    }
+    Stop &operator=(const Stop &other)
+    {
+        FDeadline = other.FDeadline;
+        FCancel = other.FCancel;
+        FCancel2 = other.FCancel2;
+        FCancel3 = other.FCancel3;
+        FTick.store(other.FTick.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
     /// The same cancel flags, with a deadline no later than \p deadline.
     Stop Sooner(std::chrono::steady_clock::time_point deadline) const
     {
@@ -92,9 +106,11 @@ public:
         return Sooner(now + std::max<std::chrono::steady_clock::duration>(least, (FDeadline - now) / parts));
     }
     bool Expired() const;
+    /// Reads the clock once every PollEvery calls; safe to call from several
+    /// threads at once (each thread had better poll a copy of its own).
     void Check() const
     {
-        if (++FTick % 256 == 0 && Expired())
+        if ((FTick.fetch_add(1, std::memory_order_relaxed) + 1) % PollEvery == 0 && Expired())
             throw StopSearch{};
     }
     void CheckNow() const
@@ -109,12 +125,14 @@ private:
     const std::atomic<bool> *FCancel;
     const std::atomic<bool> *FCancel2;
     const std::atomic<bool> *FCancel3 = nullptr;
-    mutable unsigned FTick = 0;
+    /// Calls to Check between two readings of the clock: a reading costs
+    /// about as much as a few hundred of the cheap steps that call Check.
+    static constexpr unsigned PollEvery = 256;
+    mutable std::atomic<unsigned> FTick{0};
 };
 
 /// A hash of a cube held as its words.
 struct CubeHash {
-    std::size_t words = 0;
     std::size_t operator()(const std::vector<Word> &c) const
     {
         std::size_t h = 0x9e3779b97f4a7c15ULL;
@@ -158,7 +176,7 @@ inline bool Contains(const Layout &L, const Word *a, const Word *b)
     return true;
 }
 
-/// Distance, but 2 for any distance above 1.
+/// The number of parts in which a and b do not meet, but 2 for any number above 1.
 inline std::size_t Distance2(const Layout &L, const Word *a, const Word *b)
 {
     std::size_t d = 0;
@@ -178,21 +196,15 @@ inline std::size_t Distance2(const Layout &L, const Word *a, const Word *b)
 }
 bool IsUniversal(const Layout &L, const Word *a);
 bool IsEmptyCube(const Layout &L, const Word *a);
-/// Number of parts in which a and b do not meet.
-std::size_t Distance(const Layout &L, const Word *a, const Word *b);
 std::size_t InputLiterals(const Layout &L, const Word *a);
 
 /// The cubes of F that meet c, each widened by the complement of c.
 Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
-/// Whether F covers every point (of every output).
-bool Tautology(const Layout &L, const Cover &F, const Stop &stop);
 /// Whether F covers cube c.
 bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
 /// The complement of F as a cover (not necessarily minimal).
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
 /// Drops every cube contained in another (and duplicates).
 void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
-/// The smallest cube containing every cube of F (all-empty when F is empty).
-std::vector<Word> Supercube(const Layout &L, const Cover &F);
 
 } // namespace Minimal::detail

@@ -164,7 +164,7 @@ struct Dense {
         if (seed)
             for (double &w : weight)
                 w += std::uniform_real_distribution<double>(0, 0.9)(random);
-        const std::vector<std::size_t> order = ByLiterals(F, false);
+        const std::vector<std::size_t> order = ByLiterals(F);
         std::vector<Word> held(T.words, 0), c(L.words), half(L.words);
         std::vector<std::size_t> vars;
         std::vector<char> done(n, 0);
@@ -361,7 +361,7 @@ struct Dense {
         Count(G);
         std::vector<char> removed(G.Size(), 0);
         std::vector<Word> s(L.words);
-        for (std::size_t i : ByLiterals(G, false)) {
+        for (std::size_t i : ByLiterals(G)) {
             stop.Check();
             if (!UniqueSupercube(G[i], s)) {
                 removed[i] = 1;
@@ -389,15 +389,15 @@ struct Dense {
         return out;
     }
 
-    /// Cube indices by literal count: most literals (smallest cubes) first, or fewest first.
-    std::vector<std::size_t> ByLiterals(const Cover &G, bool mostFirst) const
+    /// Cube indices by literal count, fewest first.
+    std::vector<std::size_t> ByLiterals(const Cover &G) const
     {
         std::vector<std::size_t> order(G.Size()), lits(G.Size());
         std::iota(order.begin(), order.end(), 0);
         for (std::size_t i = 0; i < G.Size(); ++i)
             lits[i] = InputLiterals(L, G[i]);
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return mostFirst ? lits[a] > lits[b] : lits[a] < lits[b];
+            return lits[a] < lits[b];
         });
         return order;
     }

@@ -33,8 +33,6 @@ public:
     std::size_t Size() const { return points.size(); }
     const std::vector<Word> &operator[](std::size_t p) const { return points[p]; }
     bool Has(const std::vector<Word> &x) const;
-    /// Words in each row of bits.
-    std::size_t Words() const { return (points.size() + 63) / 64; }
     const Word *Ones(std::size_t input) const { return ones[input].data(); }
     const Word *Holding(std::size_t output) const { return outs[output].data(); }
 
