@@ -1,7 +1,8 @@
-#include "Dense.h"
+// Dense: the truth tables of the on-set and off-set, and the steps of the
+// improve loop on them.
+#include "minimal/Dense.h"
 
-#include "Exact.h"
-#include "SetCover.h"
+#include "minimal/SetCover.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,15 +13,11 @@ namespace Minimal::detail {
 
 namespace {
 
-/// The points of input k's value 1 within one word, for the six lowest inputs.
-constexpr Word HighHalf[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
-                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
-
 /// Point p's bit k is input k's value. The six lowest inputs select the bit
 /// within a word, the others the word.
-class Table {
+class TruthTable {
 public:
-    explicit Table(std::size_t inputs)
+    explicit TruthTable(std::size_t inputs)
         : n(inputs), words(inputs >= 6 ? std::size_t(1) << (inputs - 6) : 1),
           valid(inputs >= 6 ? ~Word(0) : (Word(1) << (std::size_t(1) << inputs)) - 1)
     {
@@ -72,7 +69,7 @@ public:
 /// The loop's state: the three sets and, per on-set point, how many cubes of the cover hold it.
 struct Dense {
     const Layout &L;
-    Table T;
+    TruthTable T;
     std::vector<Word> on, off;
     std::vector<std::uint32_t> count;
     const Stop &stop;

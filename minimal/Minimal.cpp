@@ -1,10 +1,12 @@
-#include "Minimal.h"
+// Minimal: the sets of a function as covers, the heuristic beside the exact
+// search on their threads, the result and its note.
+#include "minimal/Minimal.h"
 
-#include "BoolOperate.h"
-#include "Cover.h"
-#include "Cubes.h"
-#include "Exact.h"
-#include "Heuristic.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Exact.h"
+#include "minimal/Heuristic.h"
+#include "minimal/Interface.h"
+#include "minimal/LowerBound.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,46 +73,6 @@ std::size_t Literals(const Layout &L, const Cover &C)
     for (std::size_t i = 0; i < C.Size(); ++i)
         n += InputLiterals(L, C[i]);
     return n;
-}
-
-/// A cheap lower bound: on-set points no two of which one product can hold.
-std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop)
-{
-    std::vector<std::vector<Word>> points;
-    std::vector<Word> p(L.words), sup(L.words);
-    try {
-        for (std::size_t i = 0; i < F.Size() && points.size() < 4096; ++i) {
-            stop.Check();
-            /* the lowest point of the cube, on its first output */
-            std::copy(F[i], F[i] + L.words, p.begin());
-            for (std::size_t k = 0; k < L.inputs; ++k)
-                if (TestBit(p.data(), 2 * k) && TestBit(p.data(), 2 * k + 1))
-                    ClearBit(p.data(), 2 * k + 1);
-            bool first = true;
-            for (std::size_t j = 0; j < L.outputs; ++j)
-                if (TestBit(p.data(), L.OutBit(j))) {
-                    if (!first)
-                        ClearBit(p.data(), L.OutBit(j));
-                    first = false;
-                }
-            bool independent = true;
-            for (const auto &q : points) {
-                for (std::size_t w = 0; w < L.words; ++w)
-                    sup[w] = p[w] | q[w];
-                bool hitsOff = false;
-                for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
-                    hitsOff = !Disjoint(L, sup.data(), R[r]);
-                if (!hitsOff) {
-                    independent = false;
-                    break;
-                }
-            }
-            if (independent)
-                points.push_back(p);
-        }
-    } catch (const Stop::StopSearch &) {
-    }
-    return points.size();
 }
 
 /// The cubes in the order results are written in: fewer literals first, then
@@ -184,68 +146,6 @@ struct Shared {
 };
 
 } // namespace
-
-namespace detail {
-
-void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
-{
-    for (const Cube &c : cubes) {
-        if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
-            throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
-        for (char ch : c.inputs)
-            if (ch != '0' && ch != '1' && ch != '-')
-                throw std::invalid_argument(std::string("bad input character '") + ch + "' in a cube");
-        for (char ch : c.outputs)
-            if (ch != '0' && ch != '1')
-                throw std::invalid_argument(std::string("bad output character '") + ch + "' in a cube");
-    }
-}
-
-Cover ToCover(const Layout &L, const std::vector<Cube> &cubes)
-{
-    Cover cover(L.words);
-    cover.Reserve(cubes.size());
-    std::vector<Word> w(L.words);
-    for (const Cube &c : cubes) {
-        std::fill(w.begin(), w.end(), 0);
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            if (c.inputs[k] != '1')
-                SetBit(w.data(), 2 * k);
-            if (c.inputs[k] != '0')
-                SetBit(w.data(), 2 * k + 1);
-        }
-        bool any = false;
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            if (c.outputs[j] == '1') {
-                SetBit(w.data(), L.OutBit(j));
-                any = true;
-            }
-        if (any)
-            cover.Add(w.data());
-    }
-    return cover;
-}
-
-std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
-{
-    std::vector<Cube> cubes;
-    cubes.reserve(cover.Size());
-    for (std::size_t i = 0; i < cover.Size(); ++i) {
-        Cube c;
-        c.inputs.resize(L.inputs);
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            const bool b0 = TestBit(cover[i], 2 * k), b1 = TestBit(cover[i], 2 * k + 1);
-            c.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
-        }
-        c.outputs.resize(L.outputs);
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            c.outputs[j] = TestBit(cover[i], L.OutBit(j)) ? '1' : '0';
-        cubes.push_back(std::move(c));
-    }
-    return cubes;
-}
-
-} // namespace detail
 
 Result Minimize(const Function &function, const Options &options)
 {

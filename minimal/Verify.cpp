@@ -1,10 +1,10 @@
 // The bridges between question texts and functions, the result text of a
 // cover, and the checks that a cover or a result text equals its question.
-#include "Minimal.h"
+#include "minimal/Minimal.h"
 
-#include "BoolOperate.h"
-#include "Cover.h"
-#include "Cubes.h"
+#include "engine/BoolOperate.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Interface.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,14 +1,17 @@
 // The minimiser against brute force, the verification of result texts, the
 // PLA reader, and cancelling.
 #include "BoolOperate.h"
-#include "Covering.h"
-#include "Cubes.h"
-#include "Exact.h"
-#include "Heuristic.h"
-#include "Minimal.h"
-#include "Pla.h"
-#include "Sampled.h"
-#include "SetCover.h"
+#include "minimal/BranchAndBound.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Exact.h"
+#include "minimal/Heuristic.h"
+#include "minimal/Interface.h"
+#include "minimal/LowerBound.h"
+#include "minimal/Minimal.h"
+#include "minimal/Pla.h"
+#include "minimal/Primes.h"
+#include "minimal/Sampled.h"
+#include "minimal/SetCover.h"
 
 #include <gtest/gtest.h>
 
@@ -603,9 +606,9 @@ TEST(Minimality, PricedCoverCoversWithoutRedundantColumns)
 
 /// A covering table of unit costs: \p rows rows, each held by each of
 /// \p columns columns with chance 1 in \p sparse, and by one at least.
-Minimal::detail::Table RandomTable(std::mt19937_64 &random, std::size_t rows, std::size_t columns, unsigned sparse)
+Minimal::detail::CoveringTable RandomTable(std::mt19937_64 &random, std::size_t rows, std::size_t columns, unsigned sparse)
 {
-    Minimal::detail::Table t;
+    Minimal::detail::CoveringTable t;
     t.cost.assign(columns, Minimal::detail::TermWeight);
     t.rows.resize(rows);
     for (auto &row : t.rows) {
@@ -627,7 +630,7 @@ TEST(Covering, LocalSearchComesDownToTheFewestColumns)
     std::mt19937_64 random(29);
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     for (int round = 0; round < 20; ++round) {
-        const Minimal::detail::Table t = RandomTable(random, 20 + random() % 30, 10 + random() % 30, 3 + random() % 5);
+        const Minimal::detail::CoveringTable t = RandomTable(random, 20 + random() % 30, 10 + random() % 30, 3 + random() % 5);
         const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
         Search exact(t, stop, noShared, 0);
         exact.Run();
@@ -665,7 +668,7 @@ TEST(Covering, SearchOnSeveralThreadsEndsAtTheSameMinimum)
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
     for (int round = 0; round < 30; ++round) {
-        Minimal::detail::Table t = RandomTable(random, 60 + random() % 60, 40 + random() % 40, 6 + random() % 5);
+        Minimal::detail::CoveringTable t = RandomTable(random, 60 + random() % 60, 40 + random() % 40, 6 + random() % 5);
         if (round % 2) // products, then literals
             for (std::uint64_t &c : t.cost)
                 c += 1 + random() % 6;
@@ -697,8 +700,8 @@ TEST(Covering, SearchGivesUpOnlyOnTreesTooLargeForItsTime)
     std::mt19937_64 random(31);
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     /* the second takes a tenth of its time or so, long enough to be judged */
-    const Minimal::detail::Table large = RandomTable(random, 400, 300, 40), small = RandomTable(random, 120, 80, 8);
-    for (const Minimal::detail::Table *t : {&large, &small}) {
+    const Minimal::detail::CoveringTable large = RandomTable(random, 400, 300, 40), small = RandomTable(random, 120, 80, 8);
+    for (const Minimal::detail::CoveringTable *t : {&large, &small}) {
         const Stop stop(std::chrono::steady_clock::now() + std::chrono::seconds(4), nullptr);
         Search search(*t, stop, noShared, 0);
         search.mayGiveUp = true;

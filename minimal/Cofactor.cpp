@@ -1,4 +1,6 @@
-#include "Cover.h"
+// Cofactor: splitting on the most binate input for the tautology check
+// and the complement, and the merge of the two halves.
+#include "minimal/Cofactor.h"
 
 #include <algorithm>
 #include <numeric>
@@ -7,9 +9,6 @@
 namespace Minimal::detail {
 
 namespace {
-
-constexpr Word Low = 0x5555555555555555ULL;
-
 
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
@@ -222,76 +221,6 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 }
 
 } // namespace
-
-Layout::Layout(std::size_t in, std::size_t out) : inputs(in), outputs(out)
-{
-    const std::size_t bits = 2 * in + out;
-    words = (bits + 63) / 64;
-    if (words == 0)
-        words = 1;
-    full.assign(words, 0);
-    lowBits.assign(words, 0);
-    outBits.assign(words, 0);
-    for (std::size_t k = 0; k < in; ++k) {
-        SetBit(full.data(), 2 * k);
-        SetBit(full.data(), 2 * k + 1);
-        SetBit(lowBits.data(), 2 * k);
-    }
-    for (std::size_t j = 0; j < out; ++j) {
-        SetBit(full.data(), 2 * in + j);
-        SetBit(outBits.data(), 2 * in + j);
-    }
-}
-
-void Cover::Remove(std::size_t i)
-{
-    const std::size_t last = Size() - 1;
-    if (i != last)
-        std::copy(data.begin() + static_cast<std::ptrdiff_t>(last * W),
-                  data.begin() + static_cast<std::ptrdiff_t>((last + 1) * W),
-                  data.begin() + static_cast<std::ptrdiff_t>(i * W));
-    data.resize(last * W);
-}
-
-bool Stop::Expired() const
-{
-    if (FCancel && FCancel->load(std::memory_order_relaxed))
-        return true;
-    if (FCancel2 && FCancel2->load(std::memory_order_relaxed))
-        return true;
-    if (FCancel3 && FCancel3->load(std::memory_order_relaxed))
-        return true;
-    return std::chrono::steady_clock::now() >= FDeadline;
-}
-
-bool IsUniversal(const Layout &L, const Word *a)
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (a[w] != L.full[w])
-            return false;
-    return true;
-}
-
-bool IsEmptyCube(const Layout &L, const Word *a)
-{
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        if (((a[w] | (a[w] >> 1)) & L.lowBits[w]) != L.lowBits[w])
-            return true;
-        outs |= a[w] & L.outBits[w];
-    }
-    return L.outputs > 0 && outs == 0;
-}
-
-std::size_t InputLiterals(const Layout &L, const Word *a)
-{
-    std::size_t n = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w];
-        n += Popcount(L.lowBits[w] & ~(x & (x >> 1)));
-    }
-    return n;
-}
 
 Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
 {

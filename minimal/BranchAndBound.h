@@ -1,11 +1,11 @@
-// Covering: the covering table of a two-level cover (rows of on-set
-// points, columns of cubes), its reduction to a cyclic core, and a branch
-// and bound over the core with independent-set and Lagrangian lower bounds.
-// Internal to the minimiser.
+// BranchAndBound: the search for a cheapest cover of a cyclic core, with
+// independent-set and Lagrangian lower bounds, on several threads that hand
+// each other the children of a node. Internal to the minimiser.
 #pragma once
 
-#include "Cover.h"
-#include "Heuristic.h"
+#include "minimal/Cube.h"
+#include "minimal/SetCover.h"
+#include "minimal/Stop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,23 +22,10 @@
 
 namespace Minimal::detail {
 
-/// The covering table: per row the columns (primes) that cover it.
-struct Table {
-    std::vector<std::vector<std::uint32_t>> rows;
-    std::vector<std::uint64_t> cost;
-};
-
-/// Per column of \p t the rows it holds, in order.
-std::vector<std::vector<std::uint32_t>> RowsOfColumns(const Table &t);
-
-/// Essentials, row dominance and column dominance until nothing changes.
-/// Returns the columns taken; \p t keeps the rows left (the cyclic core).
-std::vector<std::uint32_t> ReduceTable(Table &t, const Stop &stop);
-
 /// Branch and bound over a cyclic core.
 class Search {
 public:
-    Search(const Table &t, const Stop &stop, const std::atomic<std::uint64_t> &shared, std::uint64_t fixedCost)
+    Search(const CoveringTable &t, const Stop &stop, const std::atomic<std::uint64_t> &shared, std::uint64_t fixedCost)
         : T(t), FStop(stop), FShared(shared), FFixed(fixedCost), FColumns(ColumnsOf(t)), colRows(FColumns->rows),
           live(FColumns->live), rowWords(FColumns->rowWords), colBits(FColumns->bits)
     {
@@ -688,7 +675,7 @@ private:
         std::size_t rowWords = 0;
         std::vector<Word> bits;
     };
-    static std::shared_ptr<const Columns> ColumnsOf(const Table &t)
+    static std::shared_ptr<const Columns> ColumnsOf(const CoveringTable &t)
     {
         auto c = std::make_shared<Columns>();
         c->rows = RowsOfColumns(t);
@@ -703,7 +690,7 @@ private:
         return c;
     }
 
-    const Table &T;
+    const CoveringTable &T;
     Stop FStop; // a copy: each thread polls its own
     const std::atomic<std::uint64_t> &FShared;
     std::uint64_t FFixed;
@@ -743,14 +730,9 @@ private:
     std::vector<std::uint32_t> aside, check;
 };
 
-/// A greedy cover of the core: most rows per cost first.
-std::vector<std::uint32_t> GreedyCover(const Table &t);
-
-/// \brief A local search for covers of \p t with fewer columns than \p cover
-/// (a cover of \p t): it drops a column, then swaps columns, led by weights
-/// that grow on the rows left uncovered, until the rows are covered again.
-/// Calls \p better with each cover smaller than the last one, until \p stop.
-void ImproveCover(const Table &t, std::vector<std::uint32_t> cover, const Stop &stop, std::uint64_t seed,
-                  const std::function<void(const std::vector<std::uint32_t> &)> &better);
+/// \brief The cheaper of the greedy cover of \p t and the cover the prices
+/// of \p rounds subgradient steps of \p search (over \p t) suggest; \p bound,
+/// if given, receives the Lagrangian bound those steps reached.
+std::vector<std::uint32_t> GreedyOrPriced(const CoveringTable &t, Search &search, int rounds, double *bound = nullptr);
 
 } // namespace Minimal::detail
