@@ -37,11 +37,13 @@ constexpr std::chrono::milliseconds PrimeListingLeast{50};
 } // namespace
 
 ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                        bool productsOnly, const std::atomic<std::uint64_t> &sharedBound,
-                        const std::function<void(std::size_t)> &onBound,
-                        const std::function<void(const std::string &, double)> &progress, unsigned threads,
-                        const std::function<void(const Cover &)> &onCover, bool mayGiveUp)
+                        const std::atomic<std::uint64_t> &sharedBound, const ExactParams &params)
 {
+    const bool productsOnly = params.productsOnly;
+    const unsigned threads = params.threads;
+    const auto &onBound = params.onBound;
+    const auto &progress = params.progress;
+    const auto &onCover = params.onCover;
     ExactOutcome out;
     out.cover = Cover(L.words);
     if (progress)
@@ -74,7 +76,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
     /* with products only, the sampled points first: they list no more
        primes than those through the points */
     if (productsOnly &&
-        SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, firstBound.points, onBound, out, threads))
+        SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, firstBound.points, out, params))
         return out;
     try {
         Cover FD = F;
@@ -108,7 +110,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             }
         } catch (const TooManyPrimes &) {
             const CoverBound sample = LowerBoundOfCover(L, first, D, R, stop);
-            SolveBySampledPoints(L, F, D, R, stop, productsOnly, sharedBound, E, sample.points, onBound, out, threads);
+            SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, sample.points, out, params);
             return out;
         }
         Cover P(L.words);
@@ -208,7 +210,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             }
             if (done) {
                 improver.over = true; // no cover has fewer products
-                search.mayGiveUp = mayGiveUp;
+                search.mayGiveUp = params.mayGiveUp;
                 search.leastTerms = std::min(terms.bestCost, terms.SharedLimit()) / TermWeight;
                 out.lowerBound = std::max<std::size_t>(
                     out.lowerBound, essentials.size() + std::min(terms.bestCost, terms.SharedLimit()) / TermWeight);

@@ -22,6 +22,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The most threads one minimisation runs: the heuristic beside the exact
+/// search, and the listing of primes on the others; more gain little.
+constexpr unsigned MostThreads = 4;
+/// Functions of more inputs are searched for their fewest products only:
+/// the fewest literals next rarely finish there within a time limit.
+constexpr std::size_t MostInputsForLiterals = 16;
+/// The largest function verified against its own truth tables; larger
+/// ones are verified by tautology checks within the time left.
+constexpr std::size_t MostInputsVerifiedByTable = 24;
+
+/// What the run met that the result's note tells of, counted as it happens.
+struct RunStats {
+    bool offSetStopped = false;     ///< stopped while the off-set was computed
+    bool exactStoppedEarly = false; ///< the exact search stopped before its lower bound was known
+    bool exactUnfinished = false;   ///< the exact search did not finish, the best cover above the bound
+    bool literalsLeft = false;      ///< fewest products proven, the search for fewer literals left
+    bool checkFailed = false;       ///< the minimised cover failed its check
+};
+
+/// The note of a result: why the exact path was left, if it was.
+std::string NoteOf(const RunStats &stats)
+{
+    if (stats.offSetStopped)
+        return "stopped while computing the off-set: the on-set is returned as it is";
+    if (stats.checkFailed)
+        return "internal fault: the minimised cover failed its check; the on-set is returned";
+    if (stats.exactStoppedEarly)
+        return "the exact search was stopped before its lower bound was known";
+    if (stats.exactUnfinished)
+        return "the exact search did not finish: best cover found and a proven lower bound";
+    if (stats.literalsLeft)
+        return "the fewest products are proven; the search for fewer literals was left, as it could not "
+               "finish within the time limit";
+    return {};
+}
+
 /// The on-set, the don't-cares and the off-set of a function, as covers.
 struct Sets {
     Layout L;
@@ -172,7 +208,9 @@ Result Minimize(const Function &function, const Options &options)
         options.progress(phase, reported);
     };
     const Stop stop(deadline, options.cancel);
+    RunStats stats;
     auto finish = [&](const Layout &L, const Cover &C) {
+        result.note = NoteOf(stats);
         result.cover = ToCubes(L, SortedForOutput(L, C));
         result.terms = C.Size();
         result.literals = Literals(L, C);
@@ -194,7 +232,7 @@ Result Minimize(const Function &function, const Options &options)
     try {
         s = MakeSets(function, stop);
     } catch (const Stop::StopSearch &) {
-        result.note = "stopped while computing the off-set: the on-set is returned as it is";
+        stats.offSetStopped = true;
         result.lowerBound = input.Empty() ? 0 : 1;
         result.verified = true;
         return finish(L0, input);
@@ -208,7 +246,7 @@ Result Minimize(const Function &function, const Options &options)
 
     /* small functions are searched to the fewest literals; larger ones stop
        once their products are proven */
-    const bool productsOnly = L.inputs > 16;
+    const bool productsOnly = L.inputs > MostInputsForLiterals;
     Shared shared(productsOnly);
     shared.Offer(L, s.F);
     const Stop heuristicStop(deadline, options.cancel, &shared.done);
@@ -235,7 +273,7 @@ Result Minimize(const Function &function, const Options &options)
     ExactOutcome exact;
     bool exactRan = false;
     if (options.mode == Mode::Heuristic) {
-        const unsigned threads = std::max(1u, std::min(options.threads, 4u));
+        const unsigned threads = std::max(1u, std::min(options.threads, MostThreads));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t)
             pool.emplace_back(heuristic, 0x9e3779b97f4a7c15ULL * t, 0.0);
@@ -247,16 +285,20 @@ Result Minimize(const Function &function, const Options &options)
         if (options.mode == Mode::Auto && options.threads > 1)
             helper = std::thread(heuristic, 0, 0.0);
         try {
-            exact = SolveExact(
-                L, s.F, s.D, s.R, exactStop, productsOnly, shared.bound, [&](std::size_t lb) { shared.Raise(lb); },
-                [&](const std::string &phase, double f) { report(phase, f); }, std::min(options.threads, 4u),
-                [&](const Cover &C) { shared.Offer(L, C); }, options.mode == Mode::Auto);
+            ExactParams params;
+            params.productsOnly = productsOnly;
+            params.threads = std::min(options.threads, MostThreads);
+            params.mayGiveUp = options.mode == Mode::Auto;
+            params.onBound = [&](std::size_t lb) { shared.Raise(lb); };
+            params.progress = [&](const std::string &phase, double f) { report(phase, f); };
+            params.onCover = [&](const Cover &C) { shared.Offer(L, C); };
+            exact = SolveExact(L, s.F, s.D, s.R, exactStop, shared.bound, params);
             exactRan = true;
             shared.Raise(exact.lowerBound);
             shared.Offer(L, exact.cover);
         } catch (const Stop::StopSearch &) {
             if (!shared.done)
-                result.note = "the exact search was stopped before its lower bound was known";
+                stats.exactStoppedEarly = true;
         }
         if (exactRan && exact.finished)
             shared.done = true;
@@ -267,10 +309,9 @@ Result Minimize(const Function &function, const Options &options)
         if (exactRan && exact.finished && exact.beatenByBound)
             shared.Raise(shared.best.Size());
         if (exactRan && !exact.finished && shared.best.Size() > shared.lower)
-            result.note = "the exact search did not finish: best cover found and a proven lower bound";
+            stats.exactUnfinished = true;
         else if (exactRan && exact.literalsLeft)
-            result.note = "the fewest products are proven; the search for fewer literals was left, as it could not "
-                          "finish within the time limit";
+            stats.literalsLeft = true;
     }
     std::size_t lowerBound = shared.lower;
     if ((!exactRan || !exact.finished) && lowerBound < shared.best.Size())
@@ -290,7 +331,7 @@ Result Minimize(const Function &function, const Options &options)
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction
     if (onSetAsItIs) {
         result.verified = true;
-    } else if (L.inputs <= 24) {
+    } else if (L.inputs <= MostInputsVerifiedByTable) {
         valid = result.verified = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {
@@ -305,7 +346,7 @@ Result Minimize(const Function &function, const Options &options)
         best = s.F;
         lowerBound = 1;
         result.verified = true;
-        result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
+        stats.checkFailed = true;
     }
     result.lowerBound = std::min(lowerBound, best.Size());
     return finish(L, best);

@@ -211,10 +211,12 @@ private:
 } // namespace
 
 bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                          bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
-                          const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
-                          ExactOutcome &out, unsigned threads)
+                          const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+                          const std::vector<std::vector<Word>> &start, ExactOutcome &out, const ExactParams &params)
 {
+    const bool productsOnly = params.productsOnly;
+    const unsigned threads = params.threads;
+    const auto &onBound = params.onBound;
     /* with products only, the primes through a point are kept to those
        holding a largest set of points: far fewer where the primes are many */
     SampledTable table(L, R, stop, productsOnly, productsOnly, threads);

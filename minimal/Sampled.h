@@ -24,15 +24,14 @@ std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, 
 /// \brief A minimum cover of F (don't-cares D, off-set R) by covering the
 /// points \p start and the points each better cover of them leaves out.
 /// \p E are cubes some minimum cover holds; \p out holds a cover of F
-/// going in, and comes out as SolveExact gives it. With \p productsOnly
+/// going in, and comes out as SolveExact gives it. With productsOnly
 /// every cube costs the same; otherwise the fewest literals come next.
 /// Returns false when the primes through some point grew too many: \p out
 /// is then still a valid cover with a valid bound, and another method
 /// should go on. The primes through new points are listed on up to
-/// \p threads threads.
+/// params.threads threads; params.onBound hears of each higher bound.
 bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                          bool productsOnly, const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
-                          const std::vector<std::vector<Word>> &start, const std::function<void(std::size_t)> &onBound,
-                          ExactOutcome &out, unsigned threads = 1);
+                          const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+                          const std::vector<std::vector<Word>> &start, ExactOutcome &out, const ExactParams &params);
 
 } // namespace Minimal::detail

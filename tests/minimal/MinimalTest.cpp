@@ -467,8 +467,10 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
             out.cover = c.first;
             out.lowerBound = c.bound.bound;
             const unsigned threads = 1 + round % 2; // the primes through new points listed on one thread or two
-            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, c.E, c.bound.points, {},
-                                             out, threads));
+            ExactParams params;
+            params.productsOnly = productsOnly;
+            params.threads = threads;
+            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, noShared, c.E, c.bound.points, out, params));
             EXPECT_TRUE(out.finished);
             EXPECT_FALSE(out.beatenByBound);
             EXPECT_EQ(out.lowerBound, out.cover.Size()) << "round " << round;
@@ -513,15 +515,18 @@ TEST(Sampled, KeptPrimesReachTheFewestProducts)
         const Layout L(f.inputNames.size(), f.outputNames.size());
         const Cover F = ToCover(L, f.onSet), D(L.words);
         const Cover R = Complement(L, F, stop);
-        const ExactOutcome every = SolveExact(L, F, D, R, stop, false, noShared, {}, {});
+        const ExactOutcome every = SolveExact(L, F, D, R, stop, noShared, ExactParams{});
         ASSERT_TRUE(every.finished) << "round " << round;
 
         const FirstCover c(L, F, D, R, stop);
         ExactOutcome kept;
         kept.cover = c.first;
         kept.lowerBound = c.bound.bound;
+        ExactParams sampledParams;
+        sampledParams.productsOnly = true;
+        sampledParams.threads = 1 + round % 2;
         ASSERT_TRUE(
-            SolveBySampledPoints(L, F, D, R, stop, true, noShared, c.E, c.bound.points, {}, kept, 1 + round % 2));
+            SolveBySampledPoints(L, F, D, R, stop, noShared, c.E, c.bound.points, kept, sampledParams));
         EXPECT_TRUE(kept.finished);
         EXPECT_EQ(kept.cover.Size(), every.cover.Size()) << "round " << round;
         EXPECT_EQ(kept.lowerBound, kept.cover.Size()) << "round " << round;
