@@ -10,6 +10,13 @@ namespace Minimal::detail {
 
 namespace {
 
+/// A cover of more cubes than this costs more to split than a reading of
+/// the clock: the stop is read at once, not counted.
+constexpr std::size_t ReadClockAbove = 256;
+/// Merged complements below this many cubes are cleared of contained cubes
+/// (a quadratic pass); larger ones are kept as they are, still correct.
+constexpr std::size_t MostMergedToPrune = 2000;
+
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
     std::vector<std::size_t> n0, n1;
@@ -105,7 +112,7 @@ bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
 
 bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    if (F.Size() > 256)
+    if (F.Size() > ReadClockAbove)
         stop.CheckNow();
     else
         stop.Check();
@@ -134,7 +141,7 @@ bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
 
 Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    if (F.Size() > 256)
+    if (F.Size() > ReadClockAbove)
         stop.CheckNow();
     else
         stop.Check();
@@ -215,7 +222,7 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
         ClearBit(c.data(), 2 * k);
         r.Add(c.data());
     }
-    if (r.Size() < 2000)
+    if (r.Size() < MostMergedToPrune)
         RemoveContained(L, r);
     return r;
 }

@@ -12,6 +12,25 @@ namespace Minimal::detail {
 
 namespace {
 
+/// The time one cube's essential check may take: a cube left unmarked is
+/// always safe, and where checks run long the cube is nearly always covered.
+constexpr std::chrono::milliseconds EssentialCheckTime{2};
+/// Candidate points kept apart, in all and per cube: every pair of them
+/// costs a pass over the off-set.
+constexpr std::size_t MostApartPoints = 2048, MostPointsPerCube = 16;
+/// Points per cube handed on for the sampled-points search to start from.
+constexpr std::size_t SampledPointsPerCube = 8;
+/// The pairs of points may take one this-many-th of the time left, at
+/// least PairsLeast: past that only the leading points' pairs are read.
+constexpr unsigned PairsShare = 100;
+constexpr std::chrono::milliseconds PairsLeast{50};
+/// The points IndependentPoints compares at most, each against all kept.
+constexpr std::size_t MostIndependentPoints = 4096;
+
+} // namespace
+
+namespace {
+
 /// Appends to H the part of p that some implicant other than a subcube of p
 /// also holds because of g: for each part v in which g reaches beyond p and
 /// meets p in every other part, p ∩ g with part v of p. (The cube p ∩ g with
@@ -98,7 +117,7 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
         }
         /* a cube whose check runs long is left unmarked, which is always safe;
            where checks run long, the cube is nearly always covered after all */
-        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
+        const Stop quick(std::min(stop.Deadline(), std::chrono::steady_clock::now() + EssentialCheckTime),
                          nullptr);
         try {
             essential[i] = !CoversCube(L, H, C[i], quick);
@@ -114,8 +133,7 @@ namespace {
 void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop,
                     std::size_t open, CoverBound &out)
 {
-    const std::size_t most = 2048; // every pair of points costs a pass over the off-set
-    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(16, most / open));
+    const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(MostPointsPerCube, MostApartPoints / open));
     std::vector<std::vector<Word>> points;
     std::vector<std::uint32_t> owner;
     std::vector<Word> x(L.words), sup(L.words);
@@ -147,7 +165,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
             }
         /* points drawn at random for others to sample: the lowest and
            highest points of many cubes lie close together */
-        for (std::size_t k = 0; k < std::min<std::size_t>(taken, 8) && !alone.Empty(); ++k) {
+        for (std::size_t k = 0; k < std::min<std::size_t>(taken, SampledPointsPerCube) && !alone.Empty(); ++k) {
             const Word *region = alone[k % alone.Size()];
             for (std::size_t w = 0; w < L.words; ++w)
                 sup[w] = region[w] & C[i][w];
@@ -176,7 +194,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
     }
     /* every pair costs a pass over the off-set: the pairs among the leading
        points only, once their share of the time is spent */
-    const Stop pairsStop = stop.Share(100, std::chrono::milliseconds(50));
+    const Stop pairsStop = stop.Share(PairsShare, PairsLeast);
     std::size_t n = points.size(), known = 0; // the pairs among the first known points are read
     std::vector<std::vector<std::uint32_t>> compatible(n);
     std::vector<std::size_t> order(R.Size());
@@ -349,7 +367,7 @@ std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, c
     std::vector<std::vector<Word>> points;
     std::vector<Word> p(L.words), sup(L.words);
     try {
-        for (std::size_t i = 0; i < F.Size() && points.size() < 4096; ++i) {
+        for (std::size_t i = 0; i < F.Size() && points.size() < MostIndependentPoints; ++i) {
             stop.Check();
             /* the lowest point of the cube, on its first output */
             std::copy(F[i], F[i] + L.words, p.begin());

@@ -31,6 +31,14 @@ constexpr std::size_t MostInputsForLiterals = 16;
 /// The largest function verified against its own truth tables; larger
 /// ones are verified by tautology checks within the time left.
 constexpr std::size_t MostInputsVerifiedByTable = 24;
+/// The time kept back from the search for checking and writing the answer:
+/// a share of the limit and seconds per cell of the function's cubes, at
+/// most MostReserveShare of the limit.
+constexpr double MostReserveShare = 0.4, LeastReserveShare = 0.01, ReservePerCell = 1.5e-7;
+/// The cheap lower bound after an unfinished search may take this long.
+constexpr std::chrono::milliseconds IndependentPointsTime{100};
+/// A verification by tautology checks is never given less than this.
+constexpr std::chrono::milliseconds LeastVerifyTime{20};
 
 /// What the run met that the result's note tells of, counted as it happens.
 struct RunStats {
@@ -191,7 +199,8 @@ Result Minimize(const Function &function, const Options &options)
        the answer, which grows with the size of the function */
     const double cells = static_cast<double>(function.onSet.size() + function.dcSet.size() + function.offSet.size()) *
                          static_cast<double>(function.inputNames.size() + function.outputNames.size());
-    const double reserve = std::min(0.4 * limit, 0.01 * limit + 1.5e-7 * cells);
+    const double reserve =
+        std::min(MostReserveShare * limit, LeastReserveShare * limit + ReservePerCell * cells);
     const auto end = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
     const auto deadline = start + std::chrono::microseconds(static_cast<long long>((limit - reserve) * 1e6));
     Result result;
@@ -316,7 +325,7 @@ Result Minimize(const Function &function, const Options &options)
     std::size_t lowerBound = shared.lower;
     if ((!exactRan || !exact.finished) && lowerBound < shared.best.Size())
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
+                                                            Stop(std::min(end, Clock::now() + IndependentPointsTime),
                                                                  options.cancel)));
 
     Cover best;
@@ -336,7 +345,7 @@ Result Minimize(const Function &function, const Options &options)
     } else {
         try {
             /* within the time limit, but never less than a moment */
-            const auto verifyEnd = std::max(end, Clock::now() + std::chrono::milliseconds(20));
+            const auto verifyEnd = std::max(end, Clock::now() + LeastVerifyTime);
             const Stop verifyStop(verifyEnd, nullptr);
             valid = result.verified = CoverIsValid(L, s.F, s.D, best, verifyStop);
         } catch (const Stop::StopSearch &) {

@@ -9,6 +9,17 @@
 
 namespace Minimal::detail {
 
+namespace {
+
+/// A listing's pace is judged once it has run this many seconds: before,
+/// the clock says little.
+constexpr double PaceJudgedAfter = 0.01;
+/// A listing that at its pace needs more than this many times its share of
+/// the time will not end in it.
+constexpr double PaceTimesShare = 2;
+
+} // namespace
+
 /* the primes of one side with the splitting literal, and the intersections
    of a prime of each side, the cubes contained in others dropped. An input
    binate in G first; once G is unate in every input, the outputs in two
@@ -204,7 +215,7 @@ Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most
         /* the cubes of R take longer as P grows: a listing that at its pace
            so far needs more than twice the time it has will not end in it */
         const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        if (ran > 0.01 && ran * double(R.Size()) / double(r + 1) > 2 * share)
+        if (ran > PaceJudgedAfter && ran * double(R.Size()) / double(r + 1) > PaceTimesShare * share)
             throw TooManyPrimes{};
     }
     return P;

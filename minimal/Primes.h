@@ -29,8 +29,8 @@ Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most
 
 /// How far PrimesThrough may go before it gives up.
 struct ThroughLimits {
-    std::size_t primes = 20000;
-    std::size_t nodes = 50000;
+    std::size_t primes = 20000; ///< primes through one point: a row of the table that wide is of no use
+    std::size_t nodes = 50000;  ///< steps of the listing: a few milliseconds
 };
 
 /// Sampled points (one value per input, one output each) with, per input

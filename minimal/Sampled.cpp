@@ -19,6 +19,20 @@ namespace Minimal::detail {
 
 namespace {
 
+/// The first round's search may take this long: a few more points often
+/// make the next search short.
+constexpr std::chrono::milliseconds FirstRoundBudget{250};
+/// A round's budget grows by one this-many-th each time it runs out.
+constexpr int BudgetGrowth = 4;
+/// The start points are added within one this-many-th of the time left (at
+/// least StartPointsLeast); past that, the points each cover leaves out do better.
+constexpr unsigned StartPointsShare = 4;
+constexpr std::chrono::milliseconds StartPointsLeast{500};
+
+} // namespace
+
+namespace {
+
 /// A point of region u that no cube of H holds, into x; false when H covers u.
 /// Splits on the input most cubes fix, the side with fewer cubes first.
 bool FindUncovered(const Layout &L, const Cover &H, std::vector<Word> &u, std::vector<Word> &x, const Stop &stop,
@@ -263,7 +277,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             out.beatenByBound = true;
         return true;
     };
-    std::chrono::steady_clock::duration budget = std::chrono::milliseconds(250);
+    std::chrono::steady_clock::duration budget = FirstRoundBudget;
     /* the first cover of the points cheaper than the best ends a search,
        until one covers the whole on-set: then the next one looks for the
        cheapest, which ends the search when it too covers the whole on-set */
@@ -273,7 +287,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
            the other points still holds. The start points are added while
            they come cheap; where the primes through each take long, the
            points each cover leaves out do better */
-        table.AddAll(fresh(start), stop.Share(4, std::chrono::milliseconds(500)).Deadline());
+        table.AddAll(fresh(start), stop.Share(StartPointsShare, StartPointsLeast).Deadline());
         for (;;) {
             CoveringTable t = table.Get();
             const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
@@ -307,7 +321,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             } catch (const Stop::StopSearch &) {
                 stop.CheckNow();
                 stalled = true;
-                budget += budget / 4;
+                budget += budget / BudgetGrowth;
             }
             if (!stalled && search.bestCost >= before)
                 return proven();

@@ -9,6 +9,19 @@ namespace Minimal::detail {
 
 namespace {
 
+/// The step factor of the priced cover's subgradient search at first, and
+/// the least before it stops; halved after this many steps without a
+/// better bound.
+constexpr double FirstStepFactor = 2, LeastStepFactor = 1e-4;
+constexpr int StepsBeforeHalving = 10;
+/// A cover is built from the prices every this many steps: building one
+/// costs about as much as a few steps.
+constexpr int CoverEverySteps = 5;
+
+} // namespace
+
+namespace {
+
 bool SortedSubset(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b) // a within b
 {
     return a.size() <= b.size() && std::includes(b.begin(), b.end(), a.begin(), a.end());
@@ -431,7 +444,7 @@ std::vector<std::uint32_t> PricedCover(const std::vector<std::vector<std::uint32
         }
         u[r] = least;
     }
-    double lambda = 2, bestBound = -1;
+    double lambda = FirstStepFactor, bestBound = -1;
     int still = 0;
     for (int it = 0; it < iterations; ++it) {
         stop.CheckNow();
@@ -457,11 +470,11 @@ std::vector<std::uint32_t> PricedCover(const std::vector<std::vector<std::uint32
         if (bound > bestBound + 1e-9) {
             bestBound = bound;
             still = 0;
-        } else if (++still >= 10) {
+        } else if (++still >= StepsBeforeHalving) {
             lambda /= 2;
             still = 0;
         }
-        if (it % 5 == 4 || it + 1 == iterations) {
+        if (it % CoverEverySteps == CoverEverySteps - 1 || it + 1 == iterations) {
             std::vector<std::uint32_t> c = t.FromPrices(reduced);
             const double cc = t.Cost(c);
             if (cc < upper) {
@@ -472,7 +485,7 @@ std::vector<std::uint32_t> PricedCover(const std::vector<std::vector<std::uint32
         double norm = 0;
         for (std::uint32_t r = 0; r < rows; ++r)
             norm += double(slack[r]) * double(slack[r]);
-        if (norm == 0 || upper - bound < 1e-6 || lambda < 1e-4)
+        if (norm == 0 || upper - bound < 1e-6 || lambda < LeastStepFactor)
             break;
         const double step = lambda * (upper - bound) / norm;
         for (std::uint32_t r = 0; r < rows; ++r)
