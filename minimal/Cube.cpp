@@ -3,6 +3,7 @@
 #include "minimal/Cube.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 namespace Minimal::detail {
@@ -29,6 +30,7 @@ Layout::Layout(std::size_t in, std::size_t out) : inputs(in), outputs(out)
 
 void Cover::Remove(std::size_t i)
 {
+    assert(i < Size());
     const std::size_t last = Size() - 1;
     if (i != last)
         std::copy(data.begin() + static_cast<std::ptrdiff_t>(last * W),

@@ -32,7 +32,11 @@ struct Layout {
     Layout() = default;
     Layout(std::size_t inputs, std::size_t outputs);
 
-    std::size_t OutBit(std::size_t j) const { return 2 * inputs + j; }
+    std::size_t OutBit(std::size_t j) const
+    {
+        assert(j < outputs);
+        return 2 * inputs + j;
+    }
 };
 
 inline bool TestBit(const Word *c, std::size_t b) { return (c[b >> 6] >> (b & 63)) & 1; }
@@ -50,7 +54,11 @@ public:
     Word *operator[](std::size_t i) { return data.data() + i * W; }
     const Word *operator[](std::size_t i) const { return data.data() + i * W; }
     void Add(const Word *c) { data.insert(data.end(), c, c + W); }
-    void Append(const Cover &other) { data.insert(data.end(), other.data.begin(), other.data.end()); }
+    void Append(const Cover &other)
+    {
+        assert(other.W == W || other.Empty()); // cubes of one layout only
+        data.insert(data.end(), other.data.begin(), other.data.end());
+    }
     void Clear() { data.clear(); }
     void Remove(std::size_t i); ///< moves the last cube into place i
     void Reserve(std::size_t n) { data.reserve(n * W); }

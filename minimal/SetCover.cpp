@@ -3,6 +3,7 @@
 #include "minimal/SetCover.h"
 
 #include <algorithm>
+#include <cassert>
 #include <queue>
 
 namespace Minimal::detail {
@@ -143,6 +144,8 @@ std::vector<std::uint32_t> GreedyCover(const CoveringTable &t)
     std::vector<char> covered(t.rows.size(), 0);
     std::size_t left = t.rows.size();
     std::vector<std::uint32_t> taken;
+    /* every row has a column, or the loop below would never end */
+    assert(std::none_of(t.rows.begin(), t.rows.end(), [](const auto &row) { return row.empty(); }));
     while (left) {
         double bestScore = -1;
         std::uint32_t pick = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 
 namespace Minimal::detail {
@@ -49,6 +50,7 @@ public:
     /// time left has passed, or \p least, whichever is longer.
     Stop Share(unsigned parts, std::chrono::milliseconds least) const
     {
+        assert(parts > 0);
         const auto now = std::chrono::steady_clock::now();
         return Sooner(now + std::max<std::chrono::steady_clock::duration>(least, (FDeadline - now) / parts));
     }
