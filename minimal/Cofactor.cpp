@@ -35,12 +35,12 @@ Columns CountColumns(const Layout &L, const Cover &F)
             Word only0 = inp & ~(inp >> 1) & L.lowBits[w];
             Word only1 = (inp >> 1) & ~inp & L.lowBits[w];
             while (only0) {
-                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only0));
+                const std::size_t b = LowestBit(only0);
                 ++c.n0[(w * 64 + b) / 2];
                 only0 &= only0 - 1;
             }
             while (only1) {
-                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only1));
+                const std::size_t b = LowestBit(only1);
                 ++c.n1[(w * 64 + b) / 2];
                 only1 &= only1 - 1;
             }

@@ -87,7 +87,7 @@ struct Dense {
     {
         T.ForEach(c, [&](std::size_t w, Word m) {
             for (Word b = on[w] & m; b; b &= b - 1)
-                count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] += static_cast<std::uint32_t>(d);
+                count[w * 64 + LowestBit(b)] += static_cast<std::uint32_t>(d);
         });
     }
 
@@ -104,7 +104,7 @@ struct Dense {
         bool redundant = true;
         T.ForEach(c, [&](std::size_t w, Word m) {
             for (Word b = on[w] & m; b && redundant; b &= b - 1)
-                redundant = count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] >= 2;
+                redundant = count[w * 64 + LowestBit(b)] >= 2;
         });
         return redundant;
     }
@@ -117,7 +117,7 @@ struct Dense {
         T.ForEach(c, [&](std::size_t w, Word m) {
             Word u = 0;
             for (Word b = on[w] & m; b; b &= b - 1) {
-                const std::size_t bit = static_cast<std::size_t>(__builtin_ctzll(b));
+                const std::size_t bit = LowestBit(b);
                 if (count[w * 64 + bit] == 1)
                     u |= Word(1) << bit;
             }
@@ -329,7 +329,7 @@ struct Dense {
             std::vector<std::uint32_t> col;
             T.ForEach(G[i], [&](std::size_t w, Word m) {
                 for (Word b = m & on[w] & ~held[w]; b; b &= b - 1) {
-                    std::int32_t &r = row[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))];
+                    std::int32_t &r = row[w * 64 + LowestBit(b)];
                     if (r < 0)
                         r = static_cast<std::int32_t>(rows++);
                     col.push_back(static_cast<std::uint32_t>(r));

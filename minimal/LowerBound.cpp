@@ -47,7 +47,7 @@ void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::v
         while (empty) {
             if (++misses > 1)
                 return;
-            missed = static_cast<long>((w * 64 + static_cast<std::size_t>(__builtin_ctzll(empty))) / 2);
+            missed = static_cast<long>((w * 64 + LowestBit(empty)) / 2);
             empty &= empty - 1;
         }
         outs |= x & L.outBits[w];
@@ -79,7 +79,7 @@ void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::v
         const Word beyond = g[w] & ~p[w];
         Word in = (beyond | (beyond >> 1)) & L.lowBits[w];
         while (in) {
-            addWithPartOfP((w * 64 + static_cast<std::size_t>(__builtin_ctzll(in))) / 2);
+            addWithPartOfP((w * 64 + LowestBit(in)) / 2);
             in &= in - 1;
         }
         outsBeyond |= beyond & L.outBits[w];

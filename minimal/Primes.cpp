@@ -42,9 +42,9 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
             const Word x = G[i][w];
             Word only0 = x & ~(x >> 1) & L.lowBits[w], only1 = (x >> 1) & ~x & L.lowBits[w];
             for (; only0; only0 &= only0 - 1)
-                ++n0[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only0))) / 2];
+                ++n0[(w * 64 + LowestBit(only0)) / 2];
             for (; only1; only1 &= only1 - 1)
-                ++n1[(w * 64 + static_cast<std::size_t>(__builtin_ctzll(only1))) / 2];
+                ++n1[(w * 64 + LowestBit(only1)) / 2];
         }
     long k = -1;
     for (std::size_t v = 0; v < L.inputs; ++v)

@@ -60,7 +60,7 @@ CoveringTable TableOfCubes(const Layout &L, const Cover &F, const Cover &P, cons
             std::size_t bit = 0;
             for (std::size_t w = 0; w < L.words; ++w)
                 if (g.c[w] & ~p[w]) {
-                    bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(g.c[w] & ~p[w]));
+                    bit = w * 64 + LowestBit(g.c[w] & ~p[w]);
                     break;
                 }
             Region a{g.c, kept}, b{std::move(g.c), std::move(kept)};

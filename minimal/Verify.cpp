@@ -113,7 +113,7 @@ Verification ByTruthTable(const Function &f, const std::vector<Cube> &cover)
                 free |= ~off.Bits()[w];
             const std::uint64_t wrong = ((o & ~c) | (c & ~o & ~free)) & valid;
             if (wrong) {
-                const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(wrong));
+                const std::size_t p = w * 64 + LowestBit(wrong);
                 v.counterexample = PointText(f, p, j);
                 return v;
             }
