@@ -139,6 +139,19 @@ bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
            TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 1), stop);
 }
 
+/// Adds to \p r the cube of every input point on the outputs \p a leaves
+/// out, if any (\p c is scratch).
+void AddOutputsLeft(const Layout &L, const Word *a, std::vector<Word> &c, Cover &r)
+{
+    bool someOut = false;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        c[w] = (L.full[w] & ~L.outBits[w]) | (~a[w] & L.outBits[w]);
+        someOut = someOut || (~a[w] & L.outBits[w]);
+    }
+    if (someOut)
+        r.Add(c.data());
+}
+
 Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 {
     if (F.Size() > ReadClockAbove)
@@ -168,13 +181,7 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
                 ClearBit(c.data(), 2 * k + 1);
             r.Add(c.data());
         }
-        bool someOut = false;
-        for (std::size_t w = 0; w < L.words; ++w) {
-            c[w] = (L.full[w] & ~L.outBits[w]) | (~f[w] & L.outBits[w]);
-            someOut = someOut || (~f[w] & L.outBits[w]);
-        }
-        if (someOut)
-            r.Add(c.data());
+        AddOutputsLeft(L, f, c, r);
         return r;
     }
     const Columns cols = CountColumns(L, F);
@@ -186,13 +193,7 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
         for (std::size_t i = 0; i < F.Size(); ++i)
             for (std::size_t w = 0; w < L.words; ++w)
                 acc[w] |= F[i][w];
-        bool someOut = false;
-        for (std::size_t w = 0; w < L.words; ++w) {
-            c[w] = (L.full[w] & ~L.outBits[w]) | (~acc[w] & L.outBits[w]);
-            someOut = someOut || (~acc[w] & L.outBits[w]);
-        }
-        if (someOut)
-            r.Add(c.data());
+        AddOutputsLeft(L, acc.data(), c, r);
         return r;
     }
     const std::size_t k = static_cast<std::size_t>(kk);

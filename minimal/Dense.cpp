@@ -152,15 +152,7 @@ struct Dense {
     Cover Expand(const Cover &F, std::uint64_t seed, Cover *partial)
     {
         const std::size_t n = F.Size();
-        std::vector<double> weight(2 * L.inputs, 0);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t b = 0; b < 2 * L.inputs; ++b)
-                if (TestBit(F[i], b))
-                    weight[b] += 1;
-        std::mt19937_64 random(seed);
-        if (seed)
-            for (double &w : weight)
-                w += std::uniform_real_distribution<double>(0, 0.9)(random);
+        const std::vector<double> weight = BitWeights(F, 2 * L.inputs, seed);
         const std::vector<std::size_t> order = ByLiterals(F);
         std::vector<Word> held(T.words, 0), c(L.words), half(L.words);
         std::vector<std::size_t> vars;
@@ -225,12 +217,7 @@ struct Dense {
                 T.ForEach(c.data(), [&](std::size_t w, Word m) { held[w] |= m; });
             }
         } catch (const Stop::StopSearch &) {
-            if (partial) {
-                *partial = out;
-                for (std::size_t j = 0; j < n; ++j)
-                    if (!done[j])
-                        partial->Add(F[j]);
-            }
+            KeepPartialExpansion(out, F, done, partial);
             throw;
         }
         RemoveDuplicates(L, out); // primes: none holds another

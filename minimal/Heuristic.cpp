@@ -328,16 +328,8 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
 {
     const std::size_t n = F.Size();
     const std::size_t bits = 2 * L.inputs + L.outputs;
-    /* how often each bit is set in F: raising towards common values first */
-    std::vector<double> weight(bits, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t b = 0; b < bits; ++b)
-            if (TestBit(F[i], b))
-                weight[b] += 1;
-    std::mt19937_64 random(seed);
-    if (seed)
-        for (double &w : weight)
-            w += std::uniform_real_distribution<double>(0, 0.9)(random);
+    /* raising towards common values first */
+    std::vector<double> weight = BitWeights(F, bits, seed);
     /* odd seeds raise the outputs before any input: the products then serve
        more outputs at once, at the price of larger input parts */
     if (seed & 1)
@@ -355,13 +347,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         try {
             ExpandOne(L, F, R, stop, weight, i, covered, scratch);
         } catch (const Stop::StopSearch &) {
-            if (partial) {
-                /* what is expanded so far and the rest as it was: still a cover */
-                *partial = out;
-                for (std::size_t j = 0; j < n; ++j)
-                    if (!covered[j])
-                        partial->Add(F[j]);
-            }
+            KeepPartialExpansion(out, F, covered, partial);
             throw;
         }
         out.Add(c.data());

@@ -3,6 +3,7 @@
 #include "minimal/Improve.h"
 
 #include <algorithm>
+#include <random>
 #include <unordered_set>
 
 namespace Minimal::detail {
@@ -19,6 +20,30 @@ constexpr std::size_t SmallGainPerTerms = 1000;
 constexpr double RoundsProgressCap = 0.95, RoundProgress = 0.05;
 
 } // namespace
+
+std::vector<double> BitWeights(const Cover &F, std::size_t bits, std::uint64_t seed)
+{
+    std::vector<double> weight(bits, 0);
+    for (std::size_t i = 0; i < F.Size(); ++i)
+        for (std::size_t b = 0; b < bits; ++b)
+            if (TestBit(F[i], b))
+                weight[b] += 1;
+    std::mt19937_64 random(seed);
+    if (seed)
+        for (double &w : weight)
+            w += std::uniform_real_distribution<double>(0, 0.9)(random);
+    return weight;
+}
+
+void KeepPartialExpansion(const Cover &expanded, const Cover &F, const std::vector<char> &done, Cover *partial)
+{
+    if (!partial)
+        return;
+    *partial = expanded;
+    for (std::size_t j = 0; j < F.Size(); ++j)
+        if (!done[j])
+            partial->Add(F[j]);
+}
 
 void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
                     const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,

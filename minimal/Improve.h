@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Minimal::detail {
 
@@ -27,6 +28,15 @@ struct LoopSteps {
     /// A small cover of the on-set chosen among the given cubes.
     std::function<Cover(const Cover &)> subcover;
 };
+
+/// How often each of the first \p bits bits is set in the cubes of F: expand
+/// raises towards common values first. A non-zero \p seed adds to each a
+/// random amount below one, breaking ties in an order of its own.
+std::vector<double> BitWeights(const Cover &F, std::size_t bits, std::uint64_t seed);
+
+/// What an expand stopped part way leaves: the cubes expanded so far in
+/// \p partial, then the cubes of F not \p done as they were, still a cover.
+void KeepPartialExpansion(const Cover &expanded, const Cover &F, const std::vector<char> &done, Cover *partial);
 
 /// \brief The improve loop RunHeuristic runs, on the given steps: expand and
 /// irredundant from F, then reduce / expand / irredundant until a few rounds in
