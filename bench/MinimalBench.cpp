@@ -10,8 +10,8 @@
 // seconds, peak resident MB, and beside them the reference figures of the
 // folder's README.md table (heuristic and exact product counts) where it has
 // them.
-#include "Minimal.h"
-#include "Pla.h"
+#include "minimal/Minimal.h"
+#include "minimal/Pla.h"
 #include "QuestionGenerator.h"
 
 #include "BoolOperate.h"

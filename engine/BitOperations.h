@@ -30,9 +30,13 @@ inline uint64_t OneWordHash(uint64_t care, uint64_t value)
     return h ^ (h >> 32);
 }
 
-/// \brief The number of set bits (without relying on a popcount instruction).
+/// \brief The number of set bits: the processor's instruction where the
+/// build targets one, else the plain count.
 inline int BitCount(uint64_t x)
 {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return __builtin_popcountll(x);
+#endif
     x = x - ((x >> 1) & 0x5555555555555555ULL);
     x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
     x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;

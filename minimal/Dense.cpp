@@ -1,7 +1,8 @@
-#include "Dense.h"
+// Dense: the truth tables of the on-set and off-set, and the steps of the
+// improve loop on them.
+#include "minimal/Dense.h"
 
-#include "Exact.h"
-#include "SetCover.h"
+#include "minimal/SetCover.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,15 +13,11 @@ namespace Minimal::detail {
 
 namespace {
 
-/// The points of input k's value 1 within one word, for the six lowest inputs.
-constexpr Word HighHalf[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
-                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
-
 /// Point p's bit k is input k's value. The six lowest inputs select the bit
 /// within a word, the others the word.
-class Table {
+class TruthTable {
 public:
-    explicit Table(std::size_t inputs)
+    explicit TruthTable(std::size_t inputs)
         : n(inputs), words(inputs >= 6 ? std::size_t(1) << (inputs - 6) : 1),
           valid(inputs >= 6 ? ~Word(0) : (Word(1) << (std::size_t(1) << inputs)) - 1)
     {
@@ -72,7 +69,7 @@ public:
 /// The loop's state: the three sets and, per on-set point, how many cubes of the cover hold it.
 struct Dense {
     const Layout &L;
-    Table T;
+    TruthTable T;
     std::vector<Word> on, off;
     std::vector<std::uint32_t> count;
     const Stop &stop;
@@ -90,7 +87,7 @@ struct Dense {
     {
         T.ForEach(c, [&](std::size_t w, Word m) {
             for (Word b = on[w] & m; b; b &= b - 1)
-                count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] += static_cast<std::uint32_t>(d);
+                count[w * 64 + LowestBit(b)] += static_cast<std::uint32_t>(d);
         });
     }
 
@@ -107,7 +104,7 @@ struct Dense {
         bool redundant = true;
         T.ForEach(c, [&](std::size_t w, Word m) {
             for (Word b = on[w] & m; b && redundant; b &= b - 1)
-                redundant = count[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))] >= 2;
+                redundant = count[w * 64 + LowestBit(b)] >= 2;
         });
         return redundant;
     }
@@ -120,7 +117,7 @@ struct Dense {
         T.ForEach(c, [&](std::size_t w, Word m) {
             Word u = 0;
             for (Word b = on[w] & m; b; b &= b - 1) {
-                const std::size_t bit = static_cast<std::size_t>(__builtin_ctzll(b));
+                const std::size_t bit = LowestBit(b);
                 if (count[w * 64 + bit] == 1)
                     u |= Word(1) << bit;
             }
@@ -155,16 +152,8 @@ struct Dense {
     Cover Expand(const Cover &F, std::uint64_t seed, Cover *partial)
     {
         const std::size_t n = F.Size();
-        std::vector<double> weight(2 * L.inputs, 0);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t b = 0; b < 2 * L.inputs; ++b)
-                if (TestBit(F[i], b))
-                    weight[b] += 1;
-        std::mt19937_64 random(seed);
-        if (seed)
-            for (double &w : weight)
-                w += std::uniform_real_distribution<double>(0, 0.9)(random);
-        const std::vector<std::size_t> order = ByLiterals(F, false);
+        const std::vector<double> weight = BitWeights(F, 2 * L.inputs, seed);
+        const std::vector<std::size_t> order = ByLiterals(F);
         std::vector<Word> held(T.words, 0), c(L.words), half(L.words);
         std::vector<std::size_t> vars;
         std::vector<char> done(n, 0);
@@ -228,12 +217,7 @@ struct Dense {
                 T.ForEach(c.data(), [&](std::size_t w, Word m) { held[w] |= m; });
             }
         } catch (const Stop::StopSearch &) {
-            if (partial) {
-                *partial = out;
-                for (std::size_t j = 0; j < n; ++j)
-                    if (!done[j])
-                        partial->Add(F[j]);
-            }
+            KeepPartialExpansion(out, F, done, partial);
             throw;
         }
         RemoveDuplicates(L, out); // primes: none holds another
@@ -332,7 +316,7 @@ struct Dense {
             std::vector<std::uint32_t> col;
             T.ForEach(G[i], [&](std::size_t w, Word m) {
                 for (Word b = m & on[w] & ~held[w]; b; b &= b - 1) {
-                    std::int32_t &r = row[w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))];
+                    std::int32_t &r = row[w * 64 + LowestBit(b)];
                     if (r < 0)
                         r = static_cast<std::int32_t>(rows++);
                     col.push_back(static_cast<std::uint32_t>(r));
@@ -361,7 +345,7 @@ struct Dense {
         Count(G);
         std::vector<char> removed(G.Size(), 0);
         std::vector<Word> s(L.words);
-        for (std::size_t i : ByLiterals(G, false)) {
+        for (std::size_t i : ByLiterals(G)) {
             stop.Check();
             if (!UniqueSupercube(G[i], s)) {
                 removed[i] = 1;
@@ -389,15 +373,15 @@ struct Dense {
         return out;
     }
 
-    /// Cube indices by literal count: most literals (smallest cubes) first, or fewest first.
-    std::vector<std::size_t> ByLiterals(const Cover &G, bool mostFirst) const
+    /// Cube indices by literal count, fewest first.
+    std::vector<std::size_t> ByLiterals(const Cover &G) const
     {
         std::vector<std::size_t> order(G.Size()), lits(G.Size());
         std::iota(order.begin(), order.end(), 0);
         for (std::size_t i = 0; i < G.Size(); ++i)
             lits[i] = InputLiterals(L, G[i]);
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return mostFirst ? lits[a] > lits[b] : lits[a] < lits[b];
+            return lits[a] < lits[b];
         });
         return order;
     }

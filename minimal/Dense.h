@@ -5,10 +5,12 @@
 // word operations. Internal to the minimiser.
 #pragma once
 
-#include "Heuristic.h"
+#include "minimal/Improve.h"
 
 namespace Minimal::detail {
 
+/// The most inputs a truth table is made for: 2^20 points are 16384 words
+/// per set, and a loop round stays within milliseconds.
 constexpr std::size_t DenseInputs = 20;
 
 inline bool DenseFits(const Layout &L) { return L.outputs == 1 && L.inputs <= DenseInputs; }

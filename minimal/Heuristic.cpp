@@ -1,19 +1,19 @@
-#include "Heuristic.h"
+// Heuristic: expand (joining cubes, then raising bits), irredundant and
+// reduce on positional cubes, and the choice between the two loops.
+#include "minimal/Heuristic.h"
 
-#include "Dense.h"
-#include "Exact.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Dense.h"
+#include "minimal/Subcover.h"
 
 #include <algorithm>
 #include <numeric>
 #include <random>
-#include <unordered_set>
 
 namespace Minimal::detail {
 
 namespace {
 
-/// Rounds without gain before the loop tries a last gasp.
-constexpr int Patience = 3;
 /// The most cubes expand compares when choosing which to join.
 constexpr std::size_t LookAhead = 256;
 
@@ -324,39 +324,12 @@ Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &
 
 } // namespace
 
-void RemoveDuplicates(const Layout &L, Cover &F)
-{
-    std::unordered_set<std::vector<Word>, CubeHash> seen(2 * F.Size() + 1);
-    Cover kept(L.words);
-    kept.Reserve(F.Size());
-    for (std::size_t i = 0; i < F.Size(); ++i)
-        if (seen.emplace(F[i], F[i] + L.words).second)
-            kept.Add(F[i]);
-    F = std::move(kept);
-}
-
-std::uint64_t CoverCost(const Layout &L, const Cover &F)
-{
-    std::uint64_t cost = 0;
-    for (std::size_t i = 0; i < F.Size(); ++i)
-        cost += TermWeight + InputLiterals(L, F[i]);
-    return cost;
-}
-
 Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed, Cover *partial)
 {
     const std::size_t n = F.Size();
     const std::size_t bits = 2 * L.inputs + L.outputs;
-    /* how often each bit is set in F: raising towards common values first */
-    std::vector<double> weight(bits, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t b = 0; b < bits; ++b)
-            if (TestBit(F[i], b))
-                weight[b] += 1;
-    std::mt19937_64 random(seed);
-    if (seed)
-        for (double &w : weight)
-            w += std::uniform_real_distribution<double>(0, 0.9)(random);
+    /* raising towards common values first */
+    std::vector<double> weight = BitWeights(F, bits, seed);
     /* odd seeds raise the outputs before any input: the products then serve
        more outputs at once, at the price of larger input parts */
     if (seed & 1)
@@ -374,13 +347,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
         try {
             ExpandOne(L, F, R, stop, weight, i, covered, scratch);
         } catch (const Stop::StopSearch &) {
-            if (partial) {
-                /* what is expanded so far and the rest as it was: still a cover */
-                *partial = out;
-                for (std::size_t j = 0; j < n; ++j)
-                    if (!covered[j])
-                        partial->Add(F[j]);
-            }
+            KeepPartialExpansion(out, F, covered, partial);
             throw;
         }
         out.Add(c.data());
@@ -474,103 +441,6 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
                     [&](const Cover &G) { return Reduce(L, G, DC, stop); },
                     [&](const Cover &G) { return Reduce(L, G, DC, stop, true); },
                     [&](const Cover &pool) { return BestSubcover(L, F, pool, stop); }});
-}
-
-void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
-                    const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
-                    const LoopSteps &steps)
-{
-    std::uint64_t bestCost = CoverCost(L, best);
-    auto offer = [&](const Cover &G) {
-        const std::uint64_t cost = CoverCost(L, G);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = G;
-            if (onBetter)
-                onBetter(best);
-        }
-    };
-    if (progress)
-        progress(0.0);
-    Cover partial(L.words);
-    Cover G(L.words);
-    try {
-        G = steps.expand(F, params.seed, &partial);
-    } catch (const Stop::StopSearch &) {
-        if (!partial.Empty())
-            offer(partial);
-        throw;
-    }
-    G = steps.irredundant(G);
-    offer(G);
-    if (progress)
-        progress(0.4);
-    /* every cube met, once each: a choice among them may beat each cover */
-    Cover pool(L.words);
-    std::unordered_set<std::vector<Word>, CubeHash> inPool;
-    std::size_t poolChosen = 0; // the pool's size when a cover was last chosen from it
-    auto addToPool = [&](const Cover &C) {
-        for (std::size_t i = 0; i < C.Size(); ++i)
-            if (inPool.emplace(C[i], C[i] + L.words).second)
-                pool.Add(C[i]);
-    };
-    auto choose = [&]() {
-        poolChosen = pool.Size();
-        return steps.subcover(pool);
-    };
-    addToPool(G);
-    std::uint64_t seed = params.seed;
-    int fails = 0;
-    bool gasped = false;
-    for (int round = 1;; ++round) {
-        stop.CheckNow();
-        if (fails >= Patience) {
-            if (gasped)
-                break;
-            /* the loop is stuck: each cube reduced on its own, the reduced cubes
-               expanded into primes that may hold several of them, and the cover
-               chosen again among the old and the new primes, and among all */
-            gasped = true;
-            Cover E = steps.expand(steps.reduceEach(G), seed, nullptr);
-            addToPool(E);
-            Cover H = G;
-            H.Append(E);
-            RemoveDuplicates(L, H);
-            H = steps.irredundant(H);
-            Cover S = choose();
-            if (CoverCost(L, S) < CoverCost(L, H))
-                H = std::move(S);
-            if (CoverCost(L, H) < CoverCost(L, G)) {
-                G = std::move(H);
-                offer(G);
-                fails = 0;
-                gasped = false;
-            }
-            continue;
-        }
-        Cover H = steps.reduce(G);
-        H = steps.expand(H, seed, nullptr);
-        H = steps.irredundant(H);
-        addToPool(H);
-        if (CoverCost(L, H) < CoverCost(L, G)) {
-            /* a round that saves under a thousandth of the terms counts
-               towards the last gasp, which then gains more for its time */
-            const bool small = (G.Size() - H.Size()) * 1000 < G.Size();
-            G = std::move(H);
-            offer(G);
-            fails = small ? fails + 1 : 0;
-        } else {
-            /* no gain: once more in another order before giving up */
-            ++fails;
-            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        }
-        if (progress)
-            progress(std::min(0.95, 0.4 + 0.05 * round));
-    }
-    if (pool.Size() > poolChosen)
-        offer(choose());
-    if (progress)
-        progress(1.0);
 }
 
 } // namespace Minimal::detail

@@ -1,10 +1,12 @@
-#include "Minimal.h"
+// Minimal: the sets of a function as covers, the heuristic beside the exact
+// search on their threads, the result and its note.
+#include "minimal/Minimal.h"
 
-#include "BoolOperate.h"
-#include "Cover.h"
-#include "Cubes.h"
-#include "Exact.h"
-#include "Heuristic.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Exact.h"
+#include "minimal/Heuristic.h"
+#include "minimal/Interface.h"
+#include "minimal/LowerBound.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,50 @@ using namespace detail;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// The most threads one minimisation runs: the heuristic beside the exact
+/// search, and the listing of primes on the others; more gain little.
+constexpr unsigned MostThreads = 4;
+/// Functions of more inputs are searched for their fewest products only:
+/// the fewest literals next rarely finish there within a time limit.
+constexpr std::size_t MostInputsForLiterals = 16;
+/// The largest function verified against its own truth tables; larger
+/// ones are verified by tautology checks within the time left.
+constexpr std::size_t MostInputsVerifiedByTable = 24;
+/// The time kept back from the search for checking and writing the answer:
+/// a share of the limit and seconds per cell of the function's cubes, at
+/// most MostReserveShare of the limit.
+constexpr double MostReserveShare = 0.4, LeastReserveShare = 0.01, ReservePerCell = 1.5e-7;
+/// The cheap lower bound after an unfinished search may take this long.
+constexpr std::chrono::milliseconds IndependentPointsTime{100};
+/// A verification by tautology checks is never given less than this.
+constexpr std::chrono::milliseconds LeastVerifyTime{20};
+
+/// What the run met that the result's note tells of, counted as it happens.
+struct RunStats {
+    bool offSetStopped = false;     ///< stopped while the off-set was computed
+    bool exactStoppedEarly = false; ///< the exact search stopped before its lower bound was known
+    bool exactUnfinished = false;   ///< the exact search did not finish, the best cover above the bound
+    bool literalsLeft = false;      ///< fewest products proven, the search for fewer literals left
+    bool checkFailed = false;       ///< the minimised cover failed its check
+};
+
+/// The note of a result: why the exact path was left, if it was.
+std::string NoteOf(const RunStats &stats)
+{
+    if (stats.offSetStopped)
+        return "stopped while computing the off-set: the on-set is returned as it is";
+    if (stats.checkFailed)
+        return "internal fault: the minimised cover failed its check; the on-set is returned";
+    if (stats.exactStoppedEarly)
+        return "the exact search was stopped before its lower bound was known";
+    if (stats.exactUnfinished)
+        return "the exact search did not finish: best cover found and a proven lower bound";
+    if (stats.literalsLeft)
+        return "the fewest products are proven; the search for fewer literals was left, as it could not "
+               "finish within the time limit";
+    return {};
+}
 
 /// The on-set, the don't-cares and the off-set of a function, as covers.
 struct Sets {
@@ -71,46 +117,6 @@ std::size_t Literals(const Layout &L, const Cover &C)
     for (std::size_t i = 0; i < C.Size(); ++i)
         n += InputLiterals(L, C[i]);
     return n;
-}
-
-/// A cheap lower bound: on-set points no two of which one product can hold.
-std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop)
-{
-    std::vector<std::vector<Word>> points;
-    std::vector<Word> p(L.words), sup(L.words);
-    try {
-        for (std::size_t i = 0; i < F.Size() && points.size() < 4096; ++i) {
-            stop.Check();
-            /* the lowest point of the cube, on its first output */
-            std::copy(F[i], F[i] + L.words, p.begin());
-            for (std::size_t k = 0; k < L.inputs; ++k)
-                if (TestBit(p.data(), 2 * k) && TestBit(p.data(), 2 * k + 1))
-                    ClearBit(p.data(), 2 * k + 1);
-            bool first = true;
-            for (std::size_t j = 0; j < L.outputs; ++j)
-                if (TestBit(p.data(), L.OutBit(j))) {
-                    if (!first)
-                        ClearBit(p.data(), L.OutBit(j));
-                    first = false;
-                }
-            bool independent = true;
-            for (const auto &q : points) {
-                for (std::size_t w = 0; w < L.words; ++w)
-                    sup[w] = p[w] | q[w];
-                bool hitsOff = false;
-                for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
-                    hitsOff = !Disjoint(L, sup.data(), R[r]);
-                if (!hitsOff) {
-                    independent = false;
-                    break;
-                }
-            }
-            if (independent)
-                points.push_back(p);
-        }
-    } catch (const Stop::StopSearch &) {
-    }
-    return points.size();
 }
 
 /// The cubes in the order results are written in: fewer literals first, then
@@ -185,68 +191,6 @@ struct Shared {
 
 } // namespace
 
-namespace detail {
-
-void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
-{
-    for (const Cube &c : cubes) {
-        if (c.inputs.size() != f.inputNames.size() || c.outputs.size() != f.outputNames.size())
-            throw std::invalid_argument("a cube's width differs from the function's inputs and outputs");
-        for (char ch : c.inputs)
-            if (ch != '0' && ch != '1' && ch != '-')
-                throw std::invalid_argument(std::string("bad input character '") + ch + "' in a cube");
-        for (char ch : c.outputs)
-            if (ch != '0' && ch != '1')
-                throw std::invalid_argument(std::string("bad output character '") + ch + "' in a cube");
-    }
-}
-
-Cover ToCover(const Layout &L, const std::vector<Cube> &cubes)
-{
-    Cover cover(L.words);
-    cover.Reserve(cubes.size());
-    std::vector<Word> w(L.words);
-    for (const Cube &c : cubes) {
-        std::fill(w.begin(), w.end(), 0);
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            if (c.inputs[k] != '1')
-                SetBit(w.data(), 2 * k);
-            if (c.inputs[k] != '0')
-                SetBit(w.data(), 2 * k + 1);
-        }
-        bool any = false;
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            if (c.outputs[j] == '1') {
-                SetBit(w.data(), L.OutBit(j));
-                any = true;
-            }
-        if (any)
-            cover.Add(w.data());
-    }
-    return cover;
-}
-
-std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
-{
-    std::vector<Cube> cubes;
-    cubes.reserve(cover.Size());
-    for (std::size_t i = 0; i < cover.Size(); ++i) {
-        Cube c;
-        c.inputs.resize(L.inputs);
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            const bool b0 = TestBit(cover[i], 2 * k), b1 = TestBit(cover[i], 2 * k + 1);
-            c.inputs[k] = b0 && b1 ? '-' : b1 ? '1' : '0';
-        }
-        c.outputs.resize(L.outputs);
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            c.outputs[j] = TestBit(cover[i], L.OutBit(j)) ? '1' : '0';
-        cubes.push_back(std::move(c));
-    }
-    return cubes;
-}
-
-} // namespace detail
-
 Result Minimize(const Function &function, const Options &options)
 {
     const auto start = Clock::now();
@@ -255,7 +199,8 @@ Result Minimize(const Function &function, const Options &options)
        the answer, which grows with the size of the function */
     const double cells = static_cast<double>(function.onSet.size() + function.dcSet.size() + function.offSet.size()) *
                          static_cast<double>(function.inputNames.size() + function.outputNames.size());
-    const double reserve = std::min(0.4 * limit, 0.01 * limit + 1.5e-7 * cells);
+    const double reserve =
+        std::min(MostReserveShare * limit, LeastReserveShare * limit + ReservePerCell * cells);
     const auto end = start + std::chrono::microseconds(static_cast<long long>(limit * 1e6));
     const auto deadline = start + std::chrono::microseconds(static_cast<long long>((limit - reserve) * 1e6));
     Result result;
@@ -272,7 +217,9 @@ Result Minimize(const Function &function, const Options &options)
         options.progress(phase, reported);
     };
     const Stop stop(deadline, options.cancel);
+    RunStats stats;
     auto finish = [&](const Layout &L, const Cover &C) {
+        result.note = NoteOf(stats);
         result.cover = ToCubes(L, SortedForOutput(L, C));
         result.terms = C.Size();
         result.literals = Literals(L, C);
@@ -294,7 +241,7 @@ Result Minimize(const Function &function, const Options &options)
     try {
         s = MakeSets(function, stop);
     } catch (const Stop::StopSearch &) {
-        result.note = "stopped while computing the off-set: the on-set is returned as it is";
+        stats.offSetStopped = true;
         result.lowerBound = input.Empty() ? 0 : 1;
         result.verified = true;
         return finish(L0, input);
@@ -308,7 +255,7 @@ Result Minimize(const Function &function, const Options &options)
 
     /* small functions are searched to the fewest literals; larger ones stop
        once their products are proven */
-    const bool productsOnly = L.inputs > 16;
+    const bool productsOnly = L.inputs > MostInputsForLiterals;
     Shared shared(productsOnly);
     shared.Offer(L, s.F);
     const Stop heuristicStop(deadline, options.cancel, &shared.done);
@@ -335,7 +282,7 @@ Result Minimize(const Function &function, const Options &options)
     ExactOutcome exact;
     bool exactRan = false;
     if (options.mode == Mode::Heuristic) {
-        const unsigned threads = std::max(1u, std::min(options.threads, 4u));
+        const unsigned threads = std::max(1u, std::min(options.threads, MostThreads));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t)
             pool.emplace_back(heuristic, 0x9e3779b97f4a7c15ULL * t, 0.0);
@@ -347,16 +294,20 @@ Result Minimize(const Function &function, const Options &options)
         if (options.mode == Mode::Auto && options.threads > 1)
             helper = std::thread(heuristic, 0, 0.0);
         try {
-            exact = SolveExact(
-                L, s.F, s.D, s.R, exactStop, productsOnly, shared.bound, [&](std::size_t lb) { shared.Raise(lb); },
-                [&](const std::string &phase, double f) { report(phase, f); }, std::min(options.threads, 4u),
-                [&](const Cover &C) { shared.Offer(L, C); }, options.mode == Mode::Auto);
+            ExactParams params;
+            params.productsOnly = productsOnly;
+            params.threads = std::min(options.threads, MostThreads);
+            params.mayGiveUp = options.mode == Mode::Auto;
+            params.onBound = [&](std::size_t lb) { shared.Raise(lb); };
+            params.progress = [&](const std::string &phase, double f) { report(phase, f); };
+            params.onCover = [&](const Cover &C) { shared.Offer(L, C); };
+            exact = SolveExact(L, s.F, s.D, s.R, exactStop, shared.bound, params);
             exactRan = true;
             shared.Raise(exact.lowerBound);
             shared.Offer(L, exact.cover);
         } catch (const Stop::StopSearch &) {
             if (!shared.done)
-                result.note = "the exact search was stopped before its lower bound was known";
+                stats.exactStoppedEarly = true;
         }
         if (exactRan && exact.finished)
             shared.done = true;
@@ -367,15 +318,14 @@ Result Minimize(const Function &function, const Options &options)
         if (exactRan && exact.finished && exact.beatenByBound)
             shared.Raise(shared.best.Size());
         if (exactRan && !exact.finished && shared.best.Size() > shared.lower)
-            result.note = "the exact search did not finish: best cover found and a proven lower bound";
+            stats.exactUnfinished = true;
         else if (exactRan && exact.literalsLeft)
-            result.note = "the fewest products are proven; the search for fewer literals was left, as it could not "
-                          "finish within the time limit";
+            stats.literalsLeft = true;
     }
     std::size_t lowerBound = shared.lower;
     if ((!exactRan || !exact.finished) && lowerBound < shared.best.Size())
         lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(std::min(end, Clock::now() + std::chrono::milliseconds(100)),
+                                                            Stop(std::min(end, Clock::now() + IndependentPointsTime),
                                                                  options.cancel)));
 
     Cover best;
@@ -390,12 +340,12 @@ Result Minimize(const Function &function, const Options &options)
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction
     if (onSetAsItIs) {
         result.verified = true;
-    } else if (L.inputs <= 24) {
+    } else if (L.inputs <= MostInputsVerifiedByTable) {
         valid = result.verified = VerifyCover(function, ToCubes(L, best)).equal;
     } else {
         try {
             /* within the time limit, but never less than a moment */
-            const auto verifyEnd = std::max(end, Clock::now() + std::chrono::milliseconds(20));
+            const auto verifyEnd = std::max(end, Clock::now() + LeastVerifyTime);
             const Stop verifyStop(verifyEnd, nullptr);
             valid = result.verified = CoverIsValid(L, s.F, s.D, best, verifyStop);
         } catch (const Stop::StopSearch &) {
@@ -405,7 +355,7 @@ Result Minimize(const Function &function, const Options &options)
         best = s.F;
         lowerBound = 1;
         result.verified = true;
-        result.note = "internal fault: the minimised cover failed its check; the on-set is returned";
+        stats.checkFailed = true;
     }
     result.lowerBound = std::min(lowerBound, best.Size());
     return finish(L, best);

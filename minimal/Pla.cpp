@@ -1,4 +1,4 @@
-#include "Pla.h"
+#include "minimal/Pla.h"
 
 #include <cerrno>
 #include <cstring>

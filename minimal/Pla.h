@@ -8,7 +8,7 @@
 // Pure functions, no state: safe on any thread.
 #pragma once
 
-#include "Minimal.h"
+#include "minimal/Minimal.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 // The bridges between question texts and functions, the result text of a
 // cover, and the checks that a cover or a result text equals its question.
-#include "Minimal.h"
+#include "minimal/Minimal.h"
 
-#include "BoolOperate.h"
-#include "Cover.h"
-#include "Cubes.h"
+#include "engine/BoolOperate.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Interface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,8 +41,6 @@ public:
     /// word, the others as the words the cube meets.
     void Paint(const std::vector<Cube> &cubes, std::size_t j)
     {
-        static const std::uint64_t half[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
-                                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
         std::fill(FBits.begin(), FBits.end(), 0);
         const std::size_t low = std::min<std::size_t>(FInputs, 6);
         const std::uint64_t all = low == 6 ? ~0ULL : (std::uint64_t(1) << (std::size_t(1) << low)) - 1;
@@ -52,9 +50,9 @@ public:
             std::uint64_t pattern = all;
             for (std::size_t k = 0; k < low; ++k) {
                 if (c.inputs[k] == '1')
-                    pattern &= half[k];
+                    pattern &= HighHalf[k];
                 else if (c.inputs[k] == '0')
-                    pattern &= ~half[k];
+                    pattern &= ~HighHalf[k];
             }
             std::size_t base = 0, freeMask = 0;
             for (std::size_t k = low; k < FInputs; ++k) {
@@ -113,7 +111,7 @@ Verification ByTruthTable(const Function &f, const std::vector<Cube> &cover)
                 free |= ~off.Bits()[w];
             const std::uint64_t wrong = ((o & ~c) | (c & ~o & ~free)) & valid;
             if (wrong) {
-                const std::size_t p = w * 64 + static_cast<std::size_t>(__builtin_ctzll(wrong));
+                const std::size_t p = w * 64 + LowestBit(wrong);
                 v.counterexample = PointText(f, p, j);
                 return v;
             }

@@ -1,14 +1,17 @@
 // The minimiser against brute force, the verification of result texts, the
 // PLA reader, and cancelling.
 #include "BoolOperate.h"
-#include "Covering.h"
-#include "Cubes.h"
-#include "Exact.h"
-#include "Heuristic.h"
-#include "Minimal.h"
-#include "Pla.h"
-#include "Sampled.h"
-#include "SetCover.h"
+#include "minimal/BranchAndBound.h"
+#include "minimal/Cofactor.h"
+#include "minimal/Exact.h"
+#include "minimal/Heuristic.h"
+#include "minimal/Interface.h"
+#include "minimal/LowerBound.h"
+#include "minimal/Minimal.h"
+#include "minimal/Pla.h"
+#include "minimal/Primes.h"
+#include "minimal/Sampled.h"
+#include "minimal/SetCover.h"
 
 #include <gtest/gtest.h>
 
@@ -464,8 +467,10 @@ TEST(Sampled, CoversOfSampledPointsReachTheMinimum)
             out.cover = c.first;
             out.lowerBound = c.bound.bound;
             const unsigned threads = 1 + round % 2; // the primes through new points listed on one thread or two
-            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, productsOnly, noShared, c.E, c.bound.points, {},
-                                             out, threads));
+            ExactParams params;
+            params.productsOnly = productsOnly;
+            params.threads = threads;
+            ASSERT_TRUE(SolveBySampledPoints(s.L, s.F, s.D, s.R, stop, noShared, c.E, c.bound.points, out, params));
             EXPECT_TRUE(out.finished);
             EXPECT_FALSE(out.beatenByBound);
             EXPECT_EQ(out.lowerBound, out.cover.Size()) << "round " << round;
@@ -510,15 +515,18 @@ TEST(Sampled, KeptPrimesReachTheFewestProducts)
         const Layout L(f.inputNames.size(), f.outputNames.size());
         const Cover F = ToCover(L, f.onSet), D(L.words);
         const Cover R = Complement(L, F, stop);
-        const ExactOutcome every = SolveExact(L, F, D, R, stop, false, noShared, {}, {});
+        const ExactOutcome every = SolveExact(L, F, D, R, stop, noShared, ExactParams{});
         ASSERT_TRUE(every.finished) << "round " << round;
 
         const FirstCover c(L, F, D, R, stop);
         ExactOutcome kept;
         kept.cover = c.first;
         kept.lowerBound = c.bound.bound;
+        ExactParams sampledParams;
+        sampledParams.productsOnly = true;
+        sampledParams.threads = 1 + round % 2;
         ASSERT_TRUE(
-            SolveBySampledPoints(L, F, D, R, stop, true, noShared, c.E, c.bound.points, {}, kept, 1 + round % 2));
+            SolveBySampledPoints(L, F, D, R, stop, noShared, c.E, c.bound.points, kept, sampledParams));
         EXPECT_TRUE(kept.finished);
         EXPECT_EQ(kept.cover.Size(), every.cover.Size()) << "round " << round;
         EXPECT_EQ(kept.lowerBound, kept.cover.Size()) << "round " << round;
@@ -603,9 +611,9 @@ TEST(Minimality, PricedCoverCoversWithoutRedundantColumns)
 
 /// A covering table of unit costs: \p rows rows, each held by each of
 /// \p columns columns with chance 1 in \p sparse, and by one at least.
-Minimal::detail::Table RandomTable(std::mt19937_64 &random, std::size_t rows, std::size_t columns, unsigned sparse)
+Minimal::detail::CoveringTable RandomTable(std::mt19937_64 &random, std::size_t rows, std::size_t columns, unsigned sparse)
 {
-    Minimal::detail::Table t;
+    Minimal::detail::CoveringTable t;
     t.cost.assign(columns, Minimal::detail::TermWeight);
     t.rows.resize(rows);
     for (auto &row : t.rows) {
@@ -627,7 +635,7 @@ TEST(Covering, LocalSearchComesDownToTheFewestColumns)
     std::mt19937_64 random(29);
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     for (int round = 0; round < 20; ++round) {
-        const Minimal::detail::Table t = RandomTable(random, 20 + random() % 30, 10 + random() % 30, 3 + random() % 5);
+        const Minimal::detail::CoveringTable t = RandomTable(random, 20 + random() % 30, 10 + random() % 30, 3 + random() % 5);
         const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
         Search exact(t, stop, noShared, 0);
         exact.Run();
@@ -665,7 +673,7 @@ TEST(Covering, SearchOnSeveralThreadsEndsAtTheSameMinimum)
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
     for (int round = 0; round < 30; ++round) {
-        Minimal::detail::Table t = RandomTable(random, 60 + random() % 60, 40 + random() % 40, 6 + random() % 5);
+        Minimal::detail::CoveringTable t = RandomTable(random, 60 + random() % 60, 40 + random() % 40, 6 + random() % 5);
         if (round % 2) // products, then literals
             for (std::uint64_t &c : t.cost)
                 c += 1 + random() % 6;
@@ -697,8 +705,8 @@ TEST(Covering, SearchGivesUpOnlyOnTreesTooLargeForItsTime)
     std::mt19937_64 random(31);
     const std::atomic<std::uint64_t> noShared{UINT64_MAX};
     /* the second takes a tenth of its time or so, long enough to be judged */
-    const Minimal::detail::Table large = RandomTable(random, 400, 300, 40), small = RandomTable(random, 120, 80, 8);
-    for (const Minimal::detail::Table *t : {&large, &small}) {
+    const Minimal::detail::CoveringTable large = RandomTable(random, 400, 300, 40), small = RandomTable(random, 120, 80, 8);
+    for (const Minimal::detail::CoveringTable *t : {&large, &small}) {
         const Stop stop(std::chrono::steady_clock::now() + std::chrono::seconds(4), nullptr);
         Search search(*t, stop, noShared, 0);
         search.mayGiveUp = true;

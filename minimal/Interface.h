@@ -1,9 +1,9 @@
-// Cubes: between the interface's character cubes and positional covers.
+// Interface: between the interface's character cubes and positional covers.
 // Internal to the minimiser.
 #pragma once
 
-#include "Cover.h"
-#include "Minimal.h"
+#include "minimal/Cube.h"
+#include "minimal/Minimal.h"
 
 #include <vector>
 

@@ -1,4 +1,6 @@
-#include "Cover.h"
+// Cofactor: splitting on the most binate input for the tautology check
+// and the complement, and the merge of the two halves.
+#include "minimal/Cofactor.h"
 
 #include <algorithm>
 #include <numeric>
@@ -7,6 +9,13 @@
 namespace Minimal::detail {
 
 namespace {
+
+/// A cover of more cubes than this costs more to split than a reading of
+/// the clock: the stop is read at once, not counted.
+constexpr std::size_t ReadClockAbove = 256;
+/// Merged complements below this many cubes are cleared of contained cubes
+/// (a quadratic pass); larger ones are kept as they are, still correct.
+constexpr std::size_t MostMergedToPrune = 2000;
 
 /// Per input: in how many cubes it reads 0 (n0) and 1 (n1).
 struct Columns {
@@ -26,12 +35,12 @@ Columns CountColumns(const Layout &L, const Cover &F)
             Word only0 = inp & ~(inp >> 1) & L.lowBits[w];
             Word only1 = (inp >> 1) & ~inp & L.lowBits[w];
             while (only0) {
-                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only0));
+                const std::size_t b = LowestBit(only0);
                 ++c.n0[(w * 64 + b) / 2];
                 only0 &= only0 - 1;
             }
             while (only1) {
-                const std::size_t b = static_cast<std::size_t>(__builtin_ctzll(only1));
+                const std::size_t b = LowestBit(only1);
                 ++c.n1[(w * 64 + b) / 2];
                 only1 &= only1 - 1;
             }
@@ -103,7 +112,7 @@ bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
 
 bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    if (F.Size() > 256)
+    if (F.Size() > ReadClockAbove)
         stop.CheckNow();
     else
         stop.Check();
@@ -130,9 +139,22 @@ bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
            TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 1), stop);
 }
 
+/// Adds to \p r the cube of every input point on the outputs \p a leaves
+/// out, if any (\p c is scratch).
+void AddOutputsLeft(const Layout &L, const Word *a, std::vector<Word> &c, Cover &r)
+{
+    bool someOut = false;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        c[w] = (L.full[w] & ~L.outBits[w]) | (~a[w] & L.outBits[w]);
+        someOut = someOut || (~a[w] & L.outBits[w]);
+    }
+    if (someOut)
+        r.Add(c.data());
+}
+
 Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 {
-    if (F.Size() > 256)
+    if (F.Size() > ReadClockAbove)
         stop.CheckNow();
     else
         stop.Check();
@@ -159,13 +181,7 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
                 ClearBit(c.data(), 2 * k + 1);
             r.Add(c.data());
         }
-        bool someOut = false;
-        for (std::size_t w = 0; w < L.words; ++w) {
-            c[w] = (L.full[w] & ~L.outBits[w]) | (~f[w] & L.outBits[w]);
-            someOut = someOut || (~f[w] & L.outBits[w]);
-        }
-        if (someOut)
-            r.Add(c.data());
+        AddOutputsLeft(L, f, c, r);
         return r;
     }
     const Columns cols = CountColumns(L, F);
@@ -177,20 +193,14 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
         for (std::size_t i = 0; i < F.Size(); ++i)
             for (std::size_t w = 0; w < L.words; ++w)
                 acc[w] |= F[i][w];
-        bool someOut = false;
-        for (std::size_t w = 0; w < L.words; ++w) {
-            c[w] = (L.full[w] & ~L.outBits[w]) | (~acc[w] & L.outBits[w]);
-            someOut = someOut || (~acc[w] & L.outBits[w]);
-        }
-        if (someOut)
-            r.Add(c.data());
+        AddOutputsLeft(L, acc.data(), c, r);
         return r;
     }
     const std::size_t k = static_cast<std::size_t>(kk);
     Cover c0 = ComplementRec(L, SplitCofactor(L, F, k, 0), stop);
     Cover c1 = ComplementRec(L, SplitCofactor(L, F, k, 1), stop);
     /* merge: a cube found on both sides spans input k */
-    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{L.words});
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{});
     for (std::size_t i = 0; i < c1.Size(); ++i)
         side1.emplace(std::vector<Word>(c1[i], c1[i] + L.words), i);
     std::vector<char> used1(c1.Size(), 0);
@@ -213,94 +223,12 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
         ClearBit(c.data(), 2 * k);
         r.Add(c.data());
     }
-    if (r.Size() < 2000)
+    if (r.Size() < MostMergedToPrune)
         RemoveContained(L, r);
     return r;
 }
 
 } // namespace
-
-Layout::Layout(std::size_t in, std::size_t out) : inputs(in), outputs(out)
-{
-    const std::size_t bits = 2 * in + out;
-    words = (bits + 63) / 64;
-    if (words == 0)
-        words = 1;
-    full.assign(words, 0);
-    lowBits.assign(words, 0);
-    outBits.assign(words, 0);
-    for (std::size_t k = 0; k < in; ++k) {
-        SetBit(full.data(), 2 * k);
-        SetBit(full.data(), 2 * k + 1);
-        SetBit(lowBits.data(), 2 * k);
-    }
-    for (std::size_t j = 0; j < out; ++j) {
-        SetBit(full.data(), 2 * in + j);
-        SetBit(outBits.data(), 2 * in + j);
-    }
-}
-
-void Cover::Remove(std::size_t i)
-{
-    const std::size_t last = Size() - 1;
-    if (i != last)
-        std::copy(data.begin() + static_cast<std::ptrdiff_t>(last * W),
-                  data.begin() + static_cast<std::ptrdiff_t>((last + 1) * W),
-                  data.begin() + static_cast<std::ptrdiff_t>(i * W));
-    data.resize(last * W);
-}
-
-bool Stop::Expired() const
-{
-    if (FCancel && FCancel->load(std::memory_order_relaxed))
-        return true;
-    if (FCancel2 && FCancel2->load(std::memory_order_relaxed))
-        return true;
-    if (FCancel3 && FCancel3->load(std::memory_order_relaxed))
-        return true;
-    return std::chrono::steady_clock::now() >= FDeadline;
-}
-
-bool IsUniversal(const Layout &L, const Word *a)
-{
-    for (std::size_t w = 0; w < L.words; ++w)
-        if (a[w] != L.full[w])
-            return false;
-    return true;
-}
-
-bool IsEmptyCube(const Layout &L, const Word *a)
-{
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        if (((a[w] | (a[w] >> 1)) & L.lowBits[w]) != L.lowBits[w])
-            return true;
-        outs |= a[w] & L.outBits[w];
-    }
-    return L.outputs > 0 && outs == 0;
-}
-
-std::size_t Distance(const Layout &L, const Word *a, const Word *b)
-{
-    std::size_t d = 0;
-    Word outs = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w] & b[w];
-        d += Popcount(L.lowBits[w] & ~(x | (x >> 1)));
-        outs |= x & L.outBits[w];
-    }
-    return d + (L.outputs > 0 && outs == 0 ? 1 : 0);
-}
-
-std::size_t InputLiterals(const Layout &L, const Word *a)
-{
-    std::size_t n = 0;
-    for (std::size_t w = 0; w < L.words; ++w) {
-        const Word x = a[w];
-        n += Popcount(L.lowBits[w] & ~(x & (x >> 1)));
-    }
-    return n;
-}
 
 Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
 {
@@ -317,11 +245,6 @@ Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
     return r;
 }
 
-bool Tautology(const Layout &L, const Cover &F, const Stop &stop)
-{
-    return TautologyRec(L, F, stop);
-}
-
 bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop)
 {
     return TautologyRec(L, Cofactor(L, F, c), stop);
@@ -333,7 +256,7 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
         return ComplementRec(L, F, stop);
     /* one output at a time: the outputs' cubes do not fragment each other;
        then the cubes equal on the inputs are joined across outputs */
-    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{L.words});
+    std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{});
     Cover joined(L.words);
     Cover one(L.words);
     for (std::size_t j = 0; j < L.outputs; ++j) {
@@ -384,15 +307,6 @@ void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
             kept.Add(F[i]);
     }
     F = std::move(kept);
-}
-
-std::vector<Word> Supercube(const Layout &L, const Cover &F)
-{
-    std::vector<Word> s(L.words, 0);
-    for (std::size_t i = 0; i < F.Size(); ++i)
-        for (std::size_t w = 0; w < L.words; ++w)
-            s[w] |= F[i][w];
-    return s;
 }
 
 } // namespace Minimal::detail

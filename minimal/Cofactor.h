@@ -1,0 +1,20 @@
+// Cofactor: the cofactor of a cover by a cube, the tautology check that
+// decides whether a cover holds a cube, the complement of a cover, and the
+// removal of contained cubes. Internal to the minimiser.
+#pragma once
+
+#include "minimal/Cube.h"
+#include "minimal/Stop.h"
+
+namespace Minimal::detail {
+
+/// The cubes of F that meet c, each widened by the complement of c.
+Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
+/// Whether F covers cube c.
+bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
+/// The complement of F as a cover (not necessarily minimal).
+Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
+/// Drops every cube contained in another (and duplicates).
+void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
+
+} // namespace Minimal::detail

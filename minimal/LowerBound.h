@@ -1,0 +1,40 @@
+// LowerBound: lower bounds on the number of products of any cover, read
+// off one cover of the function: its essential cubes, and on-set points no
+// two of which one product can hold. Internal to the minimiser.
+#pragma once
+
+#include "minimal/Cube.h"
+#include "minimal/Stop.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Minimal::detail {
+
+/// \brief Per cube of C, whether it holds an on-set point that every
+/// implicant containing it keeps inside the cube. C must cover the on-set
+/// and lie inside the on-set and \p D. Such points of different cubes are
+/// never in one product, so a cover needs at least as many products as
+/// there are marked cubes, and some minimum cover holds every marked cube.
+std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop);
+
+struct CoverBound {
+    std::vector<char> essential; ///< per cube, as EssentialCubes gives it
+    std::size_t bound = 0;       ///< a proven lower bound on the number of products
+    /// on-set points (one output each) drawn at random from the regions
+    /// only one cube of C covers, up to 8 per cube
+    std::vector<std::vector<Word>> points;
+};
+
+/// \brief A lower bound from the cover C of the on-set (inside
+/// the on-set and \p D; R the off-set): its essential cubes, and points of
+/// the other cubes no two of which (nor one with an essential cube's point)
+/// one product can hold.
+CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop);
+
+/// \brief A cheap lower bound: on-set points of F (the lowest of each cube,
+/// on its first output) no two of which one product avoiding the off-set R
+/// can hold. Stopped, the points found so far count.
+std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop);
+
+} // namespace Minimal::detail
