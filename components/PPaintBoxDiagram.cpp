@@ -152,6 +152,32 @@ Segment LongestVertical(const Net &net)
     return longest;
 }
 
+/// Above this scale (world units per pixel: a track every ten pixels) a
+/// circuit drawn whole is too small to read.
+constexpr double ReadableScale = 2.0;
+/// Home fits a tall circuit's width when that draws it at least this much closer.
+constexpr double WideHomeGain = 1.5;
+/// The pixels left free at the sides and the top of a home that fits the width.
+constexpr double WideHomePad = 8;
+
+/// The smallest pixel size a rail's name is written at.
+constexpr int MinRailText = 7;
+
+/// Makes \p font fit a line of text between rails \p gap pixels apart:
+/// unchanged when it does, else a smaller pixel size down to MinRailText;
+/// false when even that does not fit.
+bool FitRailFont(QFont &font, double gap)
+{
+    if (QFontMetrics(font).height() + 2 <= gap)
+        return true;
+    for (int size = static_cast<int>(std::min(gap, 100.0)); size >= MinRailText; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() + 2 <= gap)
+            return true;
+    }
+    return false;
+}
+
 /// Draws the circuit with the given mapping; \p scale is world units per pixel.
 void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool> &netLevels,
                  const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible,
@@ -253,7 +279,6 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
     /* the literals of long rails, written along each every few hundred pixels
        where neighbouring rails leave room for a line of text */
     {
-        const QFontMetrics metrics(painter.font());
         std::vector<std::pair<double, int>> rails; // x in pixels, net, of every rail
         for (std::size_t i = 0; i < layout.railNets.size(); ++i)
             for (int plain = 1; plain >= 0; --plain) {
@@ -268,7 +293,11 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
         double gap = std::numeric_limits<double>::max();
         for (std::size_t k = 1; k < xs.size(); ++k)
             gap = std::min(gap, xs[k] - xs[k - 1]);
-        if (gap >= metrics.height() + 2) {
+        QFont railFont = painter.font();
+        if (FitRailFont(railFont, gap)) {
+            painter.save();
+            painter.setFont(railFont);
+            const QFontMetrics railMetrics(railFont);
             painter.setPen(colours.input);
             std::size_t r = 0;
             for (std::size_t i = 0; i < layout.railNets.size(); ++i)
@@ -283,16 +312,19 @@ void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool
                     const QString text = (plain ? QString() : QStringLiteral("!")) + Name(layout.inputs[i].name);
                     if (bottom.y() - top.y() < 480)
                         continue; // a short rail is followed by eye
-                    for (double y = top.y() + 240; y + metrics.horizontalAdvance(text) < bottom.y(); y += 320) {
+                    for (double y = top.y() + 240; y + railMetrics.horizontalAdvance(text) < bottom.y(); y += 320) {
                         if (!visible.contains(QPointF(top.x(), y)))
                             continue;
+                        /* turned a quarter clockwise the letters' tops face right:
+                           the baseline goes a descent right of the rail */
                         painter.save();
-                        painter.translate(top.x() + 2 + metrics.ascent(), y);
+                        painter.translate(top.x() + 2 + railMetrics.descent(), y);
                         painter.rotate(90);
                         painter.drawText(QPointF(0, 0), text);
                         painter.restore();
                     }
                 }
+            painter.restore();
         }
     }
 
@@ -386,6 +418,30 @@ void TPPaintBoxDiagram::FitHome()
     view.HomeRect = TWorldRect{b.x1 - side, b.y1 - bottom, b.x2 + right, b.y2 + top};
     ZoomHome();
     FHomeScale = view.ViewScale;
+
+    /* a circuit much taller than the control, drawn whole, would be a narrow
+       column too small to read: home then fits its width and shows its top,
+       the inputs and their names, the rest a pan or a zoom away */
+    const double sidePixels = inputWidth / 2.0 + 4;
+    const double rightPixels = FLayout.matrix ? outputWidth / 2.0 + 4 : outputWidth + 16;
+    const double room = width() - 2 * WideHomePad - sidePixels - rightPixels;
+    if (FHomeScale <= ReadableScale || room < width() / 2.0)
+        return;
+    const double wide = (b.x2 - b.x1) / room;
+    if (wide * WideHomeGain > FHomeScale)
+        return;
+    Mapping wideMap;
+    wideMap.scale = wide;
+    const int wideLines = LabelLines(FLayout.inputs, metrics, wideMap);
+    const double topPixels = WideHomePad + wideLines * metrics.height() + 12;
+    view.ViewScale = wide;
+    view.ViewCenterX = RoundToInt32(b.x1 + (width() / 2.0 - WideHomePad - sidePixels) * wide);
+    view.ViewCenterY = RoundToInt32(b.y2 - (height() / 2.0 - topPixels) * wide);
+    view.ViewRect = TWorldRect{RoundToInt32(view.ViewCenterX - width() / 2.0 * wide),
+                               RoundToInt32(view.ViewCenterY - height() / 2.0 * wide),
+                               RoundToInt32(view.ViewCenterX + width() / 2.0 * wide),
+                               RoundToInt32(view.ViewCenterY + height() / 2.0 * wide)};
+    Paint();
 }
 
 void TPPaintBoxDiagram::Clear()

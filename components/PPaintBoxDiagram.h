@@ -8,8 +8,10 @@
 // The circuit is laid out once, when it is set; zooming, returning home and
 // resizing only draw the same layout again. Besides the rectangle zoom and
 // the double click home of every paint box, the wheel zooms about the
-// pointer and a drag with the middle button pans; resizing fits the whole
-// circuit again until the user zooms or pans.
+// pointer and a drag with the middle button pans; resizing fits the home
+// view again until the user zooms or pans. Home is the whole circuit, or,
+// when that would draw it too small to read as a narrow column, its width
+// with its top (the inputs and their names) in view.
 #pragma once
 
 #include "Circuit.h"
@@ -87,7 +89,8 @@ protected:
 private:
     void Evaluate();
     /// Sets the home view, the whole circuit with room for its names at
-    /// the control's size, and shows it.
+    /// the control's size (or the top of a tall one across the control's
+    /// width), and shows it.
     void FitHome();
     /// A middle-button press starts a pan; true when it did.
     bool StartPan(QMouseEvent *event);

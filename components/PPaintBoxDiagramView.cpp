@@ -1,8 +1,8 @@
 // The logic diagram's view as the user moves it: the wheel zooms about the
 // point under the pointer, a drag with the middle button pans, and resizing
-// the control fits the whole circuit again until the user has zoomed or
-// panned (a double click, which shows the whole circuit, or a new circuit
-// lets resizing fit it again). World units as in PBBase: y points up.
+// the control fits the home view again until the user has zoomed or panned
+// (a double click, which returns home, or a new circuit lets resizing fit
+// it again). World units as in PBBase: y points up.
 #include "PPaintBoxDiagram.h"
 
 #include "TopLevel.h"
@@ -85,7 +85,7 @@ void TPPaintBoxDiagram::mouseDoubleClickEvent(QMouseEvent *event)
     TPBBase::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !FHasCircuit)
         return;
-    /* the whole circuit again, as at the start, fitted to the present size */
+    /* home again, as at the start, fitted to the present size */
     TopLevel::Guard([&] { FitHome(); });
     FUserMoved = false;
 }

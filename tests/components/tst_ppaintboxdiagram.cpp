@@ -25,6 +25,19 @@ Cover WorkedCover()
     return Cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
 }
 
+/// \p count products of six inputs, each a different minterm, all of F.
+Cover ProductsCover(unsigned count)
+{
+    Cover cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
+    for (unsigned p = 0; p < count; ++p) {
+        std::string inputs;
+        for (unsigned i = 0; i < 6; ++i)
+            inputs += (p >> i) & 1 ? '1' : '0';
+        cover.terms.push_back({inputs, "1"});
+    }
+    return cover;
+}
+
 /// The longest vertical piece of a net.
 Segment LongestVertical(const Net &net)
 {
@@ -53,6 +66,8 @@ private slots:
     void renderFitsTheWholeCircuit();
     void svgAndPngLoadBack();
     void tallCircuitsLabelTheirRails();
+    void homeOfATallCircuitFitsTheWidth_data();
+    void homeOfATallCircuitFitsTheWidth();
 
 private:
     static std::unique_ptr<TPPaintBoxDiagram> MakeDiagram(Form form = Form::AndOr);
@@ -272,6 +287,88 @@ void TestPPaintBoxDiagram::tallCircuitsLabelTheirRails()
     /* every literal's rail carries its name more than once along the way */
     for (const char *literal : {">!A<", ">A<", ">!E<", ">G<"})
         QVERIFY2(text.count(literal) >= 2, literal);
+}
+
+void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth_data()
+{
+    QTest::addColumn<unsigned>("terms");
+    QTest::addColumn<bool>("tall");
+    QTest::newRow("35 terms: too small whole") << 35u << true;
+    QTest::newRow("3 terms: readable whole") << 3u << false;
+}
+
+void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
+{
+    QFETCH(unsigned, terms);
+    QFETCH(bool, tall);
+    const Cover cover = ProductsCover(terms);
+    TPPaintBoxDiagram d;
+    d.resize(600, 500);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.SetCircuit(cover);
+    const Layout &layout = d.CurrentLayout();
+    const QImage home = d.Picture().copy();
+    const QRect panel(0, 0, 600, 500);
+
+    /* the inputs are always in view at home */
+    for (const Terminal &t : layout.inputs)
+        QVERIFY(panel.contains(d.ToPixel(t.at)));
+    const Rect &b = layout.bounds;
+    const bool whole = panel.contains(d.ToPixel({b.x1, b.y1})) && panel.contains(d.ToPixel({b.x2, b.y2}));
+    QCOMPARE(whole, !tall);
+    if (!tall)
+        return;
+
+    /* the circuit spans most of the panel's width, all of it inside; the
+       top rows drawn are the inputs' */
+    const int left = d.ToPixel({b.x1, b.y2}).x(), right = d.ToPixel({b.x2, b.y2}).x();
+    QVERIFY2(left >= 0 && right < 600 && right - left > 600 * 3 / 4,
+             qPrintable(QStringLiteral("circuit from %1 to %2").arg(left).arg(right)));
+
+    /* the names' levels, found by setting one input at a time, stand apart */
+    const int pinsTop = d.ToPixel(layout.inputs.front().at).y() - 4;
+    std::vector<QRect> digits;
+    for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
+        std::vector<bool> levels(layout.inputs.size(), false);
+        levels[i] = true;
+        d.SetInputLevels(levels);
+        QRect changed;
+        for (int y = 0; y < pinsTop; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (d.Picture().pixel(x, y) != home.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY2(!changed.isEmpty(), qPrintable(QStringLiteral("input %1").arg(i)));
+        for (const QRect &other : digits)
+            QVERIFY2(!other.intersects(changed), qPrintable(QStringLiteral("input %1").arg(i)));
+        digits.push_back(changed);
+    }
+    d.SetInputLevels(std::vector<bool>(layout.inputs.size(), false));
+
+    /* the literal rails carry their names (the names' colour well below the inputs) */
+    int named = 0;
+    for (int y = pinsTop + 60; y < 500; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const QColor c = d.Picture().pixelColor(x, y);
+            named += c.green() > 150 && c.red() < 100 && c.blue() < 100;
+        }
+    QVERIFY(named > 10);
+
+    /* a wheel zoom and a double click come back to the same home */
+    d.ZoomAt(QPointF(300, 250), 0.5);
+    QTest::mouseDClick(&d, Qt::LeftButton, {}, QPoint(300, 250));
+    QVERIFY(d.Picture() == home);
+
+    /* an export still draws the whole circuit: ink near its bottom edge */
+    QImage image(d.ExportSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    d.Render(painter, QRectF(image.rect()));
+    painter.end();
+    bool bottomInk = false;
+    for (int y = image.height() * 19 / 20; y < image.height() && !bottomInk; ++y)
+        for (int x = 0; x < image.width() && !bottomInk; ++x)
+            bottomInk = image.pixel(x, y) != QColor(Qt::white).rgb();
+    QVERIFY(bottomInk);
 }
 
 QTEST_MAIN(TestPPaintBoxDiagram)
