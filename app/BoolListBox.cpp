@@ -1,4 +1,4 @@
-#include "BoolListBox.h"
+#include "app/BoolListBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Builders.h"
+#include "app/Builders.h"
 
-#include "LongLineEdit.h"
-#include "Looks.h"
+#include "app/LongLineEdit.h"
+#include "app/Looks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Commands.h"
-#include "EngineState.h"
+#include "app/Commands.h"
+#include "app/EngineState.h"
 
 #include <algorithm>
 #include <cmath>

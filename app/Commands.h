@@ -4,9 +4,9 @@
 // one job at a time (the window's engine runner sees to that).
 #pragma once
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
-#include "JobControl.h"
+#include "app/JobControl.h"
 
 #include <cstddef>
 #include <exception>

@@ -1,6 +1,6 @@
-#include <Design.h>
+#include "diagram/Design.h"
 
-#include "DesignWorker.h"
+#include "app/DesignWorker.h"
 
 TDesignWorker::TDesignWorker(QObject *parent)
     : QObject(parent)

@@ -5,9 +5,9 @@
 // the worker's own runner.
 #pragma once
 
-#include <Circuit.h>
+#include "diagram/Circuit.h"
 
-#include "JobRunner.h"
+#include "app/JobRunner.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "DiagramStyles.h"
+#include "app/DiagramStyles.h"
 
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include <PPaintBoxDiagram.h>
-#include <TopLevel.h>
+#include "components/PPaintBoxDiagram.h"
+#include "components/TopLevel.h"
 
-#include <Verilog.h>
+#include "diagram/Verilog.h"
 
 #include <QAction>
 #include <QActionGroup>

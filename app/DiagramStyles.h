@@ -7,9 +7,9 @@
 
 // The netlist headers come before any Qt header: the engine's parameters
 // named "signals" would otherwise meet Qt's keyword macro.
-#include <Drawing.h>
+#include "netlist/Drawing.h"
 
-#include "JobRunner.h"
+#include "app/JobRunner.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include "AppInfo.h"
+#include "app/AppInfo.h"
 
 #include <QApplication>
 #include <QComboBox>

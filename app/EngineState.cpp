@@ -3,9 +3,9 @@
 //
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "EngineState.h"
+#include "app/EngineState.h"
 
 #include <algorithm>
 #include <atomic>

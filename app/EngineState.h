@@ -7,7 +7,7 @@
 // engine runner, one at a time (a debug build asserts the latter).
 #pragma once
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <cstddef>
 #include <functional>

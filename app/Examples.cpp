@@ -1,8 +1,8 @@
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Examples.h"
+#include "app/Examples.h"
 
 #include <algorithm>
 

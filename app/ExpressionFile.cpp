@@ -1,4 +1,4 @@
-#include "ExpressionFile.h"
+#include "app/ExpressionFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The window's runner of long work: its worker thread, the generations
 // and the hand-over of results to the user-interface thread.
-#include "JobRunner.h"
+#include "app/JobRunner.h"
 
 #include <cassert>
 #include <utility>

@@ -29,7 +29,7 @@
 //   touches the owner on the worker.
 #pragma once
 
-#include "JobControl.h"
+#include "app/JobControl.h"
 
 #include <QObject>
 

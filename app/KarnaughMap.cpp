@@ -1,8 +1,8 @@
-#include "KarnaughMap.h"
+#include "app/KarnaughMap.h"
 
-#include "Looks.h"
+#include "app/Looks.h"
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -11,7 +11,7 @@
 // room they are given.
 #pragma once
 
-#include <Karnaugh.h>
+#include "truthtable/Karnaugh.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "LongLineEdit.h"
+#include "app/LongLineEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

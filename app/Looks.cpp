@@ -1,4 +1,4 @@
-#include "Looks.h"
+#include "app/Looks.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // fonts stand in for them. Sizes are in pixels.
 #pragma once
 
-#include <Palette.h>
+#include "components/Palette.h"
 
 #include <QColor>
 #include <QFont>

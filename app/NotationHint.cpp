@@ -1,4 +1,4 @@
-#include "NotationHint.h"
+#include "app/NotationHint.h"
 
 #include <algorithm>
 #include <array>

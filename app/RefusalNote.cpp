@@ -1,6 +1,6 @@
-#include "RefusalNote.h"
+#include "app/RefusalNote.h"
 
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
 #include <cstdlib>
 

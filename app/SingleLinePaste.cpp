@@ -1,4 +1,4 @@
-#include "SingleLinePaste.h"
+#include "app/SingleLinePaste.h"
 
 #include <QAction>
 #include <QApplication>

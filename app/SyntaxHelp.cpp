@@ -1,6 +1,6 @@
-#include "SyntaxHelp.h"
+#include "app/SyntaxHelp.h"
 
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "TruthTableEdits.h"
+#include "app/TruthTableEdits.h"
 
-#include "TruthTablePage.h"
+#include "app/TruthTablePage.h"
 
-#include <TopLevel.h>
+#include "components/TopLevel.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 // that the function shown was edited from it.
 #pragma once
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 #include <cstddef>
 

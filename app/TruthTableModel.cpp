@@ -1,6 +1,6 @@
-#include "TruthTableModel.h"
+#include "app/TruthTableModel.h"
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 #include <QColor>
 #include <QFont>

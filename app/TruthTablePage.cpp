@@ -1,15 +1,15 @@
-#include "TruthTablePage.h"
+#include "app/TruthTablePage.h"
 
-#include "Dialogs.h"
-#include "ElidedLabel.h"
-#include "KarnaughMap.h"
-#include "Looks.h"
-#include "TruthTableModel.h"
-#include "TruthTableEdits.h"
+#include "app/Dialogs.h"
+#include "app/ElidedLabel.h"
+#include "app/KarnaughMap.h"
+#include "app/Looks.h"
+#include "app/TruthTableModel.h"
+#include "app/TruthTableEdits.h"
 
-#include <Exchange.h>
-#include <Karnaugh.h>
-#include <TopLevel.h>
+#include "exchange/Exchange.h"
+#include "truthtable/Karnaugh.h"
+#include "components/TopLevel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

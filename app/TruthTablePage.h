@@ -9,11 +9,11 @@
 // highlights its loop on the map and its rows in the table.
 #pragma once
 
-#include <Forms.h>
-#include <Minimal.h>
-#include <TruthTable.h>
+#include "truthtable/Forms.h"
+#include "minimal/Minimal.h"
+#include "truthtable/TruthTable.h"
 
-#include "JobRunner.h"
+#include "app/JobRunner.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 // forms and their counts, the truth table's rows (as many as fit beside the
 // maps) and the Karnaugh maps with their loops, drawn on white at the
 // device's resolution.
-#include "TruthTablePage.h"
+#include "app/TruthTablePage.h"
 
-#include "KarnaughMap.h"
-#include "TruthTableModel.h"
+#include "app/KarnaughMap.h"
+#include "app/TruthTableModel.h"
 
 #include <QLabel>
 #include <QLineEdit>

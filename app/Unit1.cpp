@@ -2,23 +2,23 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "AppInfo.h"
-#include "BoolListBox.h"
-#include "Dialogs.h"
-#include "Commands.h"
-#include "Examples.h"
-#include "ExpressionFile.h"
-#include "Looks.h"
-#include "about.h"
+#include "app/AppInfo.h"
+#include "app/BoolListBox.h"
+#include "app/Dialogs.h"
+#include "app/Commands.h"
+#include "app/Examples.h"
+#include "app/ExpressionFile.h"
+#include "app/Looks.h"
+#include "app/about.h"
 
-#include <PBBase.h>
-#include <PPaintBoxChip.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
+#include "components/PBBase.h"
+#include "components/PPaintBoxChip.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

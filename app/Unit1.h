@@ -7,7 +7,7 @@
 // the state the handler left. Dialogs are asked through TDialogs.
 #pragma once
 
-#include "JobRunner.h"
+#include "app/JobRunner.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -3,19 +3,19 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "AppIcon.h"
-#include "AppInfo.h"
-#include "BoolListBox.h"
-#include "Builders.h"
-#include "Looks.h"
+#include "app/AppIcon.h"
+#include "app/AppInfo.h"
+#include "app/BoolListBox.h"
+#include "app/Builders.h"
+#include "app/Looks.h"
 
-#include <PBBase.h>
-#include <PPaintBoxChip.h>
-#include <StatusBarProgress.h>
+#include "components/PBBase.h"
+#include "components/PPaintBoxChip.h"
+#include "components/StatusBarProgress.h"
 
 #include <QAction>
 #include <QBoxLayout>

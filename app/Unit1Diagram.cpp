@@ -4,22 +4,22 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <Design.h>
-#include <Verilog.h>
+#include "diagram/Design.h"
+#include "diagram/Verilog.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "DesignWorker.h"
-#include "DiagramStyles.h"
-#include "Dialogs.h"
-#include "Looks.h"
-#include "TruthTablePage.h"
+#include "app/DesignWorker.h"
+#include "app/DiagramStyles.h"
+#include "app/Dialogs.h"
+#include "app/Looks.h"
+#include "app/TruthTablePage.h"
 
-#include <PBBase.h>
-#include <PPaintBoxChip.h>
-#include <PPaintBoxDiagram.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
+#include "components/PBBase.h"
+#include "components/PPaintBoxChip.h"
+#include "components/PPaintBoxDiagram.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>

@@ -6,20 +6,20 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Dialogs.h"
-#include "NotationHint.h"
-#include "RefusalNote.h"
-#include "SingleLinePaste.h"
-#include "SyntaxHelp.h"
-#include "TruthTablePage.h"
+#include "app/Dialogs.h"
+#include "app/NotationHint.h"
+#include "app/RefusalNote.h"
+#include "app/SingleLinePaste.h"
+#include "app/SyntaxHelp.h"
+#include "app/TruthTablePage.h"
 
-#include <PPaintBoxDiagram.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
+#include "components/PPaintBoxDiagram.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 // The engine comes before any Qt header: its parameters named "signals"
 // would otherwise meet Qt's keyword macro.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Looks.h"
-#include "TruthTablePage.h"
+#include "app/Looks.h"
+#include "app/TruthTablePage.h"
 
 #include <QAction>
 #include <QLineEdit>

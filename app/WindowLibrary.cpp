@@ -1,4 +1,4 @@
-#include "WindowLibrary.h"
+#include "app/WindowLibrary.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "about.h"
+#include "app/about.h"
 
-#include "AppIcon.h"
-#include "AppInfo.h"
-#include "Dialogs.h"
-#include "Looks.h"
+#include "app/AppIcon.h"
+#include "app/AppInfo.h"
+#include "app/Dialogs.h"
+#include "app/Looks.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <TopLevel.h>
+#include "components/TopLevel.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "cli.h"
-#include "cli_convert.h"
-#include "cli_netlist.h"
+#include "app/cli.h"
+#include "app/cli_convert.h"
+#include "app/cli_netlist.h"
 
-#include "BoolOperate.h"
-#include "Exchange.h"
-#include "Minimal.h"
-#include "Pla.h"
+#include "engine/BoolOperate.h"
+#include "exchange/Exchange.h"
+#include "minimal/Minimal.h"
+#include "minimal/Pla.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "cli_convert.h"
-#include "cli_netlist.h"
+#include "app/cli_convert.h"
+#include "app/cli_netlist.h"
 
-#include <Exchange.h>
+#include "exchange/Exchange.h"
 
 #include <exception>
 #include <istream>

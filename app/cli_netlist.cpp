@@ -1,10 +1,10 @@
-#include "cli_netlist.h"
+#include "app/cli_netlist.h"
 
-#include <Complement.h>
-#include <Exchange.h>
-#include <Factor.h>
-#include <NetlistVerilog.h>
-#include <Styles.h>
+#include "netlist/Complement.h"
+#include "exchange/Exchange.h"
+#include "netlist/Factor.h"
+#include "netlist/NetlistVerilog.h"
+#include "netlist/Styles.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // --write-verilog FILE, --gates STYLE, --fan-in K, --tied-inverters.
 #pragma once
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <ostream>
 #include <string>

@@ -1,12 +1,12 @@
-#include "gui.h"
+#include "app/gui.h"
 
-#include "AppIcon.h"
-#include "AppInfo.h"
-#include "Dialogs.h"
-#include "Unit1.h"
-#include "about.h"
+#include "app/AppIcon.h"
+#include "app/AppInfo.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "app/about.h"
 
-#include <TopLevel.h>
+#include "components/TopLevel.h"
 
 #include <QApplication>
 #include <QString>

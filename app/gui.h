@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TopLevel.h>
+#include "components/TopLevel.h"
 
 class TDialogs;
 

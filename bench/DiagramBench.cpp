@@ -11,9 +11,9 @@
 //   factored_layout_and_paint/16x12x500  the factored style from a drawing
 //                           that holds the factored form: the netlist, its
 //                           layout and the first paint (target 50 ms)
-#include "Circuit.h"
-#include "Drawing.h"
-#include "PPaintBoxDiagram.h"
+#include "diagram/Circuit.h"
+#include "netlist/Drawing.h"
+#include "components/PPaintBoxDiagram.h"
 
 #include <QApplication>
 #include <QFont>

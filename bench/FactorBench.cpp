@@ -17,10 +17,10 @@
 // and factored forms every AND or OR of m operands is m - 1 gates (inverters
 // free); for berkeley-abc the AND nodes of its balanced graph. Last, abc's
 // `cec` checks the factored netlist (written as BLIF) against the flat cover.
-#include "Factor.h"
-#include "Minimal.h"
-#include "Pla.h"
-#include "Styles.h"
+#include "netlist/Factor.h"
+#include "minimal/Minimal.h"
+#include "minimal/Pla.h"
+#include "netlist/Styles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -22,9 +22,9 @@
 //   --time-cap=SECONDS      --once: a child still running after this is stopped
 //                           (default: 300)
 //   --print-question=c3     writes the question text and a line feed to stdout
-#include "BoolOperate.h"
-#include "QuestionGenerator.h"
-#include "ReferenceEngine.h"
+#include "engine/BoolOperate.h"
+#include "bench/QuestionGenerator.h"
+#include "tests/reference/ReferenceEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,9 +12,9 @@
 // them.
 #include "minimal/Minimal.h"
 #include "minimal/Pla.h"
-#include "QuestionGenerator.h"
+#include "bench/QuestionGenerator.h"
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

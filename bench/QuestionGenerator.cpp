@@ -1,4 +1,4 @@
-#include "QuestionGenerator.h"
+#include "bench/QuestionGenerator.h"
 
 #include <cassert>
 #include <stdexcept>

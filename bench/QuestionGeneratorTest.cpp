@@ -1,7 +1,7 @@
 // The benchmark questions have the shapes that the benchmark promises: the
 // counts of variables and cubes, literal counts in range, distinct cubes,
 // every minterm but one for c4, and texts that read back into the same cubes.
-#include "QuestionGenerator.h"
+#include "bench/QuestionGenerator.h"
 
 #include <gtest/gtest.h>
 

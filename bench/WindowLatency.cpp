@@ -12,11 +12,11 @@
 // one, what a user does with the question field: the question written into
 // it, a repaint of the focused field, a character typed at its end, a key
 // that moves the cursor home, keys that move and select, and undo.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include <Dialogs.h>
-#include <TopLevel.h>
-#include <Unit1.h>
+#include "app/Dialogs.h"
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "PBBase.h"
+#include "components/PBBase.h"
 
-#include "Palette.h"
-#include "TopLevel.h"
+#include "components/Palette.h"
+#include "components/TopLevel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "PPaintBoxChip.h"
+#include "components/PPaintBoxChip.h"
 
-#include "Palette.h"
+#include "components/Palette.h"
 
 #include <QFontMetrics>
 #include <QPainter>

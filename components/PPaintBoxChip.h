@@ -5,7 +5,7 @@
 // radii follow the zoom; label offsets and the body's border do not.
 #pragma once
 
-#include "PBBase.h"
+#include "components/PBBase.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "PPaintBoxDiagram.h"
+#include "components/PPaintBoxDiagram.h"
 
-#include "Palette.h"
-#include "TopLevel.h"
+#include "components/Palette.h"
+#include "components/TopLevel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

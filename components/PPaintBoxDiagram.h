@@ -14,8 +14,8 @@
 // with its top (the inputs and their names) in view.
 #pragma once
 
-#include "Circuit.h"
-#include "PBBase.h"
+#include "diagram/Circuit.h"
+#include "components/PBBase.h"
 
 #include <QRectF>
 

@@ -3,9 +3,9 @@
 // the control fits the home view again until the user has zoomed or panned
 // (a double click, which returns home, or a new circuit lets resizing fit
 // it again). World units as in PBBase: y points up.
-#include "PPaintBoxDiagram.h"
+#include "components/PPaintBoxDiagram.h"
 
-#include "TopLevel.h"
+#include "components/TopLevel.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

@@ -1,7 +1,7 @@
-#include "StatusBarProgress.h"
+#include "components/StatusBarProgress.h"
 
-#include "Palette.h"
-#include "TopLevel.h"
+#include "components/Palette.h"
+#include "components/TopLevel.h"
 
 #include <QEvent>
 #include <QLabel>

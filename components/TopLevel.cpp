@@ -1,4 +1,4 @@
-#include "TopLevel.h"
+#include "components/TopLevel.h"
 
 #include <iostream>
 #include <new>

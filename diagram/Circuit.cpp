@@ -1,4 +1,4 @@
-#include "Circuit.h"
+#include "diagram/Circuit.h"
 
 #include <algorithm>
 #include <cassert>

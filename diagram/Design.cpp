@@ -1,7 +1,7 @@
-#include "Design.h"
+#include "diagram/Design.h"
 
-#include <BoolOperate.h>
-#include <Minimal.h>
+#include "engine/BoolOperate.h"
+#include "minimal/Minimal.h"
 
 #include <algorithm>
 

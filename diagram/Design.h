@@ -4,7 +4,7 @@
 // engine and minimised by Minimal.
 #pragma once
 
-#include "Circuit.h"
+#include "diagram/Circuit.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Verilog.h"
+#include "diagram/Verilog.h"
 
 #include <algorithm>
 #include <cctype>

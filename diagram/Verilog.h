@@ -2,7 +2,7 @@
 // continuous assignments. Plain C++17, no Qt.
 #pragma once
 
-#include "Circuit.h"
+#include "diagram/Circuit.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The bit packing by the BMI2 instructions, compiled for that instruction
 // set alone so that the rest of the engine runs on any x86-64 processor.
 // Elsewhere they fall back on the plain loops (and are never chosen).
-#include "BitOperations.h"
+#include "engine/BitOperations.h"
 
 #if KARNOVA_X86_FEATURES
 #include <immintrin.h>

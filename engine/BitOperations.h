@@ -3,7 +3,7 @@
 // the processor's instruction.
 #pragma once
 
-#include "Processor.h"
+#include "engine/Processor.h"
 
 #include <cstddef>
 #include <cstdint>

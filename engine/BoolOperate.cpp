@@ -1,14 +1,14 @@
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
-#include "Minimizer.h"
-#include "Utilities.h"
+#include "engine/Minimizer.h"
+#include "engine/Utilities.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
-#include "Processor.h"
+#include "engine/Processor.h"
 #if KARNOVA_SSE2
 #include <emmintrin.h>
 #endif

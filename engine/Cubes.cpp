@@ -1,5 +1,5 @@
 // The conversion between product terms and cubes.
-#include "Cubes.h"
+#include "engine/Cubes.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // cubes up in, and the filter of the terms that are no cubes.
 #pragma once
 
-#include "BitOperations.h"
-#include "BoolOperate.h"
+#include "engine/BitOperations.h"
+#include "engine/BoolOperate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // products, each single-literal term simplifies the terms before and after it
 // that hold its variable. Lists of the terms that hold each place let a
 // sweep visit only those terms.
-#include "Minimizer.h"
+#include "engine/Minimizer.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,8 +5,8 @@
 // never visited.
 #pragma once
 
-#include "BitOperations.h"
-#include "Cubes.h"
+#include "engine/BitOperations.h"
+#include "engine/Cubes.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // The kernel's side of the large buffers: mapping, growing in place and
 // handing back blocks. Only called where EnginePaths::Remap is on, which
 // AvailablePaths() offers on Linux only.
-#include "LargeBuffer.h"
+#include "engine/LargeBuffer.h"
 
 #include <cstring>
 #if defined(__linux__)

@@ -2,7 +2,7 @@
 // whose arrays reach many megabytes on a large truth table.
 #pragma once
 
-#include "Processor.h"
+#include "engine/Processor.h"
 
 #include <algorithm>
 #include <cstddef>

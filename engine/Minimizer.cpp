@@ -4,10 +4,10 @@
 // longer do. Either way the terms, their order, the state and the number of
 // passes are those of comparing every pair pivot by pivot, partner by
 // partner.
-#include "Minimizer.h"
+#include "engine/Minimizer.h"
 
-#include "HashedPass.h"
-#include "TruthTablePass.h"
+#include "engine/HashedPass.h"
+#include "engine/TruthTablePass.h"
 
 #include <memory>
 #include <set>

@@ -4,7 +4,7 @@
 // the engine's interface; BoolOperate.cpp calls it.
 #pragma once
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // The processor checks behind EnginePaths, and the paths the engine takes.
-#include "Processor.h"
+#include "engine/Processor.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

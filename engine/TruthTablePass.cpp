@@ -1,10 +1,10 @@
 // The truth-table pass: numbering the care masks, meeting the groups of
 // terms that differ in one place, and putting the merged terms in the order
 // of the pairwise comparison.
-#include "TruthTablePass.h"
+#include "engine/TruthTablePass.h"
 
-#include "BitOperations.h"
-#include "Processor.h"
+#include "engine/BitOperations.h"
+#include "engine/Processor.h"
 
 #include <algorithm>
 

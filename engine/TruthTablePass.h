@@ -5,8 +5,8 @@
 // those of the hashed pass.
 #pragma once
 
-#include "Cubes.h"
-#include "LargeBuffer.h"
+#include "engine/Cubes.h"
+#include "engine/LargeBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

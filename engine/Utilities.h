@@ -3,7 +3,7 @@
 // two rules on literals.
 #pragma once
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // AVX2 and BMI2 instructions. Compiled for those instruction sets alone and
 // called only where the processor has them (EnginePaths::Avx2); elsewhere
 // the truth-table pass meets one entry at a time.
-#include "TruthTablePass.h"
+#include "engine/TruthTablePass.h"
 
 #if KARNOVA_X86_FEATURES
 

@@ -1,8 +1,8 @@
 // The BLIF format: a two-level model, one .names per output over the primary
 // inputs, don't-cares in an .exdc section.
-#include "Formats.h"
+#include "exchange/Formats.h"
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 #include <map>
 

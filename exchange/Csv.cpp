@@ -1,7 +1,7 @@
 // The truth-table CSV format.
-#include "Formats.h"
+#include "exchange/Formats.h"
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 namespace Exchange::detail {
 

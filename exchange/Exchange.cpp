@@ -1,8 +1,8 @@
-#include "Exchange.h"
-#include "Formats.h"
+#include "exchange/Exchange.h"
+#include "exchange/Formats.h"
 
-#include <Pla.h>
-#include <TruthTable.h>
+#include "minimal/Pla.h"
+#include "truthtable/TruthTable.h"
 
 #include <cerrno>
 #include <cstdio>

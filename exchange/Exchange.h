@@ -19,7 +19,7 @@
 // MaxRows rows. Pure functions without state: safe on any thread.
 #pragma once
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // the exchange library.
 #pragma once
 
-#include "Exchange.h"
+#include "exchange/Exchange.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The Verilog format: one module of inputs, outputs and assign statements
 // whose right sides are sums of products.
-#include "Formats.h"
+#include "exchange/Formats.h"
 
 #include <map>
 #include <set>

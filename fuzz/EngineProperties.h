@@ -3,9 +3,9 @@
 // evaluator the engine tests use too).
 #pragma once
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 #include "FuzzSupport.h"
-#include "TruthTable.h"
+#include "tests/support/TruthTable.h"
 
 #include <cstdint>
 #include <string>

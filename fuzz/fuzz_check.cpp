@@ -14,7 +14,7 @@
 //   the only operators side by side are a "!" after "(", "*" or "+", a "("
 //   after "!", "*" or "+", "((" at the start, "()" at the end, and "!)" as
 //   the whole text.
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 #include "FuzzSupport.h"
 
 #include <cstddef>

@@ -14,9 +14,9 @@
 //   name, reads and minimises into a cover of the same function.
 #include "FuzzSupport.h"
 
-#include <BoolOperate.h>
-#include <Design.h>
-#include <Minimal.h>
+#include "engine/BoolOperate.h"
+#include "diagram/Design.h"
+#include "minimal/Minimal.h"
 
 #include <algorithm>
 #include <atomic>

@@ -18,7 +18,7 @@
 //   of inputs, each feeding every output it is an implicant of.
 #include "FuzzSupport.h"
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -13,8 +13,8 @@
 //   MaxCompared inputs the same truth table, don't-cares included.
 #include "FuzzSupport.h"
 
-#include <Exchange.h>
-#include <TruthTable.h>
+#include "exchange/Exchange.h"
+#include "truthtable/TruthTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Complement.h"
+#include "netlist/Complement.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 // Plain C++17; no Qt, no module state.
 #pragma once
 
-#include <Circuit.h>
-#include <Minimal.h>
+#include "diagram/Circuit.h"
+#include "minimal/Minimal.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "Drawing.h"
+#include "netlist/Drawing.h"
 
-#include "Complement.h"
-#include "NetlistLayout.h"
-#include "NetlistVerilog.h"
+#include "netlist/Complement.h"
+#include "netlist/NetlistLayout.h"
+#include "netlist/NetlistVerilog.h"
 
-#include <Verilog.h>
+#include "diagram/Verilog.h"
 
 #include <algorithm>
 

@@ -10,11 +10,11 @@
 // be prepared on another thread.
 #pragma once
 
-#include "Factor.h"
-#include "Styles.h"
+#include "netlist/Factor.h"
+#include "netlist/Styles.h"
 
-#include <Circuit.h>
-#include <Minimal.h>
+#include "diagram/Circuit.h"
+#include "minimal/Minimal.h"
 
 #include <optional>
 #include <string>

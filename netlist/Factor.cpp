@@ -1,6 +1,6 @@
-#include "Factor.h"
+#include "netlist/Factor.h"
 
-#include "GateSet.h"
+#include "netlist/GateSet.h"
 
 #include <algorithm>
 #include <chrono>

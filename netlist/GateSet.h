@@ -2,7 +2,7 @@
 // hashing). Internal to the netlist library.
 #pragma once
 
-#include "Netlist.h"
+#include "netlist/Netlist.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "Netlist.h"
+#include "netlist/Netlist.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "NetlistLayout.h"
+#include "netlist/NetlistLayout.h"
 
 #include <algorithm>
 #include <map>

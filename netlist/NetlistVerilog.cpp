@@ -1,6 +1,6 @@
-#include "NetlistVerilog.h"
+#include "netlist/NetlistVerilog.h"
 
-#include <Verilog.h>
+#include "diagram/Verilog.h"
 
 #include <set>
 #include <stdexcept>

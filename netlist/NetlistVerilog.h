@@ -2,7 +2,7 @@
 // assignment per gate. Plain C++17, no Qt.
 #pragma once
 
-#include "Netlist.h"
+#include "netlist/Netlist.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "Styles.h"
+#include "netlist/Styles.h"
 
-#include "Factor.h"
-#include "GateSet.h"
+#include "netlist/Factor.h"
+#include "netlist/GateSet.h"
 
 #include <algorithm>
 #include <cassert>

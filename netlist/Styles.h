@@ -20,9 +20,9 @@
 // Plain C++17; no Qt, no module state.
 #pragma once
 
-#include "Netlist.h"
+#include "netlist/Netlist.h"
 
-#include <Circuit.h>
+#include "diagram/Circuit.h"
 
 #include <string>
 

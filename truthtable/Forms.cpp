@@ -1,4 +1,4 @@
-#include "Forms.h"
+#include "truthtable/Forms.h"
 
 namespace TruthTable {
 

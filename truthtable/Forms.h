@@ -18,9 +18,9 @@
 // (products shared between outputs are not sought here).
 #pragma once
 
-#include "TruthTable.h"
+#include "truthtable/TruthTable.h"
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <string>
 #include <vector>

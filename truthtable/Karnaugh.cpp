@@ -1,4 +1,4 @@
-#include "Karnaugh.h"
+#include "truthtable/Karnaugh.h"
 
 #include <cassert>
 

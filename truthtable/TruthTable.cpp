@@ -1,4 +1,4 @@
-#include "TruthTable.h"
+#include "truthtable/TruthTable.h"
 
 #include <cassert>
 #include <unordered_map>

@@ -7,7 +7,7 @@
 // is in the off-set. Up to MaxInputs inputs (1,048,576 rows).
 #pragma once
 
-#include <Minimal.h>
+#include "minimal/Minimal.h"
 
 #include <cstddef>
 #include <cstdint>

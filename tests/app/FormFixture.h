@@ -6,9 +6,9 @@
 
 #include "ScriptedDialogs.h"
 
-#include <TopLevel.h>
-#include <Unit1.h>
-#include <gui.h>
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
+#include "app/gui.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

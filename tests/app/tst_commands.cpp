@@ -2,15 +2,15 @@
 // Simplify, NAND and ORs after Minimal, and a window that stays responsive
 // while a long command runs on the engine's thread, with progress, Esc and
 // Cancel, and the status bar's counts and checks.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <Minimal.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
-#include <Unit1.h>
-#include <gui.h>
+#include "minimal/Minimal.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
+#include "app/gui.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 // Display menu or a diagram's context menu, shown in the figures beneath the
 // diagram, kept for the next design and for the Simplify page's diagram,
 // and taken by the Verilog export; a switch minimises nothing again.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <PPaintBoxDiagram.h>
+#include "components/PPaintBoxDiagram.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,9 +3,9 @@
 // the engine's report, a cover loaded becomes the result, and the result's
 // terms and literals are counted as the status bar shows them. Expected
 // results are the worked examples' answers and hand-counted covers.
-#include <BoolOperate.h>
+#include "engine/BoolOperate.h"
 
-#include <EngineState.h>
+#include "app/EngineState.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // How a list item splits into question and answer, and what Add makes of a
 // new text: the window's two small rules about examples, without a window.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include <Examples.h>
+#include "app/Examples.h"
 
 #include <QtTest>
 

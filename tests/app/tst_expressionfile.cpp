@@ -1,6 +1,6 @@
 // Reading and writing expression files without a window.
-#include <Dialogs.h>
-#include <ExpressionFile.h>
+#include "app/Dialogs.h"
+#include "app/ExpressionFile.h"
 
 #include <QDir>
 #include <QFile>

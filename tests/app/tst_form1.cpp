@@ -1,16 +1,16 @@
 // The main window, driven as a user drives it: clicks on the list, buttons,
 // typing, resizing, menu commands. Dialogs are answered by a script.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <AppInfo.h>
-#include <BoolListBox.h>
-#include <PBBase.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
-#include <Unit1.h>
-#include <gui.h>
+#include "app/AppInfo.h"
+#include "app/BoolListBox.h"
+#include "components/PBBase.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
+#include "app/gui.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The window's size against the screen: texts a user enters never widen
 // it, every page fits a small screen with usable grids, and the maps grow
 // with their space.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <KarnaughMap.h>
-#include <TruthTablePage.h>
+#include "app/KarnaughMap.h"
+#include "app/TruthTablePage.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,18 +2,18 @@
 // meets them: type the functions, press Enter, click pins, grid cells and
 // diagram terminals, read the grids, the chip's pins and the diagram; save
 // and print the picture.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 #include "PrintToPdf.h"
 
-#include <Dialogs.h>
-#include <PBBase.h>
-#include <PPaintBoxChip.h>
-#include <PPaintBoxDiagram.h>
-#include <TopLevel.h>
-#include <Unit1.h>
-#include <gui.h>
+#include "app/Dialogs.h"
+#include "components/PBBase.h"
+#include "components/PPaintBoxChip.h"
+#include "components/PPaintBoxDiagram.h"
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
+#include "app/gui.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,16 +3,16 @@
 // refused questions, the mark of a previous question's result, the Edit menu
 // and the File keys, the Help page on the syntax, the Truth Table page's
 // undoable cell edits and its sources. Plus the tables of the Qt-free helpers.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <KarnaughMap.h>
-#include <NotationHint.h>
-#include <RefusalNote.h>
-#include <SingleLinePaste.h>
-#include <StatusBarProgress.h>
-#include <TruthTablePage.h>
+#include "app/KarnaughMap.h"
+#include "app/NotationHint.h"
+#include "app/RefusalNote.h"
+#include "app/SingleLinePaste.h"
+#include "components/StatusBarProgress.h"
+#include "app/TruthTablePage.h"
 
 #include <QAction>
 #include <QClipboard>

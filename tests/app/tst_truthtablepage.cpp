@@ -1,19 +1,19 @@
 // The "Truth Table" page, driven as a user drives it: the tab, clicks on map
 // and table cells, pointing at terms, "Use", import and export through the
 // File menu. Dialogs are answered by a script.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "../truthtable/FunctionSupport.h"
+#include "tests/truthtable/FunctionSupport.h"
 #include "PrintToPdf.h"
 #include "ScriptedDialogs.h"
 
-#include <Exchange.h>
-#include <KarnaughMap.h>
-#include <TopLevel.h>
-#include <TruthTableModel.h>
-#include <TruthTablePage.h>
-#include <Unit1.h>
-#include <gui.h>
+#include "exchange/Exchange.h"
+#include "app/KarnaughMap.h"
+#include "components/TopLevel.h"
+#include "app/TruthTableModel.h"
+#include "app/TruthTablePage.h"
+#include "app/Unit1.h"
+#include "app/gui.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,18 +1,18 @@
 // The main window as a user with a window manager and a keyboard meets it:
 // the first size the window gets, the chip's share of its page, the
 // keyboard, the double click, and the frames of the dialogs.
-#include <BoolOperate.h> // before Qt: its parameters named "signals" meet Qt's keyword macro
+#include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
 #include "FormFixture.h"
 
-#include <BoolListBox.h>
-#include <Dialogs.h>
-#include <PBBase.h>
-#include <StatusBarProgress.h>
-#include <TopLevel.h>
-#include <Unit1.h>
-#include <about.h>
-#include <gui.h>
+#include "app/BoolListBox.h"
+#include "app/Dialogs.h"
+#include "components/PBBase.h"
+#include "components/StatusBarProgress.h"
+#include "components/TopLevel.h"
+#include "app/Unit1.h"
+#include "app/about.h"
+#include "app/gui.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // karnova minimize --write-verilog and karnova convert --gates: the netlist
 // of every style, simulated by Icarus Verilog against the function's truth
 // table; usage errors; nothing written where the file cannot be.
-#include "Icarus.h"
+#include "tests/support/Icarus.h"
 #include "RunKarnova.h"
 
 #include <gtest/gtest.h>

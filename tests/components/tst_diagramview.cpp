@@ -1,7 +1,7 @@
 // The logic diagram's view under the user's hands: the wheel zooms about
 // the pointer, the middle button pans, and resizing fits the whole circuit
 // until the user has moved the view; the picture follows (pixel checks).
-#include "PPaintBoxDiagram.h"
+#include "components/PPaintBoxDiagram.h"
 
 #include <QWheelEvent>
 #include <QtTest>

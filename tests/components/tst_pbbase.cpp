@@ -1,5 +1,5 @@
-#include "PBBase.h"
-#include "TopLevel.h"
+#include "components/PBBase.h"
+#include "components/TopLevel.h"
 
 #include <QPainter>
 #include <QtTest>

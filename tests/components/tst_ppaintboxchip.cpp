@@ -1,4 +1,4 @@
-#include "PPaintBoxChip.h"
+#include "components/PPaintBoxChip.h"
 
 #include <QPainter>
 #include <QtTest>

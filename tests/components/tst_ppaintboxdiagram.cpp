@@ -1,4 +1,4 @@
-#include "PPaintBoxDiagram.h"
+#include "components/PPaintBoxDiagram.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

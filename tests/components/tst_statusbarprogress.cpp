@@ -1,4 +1,4 @@
-#include "StatusBarProgress.h"
+#include "components/StatusBarProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>

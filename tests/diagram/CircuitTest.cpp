@@ -1,6 +1,6 @@
 // The laid-out circuit: its geometry holds together and it computes the
 // functions of its cover.
-#include "Circuit.h"
+#include "diagram/Circuit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Designs typed as text: read, minimised together and checked against the
 // truth tables of the terms they were written from.
-#include "Design.h"
+#include "diagram/Design.h"
 
 #include <gtest/gtest.h>
 

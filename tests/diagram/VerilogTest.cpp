@@ -1,7 +1,7 @@
 // The Verilog module of a cover, compiled and simulated by Icarus Verilog
 // over every input point, computes the cover's functions.
-#include "Icarus.h"
-#include "Verilog.h"
+#include "tests/support/Icarus.h"
+#include "diagram/Verilog.h"
 
 #include <gtest/gtest.h>
 

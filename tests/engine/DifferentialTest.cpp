@@ -3,9 +3,9 @@
 // for pass and byte for byte, refuse the same questions with the same shown
 // texts, and leave the same state behind, also through the NAND and ORs
 // rewritings that follow. Seeds are fixed, so a failure repeats.
-#include "BoolOperate.h"
-#include "Processor.h"
-#include "ReferenceEngine.h"
+#include "engine/BoolOperate.h"
+#include "engine/Processor.h"
+#include "tests/reference/ReferenceEngine.h"
 
 #include <gtest/gtest.h>
 

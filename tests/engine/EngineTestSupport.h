@@ -3,8 +3,8 @@
 // (TruthTable.h, shared with the fuzz targets).
 #pragma once
 
-#include "BoolOperate.h"
-#include "TruthTable.h"
+#include "engine/BoolOperate.h"
+#include "tests/support/TruthTable.h"
 
 #include <cstdint>
 #include <map>

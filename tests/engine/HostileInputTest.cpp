@@ -4,7 +4,7 @@
 // (EAssertionFailed), never another exception, and so do CheckExpression
 // alone and every NAND and ORs rewrite after it. Where the reading rules fix
 // the answer, the answer is checked byte for byte.
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The engine's fast and plain paths one by one: the bit packing against
 // worked examples and its own inverse, and the large buffers keeping their
 // contents as they grow from malloc into mapped blocks and on.
-#include "BitOperations.h"
-#include "LargeBuffer.h"
-#include "Processor.h"
+#include "engine/BitOperations.h"
+#include "engine/LargeBuffer.h"
+#include "engine/Processor.h"
 
 #include <gtest/gtest.h>
 

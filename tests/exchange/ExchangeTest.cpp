@@ -1,9 +1,9 @@
 // Exchange files: every format written and read back holds the same
 // function; malformed files are refused with their name and line.
-#include "../truthtable/FunctionSupport.h"
+#include "tests/truthtable/FunctionSupport.h"
 
-#include <Exchange.h>
-#include <TruthTable.h>
+#include "exchange/Exchange.h"
+#include "truthtable/TruthTable.h"
 
 #include <gtest/gtest.h>
 

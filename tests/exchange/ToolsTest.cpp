@@ -1,10 +1,10 @@
 // Files written here, read by other tools: BLIF and PLA by berkeley-abc,
 // Verilog by Icarus Verilog. Each tool's reading is compared with the
 // function written.
-#include "../truthtable/FunctionSupport.h"
+#include "tests/truthtable/FunctionSupport.h"
 
-#include <Exchange.h>
-#include <TruthTable.h>
+#include "exchange/Exchange.h"
+#include "truthtable/TruthTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The minimiser against brute force, the verification of result texts, the
 // PLA reader, and cancelling.
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 #include "minimal/BranchAndBound.h"
 #include "minimal/Cofactor.h"
 #include "minimal/Exact.h"

@@ -3,9 +3,9 @@
 // cover's truth table.
 #include "RandomCovers.h"
 
-#include <Factor.h>
-#include <NetlistLayout.h>
-#include <Styles.h>
+#include "netlist/Factor.h"
+#include "netlist/NetlistLayout.h"
+#include "netlist/Styles.h"
 
 #include <gtest/gtest.h>
 

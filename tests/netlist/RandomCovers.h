@@ -2,7 +2,7 @@
 // straight from its terms.
 #pragma once
 
-#include <Circuit.h>
+#include "diagram/Circuit.h"
 
 #include <random>
 #include <string>

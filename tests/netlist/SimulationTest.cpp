@@ -1,11 +1,11 @@
 // The Verilog module of every gate style, compiled and simulated by Icarus
 // Verilog over every input point, computes the cover's functions.
-#include "Icarus.h"
+#include "tests/support/Icarus.h"
 #include "RandomCovers.h"
 
-#include <Complement.h>
-#include <NetlistVerilog.h>
-#include <Styles.h>
+#include "netlist/Complement.h"
+#include "netlist/NetlistVerilog.h"
+#include "netlist/Styles.h"
 
 #include <gtest/gtest.h>
 

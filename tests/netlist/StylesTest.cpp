@@ -3,9 +3,9 @@
 // and NOR-only styles hold no other gates.
 #include "RandomCovers.h"
 
-#include <Complement.h>
-#include <NetlistLayout.h>
-#include <Styles.h>
+#include "netlist/Complement.h"
+#include "netlist/NetlistLayout.h"
+#include "netlist/Styles.h"
 
 #include <gtest/gtest.h>
 

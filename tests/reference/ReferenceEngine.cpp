@@ -5,7 +5,7 @@
 // lookup. Do not optimise this file.
 #include "ReferenceEngine.h"
 
-#include "Utilities.h"
+#include "engine/Utilities.h"
 
 #include <algorithm>
 #include <limits>

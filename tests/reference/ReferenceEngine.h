@@ -6,7 +6,7 @@
 // NAND form.
 #pragma once
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 namespace Reference {
 

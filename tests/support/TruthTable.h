@@ -3,7 +3,7 @@
 // assignment of the variables.
 #pragma once
 
-#include "BoolOperate.h"
+#include "engine/BoolOperate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // equal to its function (outside the don't-cares) on random functions.
 #include "FunctionSupport.h"
 
-#include <Forms.h>
+#include "truthtable/Forms.h"
 
 #include <gtest/gtest.h>
 

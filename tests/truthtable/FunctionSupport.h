@@ -2,8 +2,8 @@
 // evaluator of expression text that shares no code with the formatters.
 #pragma once
 
-#include <Minimal.h>
-#include <TruthTable.h>
+#include "minimal/Minimal.h"
+#include "truthtable/TruthTable.h"
 
 #include <map>
 #include <random>

@@ -1,6 +1,6 @@
 // Karnaugh maps: Gray-code placement of rows and the loops of product terms.
-#include <Karnaugh.h>
-#include <TruthTable.h>
+#include "truthtable/Karnaugh.h"
+#include "truthtable/TruthTable.h"
 
 #include <gtest/gtest.h>
 

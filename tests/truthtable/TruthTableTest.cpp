@@ -1,7 +1,7 @@
 // Truth tables: evaluation of cubes, the cubes given back, the complement.
 #include "FunctionSupport.h"
 
-#include <TruthTable.h>
+#include "truthtable/TruthTable.h"
 
 #include <gtest/gtest.h>
 
