@@ -7,6 +7,7 @@
 #include "app/TruthTableModel.h"
 #include "app/TruthTableEdits.h"
 
+#include "engine/BoolOperate.h"
 #include "exchange/Exchange.h"
 #include "truthtable/Karnaugh.h"
 #include "components/TopLevel.h"
@@ -42,12 +43,6 @@ constexpr double SolveSeconds = 5.0;
 /// Functions of up to this many inputs (64 rows) are minimised in
 /// microseconds: no heuristic cover is shown before theirs.
 constexpr std::size_t QuickCoverInputs = 6;
-
-QString FirstLine(const std::string &text)
-{
-    const std::size_t end = text.find_first_of("\n\r");
-    return QString::fromStdString(end == std::string::npos ? text : text.substr(0, end));
-}
 
 QString TermText(const std::vector<std::string> &names, const std::string &inputs)
 {
@@ -302,7 +297,8 @@ void TTruthTablePage::ShowQuestion()
         FLoaded = Minimal::Function();
         Rebuild();
         ShowSource(QStringLiteral("Question: ") + QString::fromStdString(question));
-        ShowMessage(QStringLiteral("The question cannot be read: ") + FirstLine(e.what()));
+        ShowMessage(QStringLiteral("The question cannot be read: ") +
+                    QString::fromStdString(BoolOperate::FirstLine(e.what())));
         return;
     }
     LoadFunction(function, QStringLiteral("Question: ") + QString::fromStdString(question));

@@ -291,12 +291,6 @@ std::string JsonMember(const char *name, const std::string &bytes)
     return out;
 }
 
-std::string FirstLine(const std::string &text)
-{
-    const size_t end = text.find_first_of("\n\r");
-    return end == std::string::npos ? text : text.substr(0, end);
-}
-
 void WriteOutcome(std::ostream &out, const std::string &question, const Outcome &outcome, bool json)
 {
     if (json) {
@@ -313,7 +307,7 @@ void WriteOutcome(std::ostream &out, const std::string &question, const Outcome 
     } else if (outcome.ok) {
         out << outcome.result << '\n';
     } else {
-        out << "error: " << FirstLine(outcome.error) << '\n';
+        out << "error: " << BoolOperate::FirstLine(outcome.error) << '\n';
     }
 }
 
@@ -467,7 +461,7 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
             out << "{" << JsonMember("question", question) << ", " << JsonMember("error", e.what())
                 << ", \"line\": " << e.Line() << "}\n";
         else if (lineMode)
-            out << "error: " << FirstLine(e.what()) << '\n';
+            out << "error: " << BoolOperate::FirstLine(e.what()) << '\n';
         else
             err << e.what() << '\n';
         return 1;

@@ -9,9 +9,9 @@ namespace Design {
 
 namespace {
 
-const std::string AllTrueMark = "All_True, ";
-const std::string AllTrueTail = "+X+!X";
-const std::string AllFalseMark = "All_False, ";
+const std::string AllTrueMark = BoolOperate::AllTrueMark;
+const std::string AllTrueTail = BoolOperate::AllTrueTail;
+const std::string AllFalseMark = BoolOperate::AllFalseMark;
 
 std::string Trim(const std::string &text)
 {

@@ -271,6 +271,12 @@ void RaiseAssertion(const std::string &report, const std::string &sourceFile, in
     throw EAssertionFailed(report, sourceFile, line);
 }
 
+std::string FirstLine(const std::string &text)
+{
+    const size_t end = text.find_first_of("\n\r");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
 std::string ComposeReport(const std::string &errorText, const std::string &text, int32_t pos)
 {
     std::string character;
@@ -627,7 +633,7 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
             /* a lone contradiction is the whole, always false, answer; in an
                always-true table it prints nothing like any other contradiction */
             if (table.Terms.size() == 1 && table.State != StateAllTrue) {
-                output = "All_False, " + termText;
+                output = AllFalseMark + termText;
                 return;
             }
             termText.clear();
@@ -653,7 +659,7 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
         std::all_of(table.Terms.begin(), table.Terms.end(),
                     [](const AndArray &term) { return term.Kind == KindContradiction; })) {
         const std::string &name = signals.front().Name;
-        output = "All_False, " + name + "*!" + name;
+        output = AllFalseMark + name + "*!" + name;
         return;
     }
 
@@ -662,10 +668,10 @@ void FormatTable(const OrTable &table, const SignalArray &signals, std::string &
         output = "!(" + output + ")";
         break;
     case StateAllTrue:
-        output = "All_True, " + output + "+X+!X";
+        output = AllTrueMark + output + AllTrueTail;
         break;
     case 3:
-        output = "All_False, " + output;
+        output = AllFalseMark + output;
         break;
     default:
         break;

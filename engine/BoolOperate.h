@@ -50,6 +50,10 @@ private:
 /// the fault, each part followed by a doubled LF CR pair. \p pos is 1-based.
 std::string ComposeReport(const std::string &errorText, const std::string &text, int32_t pos);
 
+/// \brief \p text up to its first line end (LF or CR): the line a failure
+/// report shows where there is room for one line only.
+std::string FirstLine(const std::string &text);
+
 /// Path of this module's source file as it appears in its failure reports.
 extern const char *const SourcePath;
 
@@ -73,6 +77,13 @@ constexpr uint8_t KindOrdinary = 0;
 constexpr uint8_t KindNegated = 1;
 constexpr uint8_t StateAllTrue = 2;
 constexpr uint8_t KindContradiction = 3;
+
+/// The marks of a constant result text: an always-true result reads
+/// AllTrueMark, its terms, then AllTrueTail ("All_True, A+X+!X"); an
+/// always-false one AllFalseMark and a contradiction ("All_False, A*!A").
+constexpr char AllTrueMark[] = "All_True, ";
+constexpr char AllTrueTail[] = "+X+!X";
+constexpr char AllFalseMark[] = "All_False, ";
 
 /// One variable of the variable list.
 struct SignalRec {

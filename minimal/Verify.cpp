@@ -211,16 +211,7 @@ std::vector<Cube> TableCubes(const BoolOperate::OrTable &table, std::size_t plac
     return cubes;
 }
 
-const char *const TrueMark = "All_True, ";
-const char *const FalseMark = "All_False, ";
-
 bool StartsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
-
-std::string FirstLine(const std::string &text)
-{
-    const std::size_t end = text.find_first_of("\n\r");
-    return end == std::string::npos ? text : text.substr(0, end);
-}
 
 /// Re-states \p f over \p names (which hold every name of f).
 std::vector<Cube> Widen(const Function &f, const std::vector<std::string> &names)
@@ -280,9 +271,9 @@ std::string FormatCover(const Function &function, const std::vector<Cube> &cover
     }
     const std::string first = function.inputNames.empty() ? std::string("X") : function.inputNames.front();
     if (always)
-        return std::string(TrueMark) + "+X+!X";
+        return std::string(BoolOperate::AllTrueMark) + BoolOperate::AllTrueTail;
     if (text.empty())
-        return std::string(FalseMark) + first + "*!" + first;
+        return BoolOperate::AllFalseMark + first + "*!" + first;
     return text;
 }
 
@@ -318,17 +309,17 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
     try {
         q = FunctionFromQuestion(question);
     } catch (const BoolOperate::EAssertionFailed &e) {
-        v.error = "the question cannot be read: " + FirstLine(e.what());
+        v.error = "the question cannot be read: " + BoolOperate::FirstLine(e.what());
         return v;
     }
     /* the result: a constant mark, a sum of products, or a negated sum */
     Function r;
     bool constant = false, constantValue = false, negated = false;
-    if (StartsWith(result, TrueMark) || StartsWith(result, FalseMark) || result.empty()) {
+    if (StartsWith(result, BoolOperate::AllTrueMark) || StartsWith(result, BoolOperate::AllFalseMark) || result.empty()) {
         /* the empty text is the empty sum: Simplify writes it for a sum of
            several contradictions */
         constant = true;
-        constantValue = StartsWith(result, TrueMark);
+        constantValue = StartsWith(result, BoolOperate::AllTrueMark);
     } else {
         /* a sum wrapped whole in "!(" ... ")" is the negation of the sum */
         std::string body = result;
@@ -353,7 +344,7 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
             try {
                 term = FunctionFromQuestion(body.substr(from, i - from));
             } catch (const BoolOperate::EAssertionFailed &e) {
-                v.error = "the result cannot be read: " + FirstLine(e.what());
+                v.error = "the result cannot be read: " + BoolOperate::FirstLine(e.what());
                 return v;
             }
             for (const std::string &n : term.inputNames)
