@@ -5,7 +5,7 @@
 #include "engine/BoolOperate.h"
 #include "exchange/Exchange.h"
 #include "minimal/Minimal.h"
-#include "minimal/Pla.h"
+#include "exchange/Pla.h"
 
 #include <algorithm>
 #include <chrono>
@@ -441,7 +441,7 @@ bool WriteCoverPla(const MinimizeRequest &request, const Minimal::Function &f, c
     if (request.writePla.empty())
         return true;
     try {
-        Exchange::WriteText(request.writePla, Minimal::PlaText(f, r.cover));
+        Exchange::WriteText(request.writePla, Exchange::PlaText(f, r.cover));
         return true;
     } catch (const Exchange::Error &e) {
         err << "karnova minimize: " << e.what() << '\n';
@@ -492,8 +492,8 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
     const auto start = std::chrono::steady_clock::now();
     Minimal::Function f;
     try {
-        f = Minimal::ReadPla(request.pla);
-    } catch (const Minimal::PlaError &e) {
+        f = Exchange::ReadFile(request.pla, Exchange::Format::Pla);
+    } catch (const Exchange::Error &e) {
         if (request.json)
             out << "{" << JsonMember("file", request.pla) << ", " << JsonMember("error", e.what()) << "}\n";
         else

@@ -17,9 +17,10 @@
 // and factored forms every AND or OR of m operands is m - 1 gates (inverters
 // free); for berkeley-abc the AND nodes of its balanced graph. Last, abc's
 // `cec` checks the factored netlist (written as BLIF) against the flat cover.
+#include "exchange/Exchange.h"
+#include "exchange/Pla.h"
 #include "netlist/Factor.h"
 #include "minimal/Minimal.h"
-#include "minimal/Pla.h"
 #include "netlist/Styles.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ Row Measure(const std::string &dir, const std::string &file, double timeLimit, d
     Row row;
     row.file = file;
     try {
-        const Minimal::Function f = Minimal::ReadPla(dir + "/" + file);
+        const Minimal::Function f = Exchange::ReadFile(dir + "/" + file, Exchange::Format::Pla);
         Minimal::Options options;
         options.mode = Minimal::Mode::Heuristic;
         options.timeLimitSeconds = timeLimit;
@@ -183,7 +184,7 @@ Row Measure(const std::string &dir, const std::string &file, double timeLimit, d
         row.gates = Netlist::TwoInputGates(factored);
 
         const std::string pla = scratch + "/cover.pla", fx = scratch + "/fx.v", blif = scratch + "/factored.blif";
-        std::ofstream(pla) << Minimal::PlaText(f, r.cover);
+        Exchange::WriteText(pla, Exchange::PlaText(f, r.cover));
         std::ofstream(blif) << Blif(Netlist::Map(Netlist::FactoredNetwork(factored), Netlist::Target::AndOr,
                                                  Netlist::Inverters::Not, 0));
         const std::string stats = Run(abc + " -c 'read_pla " + pla + "; fx; write_verilog " + fx

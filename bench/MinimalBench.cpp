@@ -11,7 +11,7 @@
 // folder's README.md table (heuristic and exact product counts) where it has
 // them.
 #include "minimal/Minimal.h"
-#include "minimal/Pla.h"
+#include "exchange/Exchange.h"
 #include "bench/QuestionGenerator.h"
 
 #include "engine/BoolOperate.h"
@@ -254,7 +254,7 @@ int main(int argc, char **argv)
         std::size_t proven = 0;
         for (const std::string &file : files) {
             const Row row = InChild(file, [&] {
-                const Minimal::Function f = Minimal::ReadPla(plaDir + "/" + file);
+                const Minimal::Function f = Exchange::ReadFile(plaDir + "/" + file, Exchange::Format::Pla);
                 Minimal::Options options;
                 options.timeLimitSeconds = timeLimit;
                 options.mode = mode;

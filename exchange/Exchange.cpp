@@ -1,7 +1,6 @@
 #include "exchange/Exchange.h"
 #include "exchange/Formats.h"
 
-#include "minimal/Pla.h"
 #include "truthtable/TruthTable.h"
 
 #include <cerrno>
@@ -86,26 +85,13 @@ Minimal::Function Read(Format format, const std::string &text, const std::string
     case Format::Csv:
         return detail::ReadCsv(text, name);
     case Format::Pla:
-        break;
+        return detail::ReadPla(text, name);
     case Format::Blif:
         return detail::ReadBlif(text, name);
     case Format::Verilog:
-        return detail::ReadVerilog(text, name);
+        break;
     }
-    Minimal::Function function;
-    try {
-        function = Minimal::ReadPlaText(text, name);
-    } catch (const Minimal::PlaError &e) {
-        throw Error(e.File(), e.Line(), e.Message());
-    }
-    if (function.onSet.size() + function.dcSet.size() + function.offSet.size() > MaxRows)
-        throw Error(name, 0, "more than " + std::to_string(MaxRows) + " rows");
-    for (const std::string &n : function.inputNames)
-        detail::CheckName(n, name, 0);
-    for (const std::string &n : function.outputNames)
-        detail::CheckName(n, name, 0);
-    detail::CheckUnique(function.inputNames, function.outputNames, name, 0);
-    return function;
+    return detail::ReadVerilog(text, name);
 }
 
 std::string Write(Format format, const Minimal::Function &function, const std::string &model, const std::string &name)
@@ -114,17 +100,13 @@ std::string Write(Format format, const Minimal::Function &function, const std::s
     case Format::Csv:
         return detail::WriteCsv(function, name);
     case Format::Pla:
-        break;
+        return detail::WritePla(function, name);
     case Format::Blif:
         return detail::WriteBlif(function, model, name);
     case Format::Verilog:
-        return detail::WriteVerilog(function, model, name);
+        break;
     }
-    if (function.offSetGiven) {
-        const Minimal::Function plain = detail::OnAndDontCare(function, name);
-        return Minimal::PlaText(plain, plain.onSet, plain.dcSet);
-    }
-    return Minimal::PlaText(function, function.onSet, function.dcSet);
+    return detail::WriteVerilog(function, model, name);
 }
 
 Minimal::Function ReadFile(const std::string &path, Format format)

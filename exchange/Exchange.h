@@ -6,7 +6,7 @@
 //   outputs 0, 1 or X (don't-care). Rows left out are 0. Without a "|" column
 //   the last column is the only output. Blank lines and lines starting with
 //   '#' are skipped. At most 20 inputs; no row twice.
-// - Berkeley PLA, through Minimal's reader and writer.
+// - Berkeley PLA: see Pla.h.
 // - BLIF: `.model`, `.inputs`, `.outputs`, one `.names` per output over
 //   primary inputs (rows of the on-set, or all of the off-set), an `.exdc`
 //   section of `.names` for the don't-cares, `.end`.

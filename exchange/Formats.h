@@ -46,6 +46,8 @@ void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, 
 /// has an off-set or don't-cares (raising Error above 20 inputs then).
 Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::string &file);
 
+Minimal::Function ReadPla(const std::string &text, const std::string &file);
+std::string WritePla(const Minimal::Function &function, const std::string &file);
 Minimal::Function ReadCsv(const std::string &text, const std::string &file);
 std::string WriteCsv(const Minimal::Function &function, const std::string &file);
 Minimal::Function ReadBlif(const std::string &text, const std::string &file);

@@ -80,6 +80,39 @@ TEST_F(Convert, AMalformedFileIsRefusedAndNothingIsWritten)
     EXPECT_EQ(stdinError.out, "");
 }
 
+TEST_F(Convert, MinimizeRefusesAPlaAsConvertDoes)
+{
+    struct Case {
+        const char *text, *message;
+    } cases[] = {
+        {".i 2\n.o 1\n.ilb a a\n11 1\n", ": the name 'a' is given twice"},
+        {".i 2\n.o 1\n.ilb a b\n.ob a\n11 1\n", ": the name 'a' is given twice"},
+        {".i 2\n.o 1\n.ilb a b*c\n11 1\n", ": the name 'b*c' cannot stand in an expression"},
+        {".i 2\n.o 1\n1\x01 1\n", ":3: binary byte 0x01: not a text file"},
+        {".i 2\n.o 1\n.phase 1\n", ":3: unknown directive '.phase'"},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(Path("in.pla"), std::ios::binary | std::ios::trunc) << c.text;
+        const Outcome minimize = Karnova({"minimize", "--pla", Path("in.pla"), "--write-pla", Path("out.pla")});
+        const Outcome convert = Karnova({"convert", Path("in.pla"), Path("out.csv")});
+        const std::string error = Path("in.pla") + c.message + "\n";
+        EXPECT_EQ(minimize.code, 1) << c.text;
+        EXPECT_EQ(convert.code, 1) << c.text;
+        EXPECT_EQ(minimize.err, "karnova minimize: " + error);
+        EXPECT_EQ(convert.err, "karnova convert: " + error);
+        EXPECT_EQ(minimize.out, "");
+        const Outcome json = Karnova({"minimize", "--json", "--pla", Path("in.pla")});
+        EXPECT_EQ(json.code, 1);
+        EXPECT_NE(json.out.find("\"error\": \"" + Path("in.pla") + c.message), std::string::npos) << json.out;
+    }
+    EXPECT_FALSE(std::ifstream(Path("out.pla")).good());
+    EXPECT_FALSE(std::ifstream(Path("out.csv")).good());
+
+    const Outcome missing = Karnova({"minimize", "--pla", Path("none.pla")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "karnova minimize: " + Path("none.pla") + ": cannot be opened\n");
+}
+
 TEST_F(Convert, ATableTooLargeIsRefusedBeforeItIsBuilt)
 {
     const Outcome r = Karnova({"convert", "--from", "pla", "--to", "csv", "-", "-"}, ".i 20\n.o 4096\n");

@@ -3,6 +3,7 @@
 #include "tests/truthtable/FunctionSupport.h"
 
 #include "exchange/Exchange.h"
+#include "exchange/Pla.h"
 #include "truthtable/TruthTable.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,70 @@ TEST(Exchange, MalformedFilesAreRefusedWithTheirLine)
             EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
         }
     }
+}
+
+TEST(Pla, GoodFiles)
+{
+    struct Case {
+        const char *text;
+        std::size_t inputs, outputs, on, dc, off;
+        bool offGiven;
+    } cases[] = {
+        {".i 2\n.o 1\n11 1\n.e\n", 2, 1, 1, 0, 0, false},
+        {"# comment\n.i 3\n.o 2\n.ilb a b c\n.ob x y\n.p 2\n1-0 1-\n-11|~1\n.end\n", 3, 2, 2, 1, 0, false},
+        {".i 2\n.o 1\n.type fr\n11 1\n00 0\n", 2, 1, 1, 0, 1, true},
+        {".i 2\n.o 2\n.type fdr\n1- 1-\n00 0~\n", 2, 2, 1, 1, 1, true},
+        {".i 2\n.o 1\n.type f\n11 -\n10 1\n", 2, 1, 1, 0, 0, false},
+        {".i 2\r\n.o 1\r\n1 1 1\r\n", 2, 1, 1, 0, 0, false},
+        {".i 3\n.o 2\n1-\n0 1\n0\n2-1 01\n", 3, 2, 2, 0, 0, false}, // a row over lines; '2' is '-' 
+    };
+    for (const Case &c : cases) {
+        const Minimal::Function f = Exchange::Read(Format::Pla, c.text, "good.pla");
+        EXPECT_EQ(f.inputNames.size(), c.inputs) << c.text;
+        EXPECT_EQ(f.outputNames.size(), c.outputs) << c.text;
+        EXPECT_EQ(f.onSet.size(), c.on) << c.text;
+        EXPECT_EQ(f.dcSet.size(), c.dc) << c.text;
+        EXPECT_EQ(f.offSet.size(), c.off) << c.text;
+        EXPECT_EQ(f.offSetGiven, c.offGiven) << c.text;
+    }
+    /* names, and a round trip through the writer */
+    const Minimal::Function f = Exchange::Read(Format::Pla, ".i 3\n.o 2\n.ilb a b c\n.ob x y\n1-0 10\n-11 11\n0-- -1\n", "n.pla");
+    EXPECT_EQ(f.inputNames, (std::vector<std::string>{"a", "b", "c"}));
+    const Minimal::Result r = Minimal::Minimize(f);
+    const Minimal::Function back = Exchange::Read(Format::Pla, Exchange::PlaText(f, r.cover), "back.pla");
+    EXPECT_EQ(back.inputNames, f.inputNames);
+    EXPECT_EQ(back.outputNames, f.outputNames);
+    Minimal::Function check = f;
+    EXPECT_TRUE(Minimal::VerifyCover(check, back.onSet).equal);
+}
+
+TEST(Pla, BadFilesNameFileAndLine)
+{
+    struct Case {
+        const char *text, *where;
+    } cases[] = {
+        {".i 2\n.o 1\n.phase 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n111 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n1x 1\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n11 x\n", "bad.pla:3:"},
+        {".i 100000\n.o 1\n", "bad.pla:1:"},
+        {".i -1\n", "bad.pla:1:"},
+        {".o 1\n11 1\n", "bad.pla:2:"},
+        {".i 2\n.o 1\n.type fx\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n.ilb a\n", "bad.pla:3:"},
+        {".i 2\n", "bad.pla:"},
+        {".i 2\n.o 1\n11\n.e\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n1\n1 1 1\n", "bad.pla:3:"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Exchange::Read(Format::Pla, c.text, "bad.pla");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Exchange::Error &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(Exchange::ReadFile("/nonexistent/missing.pla", Format::Pla), Exchange::Error);
 }
 
 TEST(Exchange, AMillionRowsAreRefused)

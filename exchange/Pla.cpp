@@ -1,17 +1,12 @@
-#include "minimal/Pla.h"
+#include "exchange/Pla.h"
+#include "exchange/Formats.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
-namespace Minimal {
+namespace Exchange {
 
-PlaError::PlaError(const std::string &file, std::size_t line, const std::string &message)
-    : std::runtime_error(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + message),
-      FFile(file), FLine(line), FMessage(message)
-{
-}
+using Minimal::Cube;
+using Minimal::Function;
 
 namespace {
 
@@ -20,7 +15,8 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::vector<std::string> Words(const std::string &line)
+/// The words of a directive line: split at any blank, CR included.
+std::vector<std::string> DirectiveWords(const std::string &line)
 {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -35,14 +31,14 @@ std::size_t Count(const std::vector<std::string> &words, std::size_t limit, cons
                   const std::string &file, std::size_t line)
 {
     if (words.size() != 2)
-        throw PlaError(file, line, words[0] + " takes one number");
+        throw Error(file, line, words[0] + " takes one number");
     const std::string &w = words[1];
     if (w.empty() || w.size() > 9 || w.find_first_not_of("0123456789") != std::string::npos)
-        throw PlaError(file, line, words[0] + " takes one number, not '" + w + "'");
+        throw Error(file, line, words[0] + " takes one number, not '" + w + "'");
     const std::size_t n = std::stoul(w);
     if (n > limit)
-        throw PlaError(file, line,
-                       words[0] + " " + w + ": at most " + std::to_string(limit) + " " + what + " are supported");
+        throw Error(file, line,
+                    words[0] + " " + w + ": at most " + std::to_string(limit) + " " + what + " are supported");
     return n;
 }
 
@@ -50,7 +46,9 @@ enum class Type { F, FD, FR, FDR };
 
 } // namespace
 
-Function ReadPlaText(const std::string &text, const std::string &file)
+namespace detail {
+
+Function ReadPla(const std::string &text, const std::string &file)
 {
     Function f;
     std::size_t inputs = 0, outputs = 0;
@@ -76,41 +74,41 @@ Function ReadPlaText(const std::string &text, const std::string &file)
             continue;
         if (line[first] == '.') {
             if (!pending.empty())
-                throw PlaError(file, rowLine, "the row ends before its " + std::to_string(inputs + outputs) +
-                                                  " characters");
-            const std::vector<std::string> words = Words(line.substr(first));
+                throw Error(file, rowLine, "the row ends before its " + std::to_string(inputs + outputs) +
+                                               " characters");
+            const std::vector<std::string> words = DirectiveWords(line.substr(first));
             const std::string &d = words[0];
             if (d == ".e" || d == ".end")
                 break;
             if (d == ".i" || d == ".o") {
                 if (rowsSeen)
-                    throw PlaError(file, lineNo, d + " after the first row");
+                    throw Error(file, lineNo, d + " after the first row");
                 if (d == ".i") {
                     if (haveInputs)
-                        throw PlaError(file, lineNo, ".i given twice");
+                        throw Error(file, lineNo, ".i given twice");
                     inputs = Count(words, MaxPlaInputs, "inputs", file, lineNo);
                     haveInputs = true;
                 } else {
                     if (haveOutputs)
-                        throw PlaError(file, lineNo, ".o given twice");
+                        throw Error(file, lineNo, ".o given twice");
                     outputs = Count(words, MaxPlaOutputs, "outputs", file, lineNo);
                     haveOutputs = true;
                 }
             } else if (d == ".ilb" || d == ".ob") {
                 const bool in = d == ".ilb";
                 if (in ? !haveInputs : !haveOutputs)
-                    throw PlaError(file, lineNo, d + (in ? " before .i" : " before .o"));
+                    throw Error(file, lineNo, d + (in ? " before .i" : " before .o"));
                 const std::size_t want = in ? inputs : outputs;
                 if (words.size() - 1 != want)
-                    throw PlaError(file, lineNo,
-                                   d + " gives " + std::to_string(words.size() - 1) + " names for " +
-                                       std::to_string(want) + (in ? " inputs" : " outputs"));
+                    throw Error(file, lineNo,
+                                d + " gives " + std::to_string(words.size() - 1) + " names for " +
+                                    std::to_string(want) + (in ? " inputs" : " outputs"));
                 (in ? f.inputNames : f.outputNames).assign(words.begin() + 1, words.end());
             } else if (d == ".p") {
                 Count(words, 999999999, "rows", file, lineNo);
             } else if (d == ".type") {
                 if (words.size() != 2)
-                    throw PlaError(file, lineNo, ".type takes one of f, fd, fr, fdr");
+                    throw Error(file, lineNo, ".type takes one of f, fd, fr, fdr");
                 const std::string &t = words[1];
                 if (t == "f")
                     type = Type::F;
@@ -121,15 +119,15 @@ Function ReadPlaText(const std::string &text, const std::string &file)
                 else if (t == "fdr")
                     type = Type::FDR;
                 else
-                    throw PlaError(file, lineNo, "unknown .type '" + t + "' (f, fd, fr or fdr)");
+                    throw Error(file, lineNo, "unknown .type '" + t + "' (f, fd, fr or fdr)");
             } else {
-                throw PlaError(file, lineNo, "unknown directive '" + d + "'");
+                throw Error(file, lineNo, "unknown directive '" + d + "'");
             }
             continue;
         }
         /* a row; its characters may run on over the following lines */
         if (!haveInputs || !haveOutputs)
-            throw PlaError(file, lineNo, "a row before .i and .o");
+            throw Error(file, lineNo, "a row before .i and .o");
         rowsSeen = true;
         if (pending.empty())
             rowLine = lineNo;
@@ -139,10 +137,10 @@ Function ReadPlaText(const std::string &text, const std::string &file)
         if (pending.size() < inputs + outputs)
             continue;
         if (pending.size() > inputs + outputs)
-            throw PlaError(file, rowLine,
-                           "the row has " + std::to_string(pending.size()) + " characters; " +
-                               std::to_string(inputs) + " inputs and " + std::to_string(outputs) +
-                               " outputs make " + std::to_string(inputs + outputs));
+            throw Error(file, rowLine,
+                        "the row has " + std::to_string(pending.size()) + " characters; " +
+                            std::to_string(inputs) + " inputs and " + std::to_string(outputs) +
+                            " outputs make " + std::to_string(inputs + outputs));
         std::string chars;
         chars.swap(pending);
         const std::size_t here = lineNo;
@@ -154,8 +152,8 @@ Function ReadPlaText(const std::string &text, const std::string &file)
             if (c == '2')
                 on.inputs[k] = '-';
             else if (c != '0' && c != '1' && c != '-')
-                throw PlaError(file, lineNo,
-                               std::string("bad input character '") + c + "' in column " + std::to_string(k + 1));
+                throw Error(file, lineNo,
+                            std::string("bad input character '") + c + "' in column " + std::to_string(k + 1));
         }
         on.outputs.assign(outputs, '0');
         dc.outputs = off.outputs = on.outputs;
@@ -176,9 +174,9 @@ Function ReadPlaText(const std::string &text, const std::string &file)
                     anyOff = true;
                 }
             } else if (c != '~') {
-                throw PlaError(file, lineNo,
-                               std::string("bad output character '") + c + "' in column " +
-                                   std::to_string(inputs + k + 1));
+                throw Error(file, lineNo,
+                            std::string("bad output character '") + c + "' in column " +
+                                std::to_string(inputs + k + 1));
             }
         }
         if (anyOn)
@@ -194,16 +192,16 @@ Function ReadPlaText(const std::string &text, const std::string &file)
         lineNo = here;
     }
     if (!pending.empty())
-        throw PlaError(file, rowLine,
-                       "the row has " + std::to_string(pending.size()) + " characters; " + std::to_string(inputs) +
-                           " inputs and " + std::to_string(outputs) + " outputs make " +
-                           std::to_string(inputs + outputs));
+        throw Error(file, rowLine,
+                    "the row has " + std::to_string(pending.size()) + " characters; " + std::to_string(inputs) +
+                        " inputs and " + std::to_string(outputs) + " outputs make " +
+                        std::to_string(inputs + outputs));
     if (!haveInputs)
-        throw PlaError(file, 0, "no .i line");
+        throw Error(file, 0, "no .i line");
     if (!haveOutputs)
-        throw PlaError(file, 0, "no .o line");
+        throw Error(file, 0, "no .o line");
     if (outputs == 0)
-        throw PlaError(file, 0, ".o 0: no output");
+        throw Error(file, 0, ".o 0: no output");
     f.offSetGiven = type == Type::FR || type == Type::FDR;
     if (f.inputNames.empty())
         for (std::size_t k = 0; k < inputs; ++k)
@@ -211,20 +209,26 @@ Function ReadPlaText(const std::string &text, const std::string &file)
     if (f.outputNames.empty())
         for (std::size_t k = 0; k < outputs; ++k)
             f.outputNames.push_back("Y" + std::to_string(k));
+    if (f.onSet.size() + f.dcSet.size() + f.offSet.size() > MaxRows)
+        throw Error(file, 0, "more than " + std::to_string(MaxRows) + " rows");
+    for (const std::string &n : f.inputNames)
+        CheckName(n, file, 0);
+    for (const std::string &n : f.outputNames)
+        CheckName(n, file, 0);
+    CheckUnique(f.inputNames, f.outputNames, file, 0);
     return f;
 }
 
-Function ReadPla(const std::string &path)
+std::string WritePla(const Function &function, const std::string &file)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw PlaError(path, 0, std::string("cannot open: ") + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw PlaError(path, 0, "cannot read");
-    return ReadPlaText(buffer.str(), path);
+    if (function.offSetGiven) {
+        const Function plain = OnAndDontCare(function, file);
+        return PlaText(plain, plain.onSet, plain.dcSet);
+    }
+    return PlaText(function, function.onSet, function.dcSet);
 }
+
+} // namespace detail
 
 std::string PlaText(const Function &function, const std::vector<Cube> &cover, const std::vector<Cube> &dcSet)
 {
@@ -255,4 +259,4 @@ std::string PlaText(const Function &function, const std::vector<Cube> &cover, co
     return out;
 }
 
-} // namespace Minimal
+} // namespace Exchange
