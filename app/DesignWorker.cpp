@@ -13,7 +13,7 @@ void TDesignWorker::Start(const std::string &text)
 {
     FRunner.Submit([this, text](TJobRunner::TJob &job) {
         try {
-            Circuit::Cover cover = Design::MinimiseEquations(Design::SplitEquations(text), job.CancelFlag());
+            Minimal::Function cover = Design::MinimiseEquations(Design::SplitEquations(text), job.CancelFlag());
             if (job.Cancelled())
                 return; // superseded: its cover would be dropped
             job.Deliver([this, cover = std::move(cover)] { emit Finished(cover); });

@@ -28,7 +28,7 @@ public:
     bool Busy() const;
 
 signals:
-    void Finished(const Circuit::Cover &cover);
+    void Finished(const Minimal::Function &cover);
     void Failed(const QString &report);
 
 private:

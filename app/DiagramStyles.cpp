@@ -108,7 +108,7 @@ void TDiagramStyles::Attach(TPPaintBoxDiagram *diagram)
     diagram->installEventFilter(this);
 }
 
-void TDiagramStyles::Show(TPPaintBoxDiagram *diagram, const Circuit::Cover &cover, Circuit::Form form)
+void TDiagramStyles::Show(TPPaintBoxDiagram *diagram, const Minimal::Function &cover, Circuit::Form form)
 {
     Entry &entry = FDiagrams[diagram];
     entry.drawing = Netlist::Drawing(cover, form);
@@ -138,9 +138,9 @@ void TDiagramStyles::Redraw(TPPaintBoxDiagram *diagram)
         });
         return;
     }
-    Circuit::Layout layout = entry.drawing.LayOut(FStyle);
+    Circuit::CircuitLayout layout = entry.drawing.LayOut(FStyle);
     const Netlist::Stats stats = Netlist::MeasureLayout(layout);
-    diagram->SetLayout(entry.drawing.Cover(), std::move(layout));
+    diagram->SetLayout(entry.drawing.Function(), std::move(layout));
     if (entry.figures)
         entry.figures->setText(QStringLiteral("%1: %2 gates, %3 gate inputs, %4 levels")
                                        .arg(QString::fromLatin1(Netlist::FamilyTitle(FStyle.family)))
@@ -211,7 +211,7 @@ std::string TDiagramStyles::Verilog(const TPPaintBoxDiagram *diagram, const std:
 {
     const auto found = FDiagrams.find(diagram);
     if (found == FDiagrams.end() || !found->second.drawn)
-        return Circuit::WriteVerilog(diagram->CurrentCover(), moduleName);
+        return Circuit::WriteVerilog(diagram->CurrentFunction(), moduleName);
     return found->second.drawing.Verilog(FStyle, moduleName);
 }
 

@@ -38,7 +38,7 @@ public:
     void Attach(TPPaintBoxDiagram *diagram);
     /// \brief Draws \p cover on \p diagram in the current style; \p form is
     /// the two-level form of the AND-OR style.
-    void Show(TPPaintBoxDiagram *diagram, const Circuit::Cover &cover, Circuit::Form form = Circuit::Form::AndOr);
+    void Show(TPPaintBoxDiagram *diagram, const Minimal::Function &cover, Circuit::Form form = Circuit::Form::AndOr);
 
     const Netlist::StyleOptions &Style() const { return FStyle; }
     /// \brief Chooses a style (as the menu items do) and draws every diagram again.

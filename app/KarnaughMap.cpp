@@ -27,12 +27,12 @@ TKarnaughMap::TKarnaughMap(QWidget *parent) : QWidget(parent)
     setFont(Looks::SansFont(12));
 }
 
-void TKarnaughMap::SetFunction(const TruthTable::Table *table, std::size_t output)
+void TKarnaughMap::SetFunction(const TruthTable::FunctionTable *table, std::size_t output)
 {
     FTable = table;
     FOutput = output;
-    FLayout = Karnaugh::Layout();
-    if (!table || !Karnaugh::MakeLayout(table->Inputs(), FLayout))
+    FLayout = Karnaugh::MapLayout();
+    if (!table || !Karnaugh::MakeMapLayout(table->Inputs(), FLayout))
         FTable = nullptr;
     FTerms.clear();
     FHighlight = -1;

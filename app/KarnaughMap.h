@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace TruthTable {
-class Table;
+class FunctionTable;
 }
 
 class TKarnaughMap : public QWidget {
@@ -29,7 +29,7 @@ public:
     explicit TKarnaughMap(QWidget *parent = nullptr);
 
     /// \brief Shows output \p output of \p table (not owned; 1 to 6 inputs).
-    void SetFunction(const TruthTable::Table *table, std::size_t output);
+    void SetFunction(const TruthTable::FunctionTable *table, std::size_t output);
     /// \brief The loops to draw: the input planes of the cover's terms, in colour order.
     void SetLoops(const std::vector<std::string> &terms);
     /// \brief Draws term \p term (an index into the loops) highlighted; -1 for none.
@@ -64,9 +64,9 @@ private:
     QString Names(std::size_t first, std::size_t count) const;
     void PaintLoop(QPainter &painter, int term, const Karnaugh::LoopRect &loop) const;
 
-    const TruthTable::Table *FTable = nullptr;
+    const TruthTable::FunctionTable *FTable = nullptr;
     std::size_t FOutput = 0;
-    Karnaugh::Layout FLayout;
+    Karnaugh::MapLayout FLayout;
     std::vector<std::string> FTerms;
     int FHighlight = -1;
 };

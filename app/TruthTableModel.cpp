@@ -9,7 +9,7 @@ const QColor TTruthTableModel::HighlightColor(255, 236, 140);
 
 TTruthTableModel::TTruthTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void TTruthTableModel::SetTable(const TruthTable::Table *table)
+void TTruthTableModel::SetTable(const TruthTable::FunctionTable *table)
 {
     beginResetModel();
     FTable = table;

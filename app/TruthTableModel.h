@@ -8,7 +8,7 @@
 #include <string>
 
 namespace TruthTable {
-class Table;
+class FunctionTable;
 }
 
 class TTruthTableModel : public QAbstractTableModel {
@@ -18,7 +18,7 @@ public:
     explicit TTruthTableModel(QObject *parent = nullptr);
 
     /// \brief Shows \p table (not owned; null shows nothing).
-    void SetTable(const TruthTable::Table *table);
+    void SetTable(const TruthTable::FunctionTable *table);
     /// \brief Marks the rows of the product term \p cubeInputs; "" marks none.
     void SetHighlight(const std::string &cubeInputs);
     /// \brief Tells the views that one row's outputs changed.
@@ -34,6 +34,6 @@ public:
     static const QColor HighlightColor;
 
 private:
-    const TruthTable::Table *FTable = nullptr;
+    const TruthTable::FunctionTable *FTable = nullptr;
     std::string FHighlight;
 };

@@ -321,7 +321,7 @@ void TTruthTablePage::LoadFunction(const Minimal::Function &function, const QStr
             lbMapMessage->setText(tooMany);
             return;
         }
-        FTable = TruthTable::Table::FromFunction(function);
+        FTable = TruthTable::FunctionTable::FromFunction(function);
         FHasTable = true;
         Rebuild();
     });
@@ -349,8 +349,8 @@ void TTruthTablePage::Rebuild()
     if (FHasTable) {
         for (const std::string &name : FTable.OutputNames())
             cbOutput->addItem(QString::fromStdString(name));
-        Karnaugh::Layout layout;
-        if (Karnaugh::MakeLayout(FTable.Inputs(), layout)) {
+        Karnaugh::MapLayout layout;
+        if (Karnaugh::MakeMapLayout(FTable.Inputs(), layout)) {
             lbMapMessage->hide();
             for (std::size_t k = 0; k < FTable.Outputs(); ++k) {
                 auto *map = new TKarnaughMap(FMapHolder);

@@ -93,7 +93,7 @@ public:
 
     // State, as the page shows it
     /// The table shown; null when there is none (refused text, too many inputs).
-    const TruthTable::Table *Table() const { return FHasTable ? &FTable : nullptr; }
+    const TruthTable::FunctionTable *Table() const { return FHasTable ? &FTable : nullptr; }
     /// The forms of output \p output, once solved; empty before.
     TruthTable::Forms FormsOf(std::size_t output) const;
     /// The input planes of output \p output's minimal terms, in loop colour order.
@@ -144,7 +144,7 @@ private:
 
     enum class Source { Question, Design, File } FSource = Source::Question;
     std::optional<std::string> FQuestionShown; ///< the question text the table was read from
-    TruthTable::Table FTable;
+    TruthTable::FunctionTable FTable;
     bool FHasTable = false;
     Minimal::Function FLoaded; ///< the function as read, for export when no table holds it
     std::shared_ptr<TruthTable::Solution> FSolution;

@@ -163,7 +163,7 @@ void TForm1::CreateDiagrams()
     connect(edBoolEq, &QLineEdit::returnPressed, this, &TForm1::edBoolEqEnter);
     FDesignWorker = new TDesignWorker(this);
     FDesignWorker->setObjectName(QStringLiteral("DesignWorker1"));
-    connect(FDesignWorker, &TDesignWorker::Finished, this, [this](const Circuit::Cover &cover) {
+    connect(FDesignWorker, &TDesignWorker::Finished, this, [this](const Minimal::Function &cover) {
         TopLevel::Guard([&] {
             PPaintBoxDiagram2->show();
             FDiagramStyles->Show(PPaintBoxDiagram2, cover);
@@ -173,7 +173,7 @@ void TForm1::CreateDiagrams()
                 function = Minimal::Function();
                 function.inputNames = cover.inputNames;
                 function.outputNames = cover.outputNames;
-                for (const Circuit::Term &term : cover.terms)
+                for (const Minimal::Cube &term : cover.onSet)
                     function.onSet.push_back({term.inputs, term.outputs});
                 return true;
             });
@@ -202,7 +202,7 @@ void TForm1::edBoolTargetChange()
         }
         // A result holding a negated product comes from the NAND command.
         const Circuit::Form form = text.find("!(") != std::string::npos ? Circuit::Form::Nand : Circuit::Form::AndOr;
-        const Circuit::Cover cover = Design::CoverFromResult(text);
+        const Minimal::Function cover = Design::CoverFromResult(text);
         PPaintBoxDiagram1->show();
         FDiagramStyles->Show(PPaintBoxDiagram1, cover, form);
     });
@@ -232,7 +232,7 @@ void TForm1::SetDesignInputs(const std::vector<bool> &levels)
 void TForm1::ShowDesignLevels()
 {
     using PPaintBoxChip::Chip;
-    const Circuit::Cover &cover = PPaintBoxDiagram2->CurrentCover();
+    const Minimal::Function &cover = PPaintBoxDiagram2->CurrentFunction();
     const std::vector<bool> &inputs = PPaintBoxDiagram2->InputLevels();
     const std::vector<bool> outputs = PPaintBoxDiagram2->OutputLevels();
 

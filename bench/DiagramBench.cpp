@@ -26,22 +26,22 @@
 
 namespace {
 
-Circuit::Cover RandomCover(std::size_t inputs, std::size_t outputs, std::size_t terms)
+Minimal::Function RandomCover(std::size_t inputs, std::size_t outputs, std::size_t terms)
 {
     std::mt19937 random(12);
-    Circuit::Cover cover;
+    Minimal::Function cover;
     for (std::size_t i = 0; i < inputs; ++i)
         cover.inputNames.push_back("IN" + std::to_string(i));
     for (std::size_t j = 0; j < outputs; ++j)
         cover.outputNames.push_back("OUT" + std::to_string(j));
     for (std::size_t k = 0; k < terms; ++k) {
-        Circuit::Term term{std::string(inputs, '-'), std::string(outputs, '0')};
+        Minimal::Cube term{std::string(inputs, '-'), std::string(outputs, '0')};
         for (char &c : term.inputs)
             c = "01---"[random() % 5];
         term.outputs[random() % outputs] = '1';
         if (random() % 3 == 0)
             term.outputs[random() % outputs] = '1';
-        cover.terms.push_back(term);
+        cover.onSet.push_back(term);
     }
     return cover;
 }
@@ -65,14 +65,14 @@ TPPaintBoxDiagram *NewDiagram()
 
 void Layout(benchmark::State &state, const Shape &shape)
 {
-    const Circuit::Cover cover = RandomCover(shape.inputs, shape.outputs, shape.terms);
+    const Minimal::Function cover = RandomCover(shape.inputs, shape.outputs, shape.terms);
     for (auto _ : state)
         benchmark::DoNotOptimize(Circuit::LayOut(cover));
 }
 
 void LayoutAndPaint(benchmark::State &state, const Shape &shape)
 {
-    const Circuit::Cover cover = RandomCover(shape.inputs, shape.outputs, shape.terms);
+    const Minimal::Function cover = RandomCover(shape.inputs, shape.outputs, shape.terms);
     TPPaintBoxDiagram *diagram = NewDiagram();
     for (auto _ : state) {
         diagram->SetCircuit(cover);
@@ -85,7 +85,7 @@ void ZoomPaint(benchmark::State &state, const Shape &shape)
 {
     TPPaintBoxDiagram *diagram = NewDiagram();
     diagram->SetCircuit(RandomCover(shape.inputs, shape.outputs, shape.terms));
-    const Circuit::Layout *layout = &diagram->CurrentLayout();
+    const Circuit::CircuitLayout *layout = &diagram->CurrentLayout();
     for (auto _ : state) {
         TViewState &view = diagram->View();
         view.ViewRect = TWorldRect{view.HomeRect.X1, view.HomeRect.Y1, (view.HomeRect.X1 + view.HomeRect.X2) / 2,
@@ -101,7 +101,7 @@ void ZoomPaint(benchmark::State &state, const Shape &shape)
 
 void FactorOnly(benchmark::State &state)
 {
-    const Circuit::Cover cover = RandomCover(16, 12, 500);
+    const Minimal::Function cover = RandomCover(16, 12, 500);
     for (auto _ : state)
         benchmark::DoNotOptimize(Netlist::Factor(cover));
 }
@@ -114,7 +114,7 @@ void FactoredLayoutAndPaint(benchmark::State &state)
     drawing.FactoredFormText(); // the form is made once, before any style switch
     TPPaintBoxDiagram *diagram = NewDiagram();
     for (auto _ : state) {
-        diagram->SetLayout(drawing.Cover(), drawing.LayOut(factored));
+        diagram->SetLayout(drawing.Function(), drawing.LayOut(factored));
         benchmark::DoNotOptimize(diagram->Picture().constBits());
     }
     state.counters["gates"] = static_cast<double>(diagram->CurrentLayout().gates.size());

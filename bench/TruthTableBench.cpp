@@ -101,8 +101,8 @@ void PageClick6(benchmark::State &state)
 
 void Solve(benchmark::State &state)
 {
-    const TruthTable::Table table =
-        TruthTable::Table::FromFunction(RandomFunction(std::size_t(state.range(0)), state.range(0) == 16 ? 24 : 6, 1));
+    const TruthTable::FunctionTable table =
+        TruthTable::FunctionTable::FromFunction(RandomFunction(std::size_t(state.range(0)), state.range(0) == 16 ? 24 : 6, 1));
     Minimal::Options options;
     options.threads = 1;
     options.mode = state.range(1) ? Minimal::Mode::Heuristic : Minimal::Mode::Auto;

@@ -179,7 +179,7 @@ bool FitRailFont(QFont &font, double gap)
 }
 
 /// Draws the circuit with the given mapping; \p scale is world units per pixel.
-void DrawCircuit(QPainter &painter, const Layout &layout, const std::vector<bool> &netLevels,
+void DrawCircuit(QPainter &painter, const CircuitLayout &layout, const std::vector<bool> &netLevels,
                  const std::vector<bool> &inputLevels, const Mapping &map, const QRectF &visible,
                  const Colours &colours = LiveColours, bool showLevels = true)
 {
@@ -374,12 +374,12 @@ TPPaintBoxDiagram::TPPaintBoxDiagram(QWidget *parent)
 {
 }
 
-void TPPaintBoxDiagram::SetCircuit(const Cover &cover, Form form)
+void TPPaintBoxDiagram::SetCircuit(const Minimal::Function &cover, Form form)
 {
     SetLayout(cover, LayOut(cover, form));
 }
 
-void TPPaintBoxDiagram::SetLayout(const Cover &cover, Layout layout)
+void TPPaintBoxDiagram::SetLayout(const Minimal::Function &cover, CircuitLayout layout)
 {
     FCover = cover;
     FLayout = std::move(layout);
@@ -446,8 +446,8 @@ void TPPaintBoxDiagram::FitHome()
 
 void TPPaintBoxDiagram::Clear()
 {
-    FCover = Cover{};
-    FLayout = Layout{};
+    FCover = Minimal::Function{};
+    FLayout = CircuitLayout{};
     FHasCircuit = false;
     FInputLevels.clear();
     FNetLevels.clear();
@@ -459,12 +459,12 @@ bool TPPaintBoxDiagram::HasCircuit() const
     return FHasCircuit;
 }
 
-const Cover &TPPaintBoxDiagram::CurrentCover() const
+const Minimal::Function &TPPaintBoxDiagram::CurrentFunction() const
 {
     return FCover;
 }
 
-const Layout &TPPaintBoxDiagram::CurrentLayout() const
+const CircuitLayout &TPPaintBoxDiagram::CurrentLayout() const
 {
     return FLayout;
 }

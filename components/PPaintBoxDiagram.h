@@ -31,15 +31,15 @@ public:
     explicit TPPaintBoxDiagram(QWidget *parent = nullptr);
 
     /// \brief Lays out \p cover, sets every input to 0 and shows the whole circuit.
-    void SetCircuit(const Circuit::Cover &cover, Circuit::Form form = Circuit::Form::AndOr);
+    void SetCircuit(const Minimal::Function &cover, Circuit::Form form = Circuit::Form::AndOr);
     /// \brief Shows \p layout, a drawing of \p cover in any gate style, as SetCircuit does.
-    void SetLayout(const Circuit::Cover &cover, Circuit::Layout layout);
+    void SetLayout(const Minimal::Function &cover, Circuit::CircuitLayout layout);
     /// \brief Shows nothing.
     void Clear();
     bool HasCircuit() const;
 
-    const Circuit::Cover &CurrentCover() const;
-    const Circuit::Layout &CurrentLayout() const;
+    const Minimal::Function &CurrentFunction() const;
+    const Circuit::CircuitLayout &CurrentLayout() const;
 
     /// \brief Sets the input levels (one per input), evaluates and draws again.
     void SetInputLevels(const std::vector<bool> &levels);
@@ -97,8 +97,8 @@ private:
     /// The middle button's release ends a pan; true when it did.
     bool EndPan(QMouseEvent *event);
 
-    Circuit::Cover FCover;
-    Circuit::Layout FLayout;
+    Minimal::Function FCover;
+    Circuit::CircuitLayout FLayout;
     bool FHasCircuit = false;
     std::vector<bool> FInputLevels;
     std::vector<bool> FNetLevels;

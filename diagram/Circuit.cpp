@@ -24,7 +24,7 @@ constexpr int32_t Margin = 40;
 
 bool IsLiteral(char c) { return c == '0' || c == '1'; }
 
-std::size_t LiteralCount(const Term &term)
+std::size_t LiteralCount(const Minimal::Cube &term)
 {
     return static_cast<std::size_t>(std::count_if(term.inputs.begin(), term.inputs.end(), IsLiteral));
 }
@@ -32,23 +32,23 @@ std::size_t LiteralCount(const Term &term)
 /// Builds the layout in depths; each point's y is a depth until Finish().
 class Builder {
 public:
-    Builder(const Cover &cover, Form form, GateLimits limits)
+    Builder(const Minimal::Function &cover, Form form, GateLimits limits)
         : FCover(cover)
         , FForm(form)
         , FInputs(cover.inputNames.size())
         , FOutputs(cover.outputNames.size())
     {
         FLayout.form = form;
-        FLayout.matrix = FInputs > limits.inputs || cover.terms.size() > limits.terms;
-        FLayout.termGates.assign(cover.terms.size(), -1);
-        FLayout.termNets.assign(cover.terms.size(), -1);
+        FLayout.matrix = FInputs > limits.inputs || cover.onSet.size() > limits.terms;
+        FLayout.termGates.assign(cover.onSet.size(), -1);
+        FLayout.termNets.assign(cover.onSet.size(), -1);
         FLayout.outputGates.assign(FOutputs, -1);
-        FTermStart.resize(cover.terms.size());
-        FPins.resize(cover.terms.size());
+        FTermStart.resize(cover.onSet.size());
+        FPins.resize(cover.onSet.size());
         SortOutTerms();
     }
 
-    Layout Build()
+    CircuitLayout Build()
     {
         Rails();
         if (FLayout.matrix)
@@ -98,16 +98,16 @@ private:
     void SortOutTerms()
     {
         FTiedHigh.assign(FOutputs, false);
-        for (const Term &term : FCover.terms)
+        for (const Minimal::Cube &term : FCover.onSet)
             if (LiteralCount(term) == 0)
                 for (std::size_t j = 0; j < FOutputs; ++j)
                     if (term.outputs[j] == '1')
                         FTiedHigh[j] = true;
 
-        FTermOutputs.assign(FCover.terms.size(), {});
-        std::vector<double> barycentre(FCover.terms.size(), 0.0);
-        for (std::size_t k = 0; k < FCover.terms.size(); ++k) {
-            const Term &term = FCover.terms[k];
+        FTermOutputs.assign(FCover.onSet.size(), {});
+        std::vector<double> barycentre(FCover.onSet.size(), 0.0);
+        for (std::size_t k = 0; k < FCover.onSet.size(); ++k) {
+            const Minimal::Cube &term = FCover.onSet[k];
             if (LiteralCount(term) == 0)
                 continue;
             for (std::size_t j = 0; j < FOutputs; ++j)
@@ -147,7 +147,7 @@ private:
         /* a complemented rail, and its inverter, only where some drawn term takes it */
         std::vector<bool> taken(FInputs, false);
         for (int k : FDrawn) {
-            const Term &term = FCover.terms[static_cast<std::size_t>(k)];
+            const Minimal::Cube &term = FCover.onSet[static_cast<std::size_t>(k)];
             const bool single = LiteralCount(term) == 1 && !FLayout.matrix;
             for (std::size_t i = 0; i < FInputs; ++i)
                 if (IsLiteral(term.inputs[i]))
@@ -212,10 +212,10 @@ private:
         const int32_t terminalX = orX + GateWidth + 2 * Row;
 
         /* terms, top to bottom: gates (or straight wires) and their depths */
-        std::vector<int32_t> termDepth(FCover.terms.size(), 0);
+        std::vector<int32_t> termDepth(FCover.onSet.size(), 0);
         int32_t depth = TermTop;
         for (int k : FDrawn) {
-            const Term &term = FCover.terms[static_cast<std::size_t>(k)];
+            const Minimal::Cube &term = FCover.onSet[static_cast<std::size_t>(k)];
             const std::size_t literals = LiteralCount(term);
             if (literals == 1) {
                 /* a single literal: wired straight on, on an odd row */
@@ -368,7 +368,7 @@ private:
 
         for (std::size_t t = 0; t < FDrawn.size(); ++t) {
             const std::size_t k = static_cast<std::size_t>(FDrawn[t]);
-            const Term &term = FCover.terms[k];
+            const Minimal::Cube &term = FCover.onSet[k];
             const int32_t depth = TermTop + Half + static_cast<int32_t>(t) * Row;
             const int net = NewNet();
             Wire(net, {lineLeft, depth}, {lineRight, depth});
@@ -427,11 +427,11 @@ private:
     /* depths to world Y, the bounds */
     void Finish() { FinishLayout(FLayout, FBottom); }
 
-    const Cover &FCover;
+    const Minimal::Function &FCover;
     Form FForm;
     std::size_t FInputs;
     std::size_t FOutputs;
-    Layout FLayout;
+    CircuitLayout FLayout;
     std::vector<bool> FTiedHigh;
     std::vector<std::vector<std::size_t>> FTermOutputs; // outputs each term feeds
     std::vector<std::vector<int>> FOutputTerms;         // drawn terms of each output
@@ -445,7 +445,7 @@ private:
 
 } // namespace
 
-void FinishLayout(Layout &layout, int32_t bottom)
+void FinishLayout(CircuitLayout &layout, int32_t bottom)
 {
     const auto flip = [bottom](Point &p) { p.y = bottom - p.y; };
     Rect bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
@@ -490,10 +490,10 @@ void FinishLayout(Layout &layout, int32_t bottom)
     layout.bounds = {bounds.x1 - Margin, bounds.y1 - Margin, bounds.x2 + 3 * Margin, bounds.y2 + Margin};
 }
 
-void CheckCover(const Cover &cover)
+void CheckCover(const Minimal::Function &cover)
 {
-    for (std::size_t k = 0; k < cover.terms.size(); ++k) {
-        const Term &term = cover.terms[k];
+    for (std::size_t k = 0; k < cover.onSet.size(); ++k) {
+        const Minimal::Cube &term = cover.onSet[k];
         if (term.inputs.size() != cover.inputNames.size() || term.outputs.size() != cover.outputNames.size())
             throw std::invalid_argument("Term " + std::to_string(k + 1) + " does not fit the names of the cover.");
         for (char c : term.inputs)
@@ -505,10 +505,10 @@ void CheckCover(const Cover &cover)
     }
 }
 
-std::vector<bool> EvaluateCover(const Cover &cover, const std::vector<bool> &inputs)
+std::vector<bool> EvaluateCover(const Minimal::Function &cover, const std::vector<bool> &inputs)
 {
     std::vector<bool> outputs(cover.outputNames.size(), false);
-    for (const Term &term : cover.terms) {
+    for (const Minimal::Cube &term : cover.onSet) {
         bool on = true;
         for (std::size_t i = 0; i < term.inputs.size() && on; ++i)
             if (IsLiteral(term.inputs[i]))
@@ -522,13 +522,13 @@ std::vector<bool> EvaluateCover(const Cover &cover, const std::vector<bool> &inp
     return outputs;
 }
 
-Layout LayOut(const Cover &cover, Form form, GateLimits limits)
+CircuitLayout LayOut(const Minimal::Function &cover, Form form, GateLimits limits)
 {
     CheckCover(cover);
     return Builder(cover, form, limits).Build();
 }
 
-std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs)
+std::vector<bool> Evaluate(const CircuitLayout &layout, const std::vector<bool> &inputs)
 {
     if (inputs.size() != layout.inputs.size())
         throw std::invalid_argument("The circuit has " + std::to_string(layout.inputs.size()) + " inputs.");
@@ -559,7 +559,7 @@ std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs
     return level;
 }
 
-std::vector<bool> OutputLevels(const Layout &layout, const std::vector<bool> &netLevels)
+std::vector<bool> OutputLevels(const CircuitLayout &layout, const std::vector<bool> &netLevels)
 {
     std::vector<bool> out;
     out.reserve(layout.outputs.size());

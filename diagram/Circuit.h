@@ -32,6 +32,8 @@
 // Plain C++17; no Qt, no module state.
 #pragma once
 
+#include "minimal/Minimal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,25 +41,15 @@
 
 namespace Circuit {
 
-/// \brief One product term: `inputs` holds '0' (complemented), '1' (plain)
-/// or '-' (absent) per input, `outputs` '1' per output the term belongs to.
-struct Term {
-    std::string inputs;
-    std::string outputs;
-};
-
-/// \brief A multi-output sum of products. A term of several outputs stands once.
-struct Cover {
-    std::vector<std::string> inputNames;
-    std::vector<std::string> outputNames;
-    std::vector<Term> terms;
-};
+// A circuit draws the sum of products in a function's `onSet`: one
+// Minimal::Cube per product term, a term of several outputs standing once.
+// Its `dcSet` and `offSet` are not read.
 
 /// \brief Throws std::invalid_argument when a term's strings do not fit the names.
-void CheckCover(const Cover &cover);
+void CheckCover(const Minimal::Function &cover);
 
 /// \brief The levels of the outputs of \p cover for \p inputs, straight from its terms.
-std::vector<bool> EvaluateCover(const Cover &cover, const std::vector<bool> &inputs);
+std::vector<bool> EvaluateCover(const Minimal::Function &cover, const std::vector<bool> &inputs);
 
 struct Point {
     int32_t x = 0, y = 0;
@@ -116,7 +108,7 @@ struct Terminal {
     int net = -1;
 };
 
-struct Layout {
+struct CircuitLayout {
     Form form = Form::AndOr;
     bool matrix = false;
     Rect bounds;                  ///< everything drawn lies inside
@@ -144,16 +136,16 @@ struct GateLimits {
 };
 
 /// \brief Lays out \p cover. Throws std::invalid_argument for an inconsistent cover.
-Layout LayOut(const Cover &cover, Form form = Form::AndOr, GateLimits limits = {});
+CircuitLayout LayOut(const Minimal::Function &cover, Form form = Form::AndOr, GateLimits limits = {});
 
 /// \brief Turns a layout built in depths (y counting down from the top,
 /// \p bottom the lowest) into world coordinates and sets its bounds.
-void FinishLayout(Layout &layout, int32_t bottom);
+void FinishLayout(CircuitLayout &layout, int32_t bottom);
 
 /// \brief The level of every net of \p layout for the given input levels.
-std::vector<bool> Evaluate(const Layout &layout, const std::vector<bool> &inputs);
+std::vector<bool> Evaluate(const CircuitLayout &layout, const std::vector<bool> &inputs);
 
 /// \brief The output levels among the net levels \p netLevels.
-std::vector<bool> OutputLevels(const Layout &layout, const std::vector<bool> &netLevels);
+std::vector<bool> OutputLevels(const CircuitLayout &layout, const std::vector<bool> &netLevels);
 
 } // namespace Circuit

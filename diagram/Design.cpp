@@ -72,7 +72,7 @@ std::vector<Equation> SplitEquations(const std::string &text)
     return equations;
 }
 
-Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel)
+Minimal::Function MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel)
 {
     if (equations.empty())
         throw DesignError("No output: type NAME = EXPRESSION, outputs separated by \";\".");
@@ -131,17 +131,17 @@ Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations, const s
     options.threads = 1;
     options.cancel = cancel;
     const Minimal::Result result = Minimal::Minimize(function, options);
-    Circuit::Cover cover;
+    Minimal::Function cover;
     cover.inputNames = function.inputNames;
     cover.outputNames = function.outputNames;
     for (const Minimal::Cube &cube : result.cover)
-        cover.terms.push_back({cube.inputs, cube.outputs});
+        cover.onSet.push_back({cube.inputs, cube.outputs});
     return cover;
 }
 
-Circuit::Cover CoverFromResult(const std::string &result, const std::string &outputName)
+Minimal::Function CoverFromResult(const std::string &result, const std::string &outputName)
 {
-    Circuit::Cover cover;
+    Minimal::Function cover;
     std::string text = result;
     if (Trim(text).empty())
         return cover;
@@ -214,7 +214,7 @@ Circuit::Cover CoverFromResult(const std::string &result, const std::string &out
                 cover.inputNames.push_back(literal.first);
     const std::size_t width = cover.inputNames.size();
     if (constant == 1) {
-        cover.terms.push_back({std::string(width, '-'), "1"});
+        cover.onSet.push_back({std::string(width, '-'), "1"});
     } else if (constant == -1) {
         for (const auto &product : products) {
             std::string inputs(width, '-');
@@ -227,7 +227,7 @@ Circuit::Cover CoverFromResult(const std::string &result, const std::string &out
                 mark = wanted;
             }
             if (!contradiction)
-                cover.terms.push_back({inputs, "1"});
+                cover.onSet.push_back({inputs, "1"});
         }
     }
     return cover;

@@ -43,12 +43,12 @@ std::vector<Equation> SplitEquations(const std::string &text);
 /// output named like a variable, or a refused expression (with the engine's
 /// report). Minimal's search runs up to five seconds (or until \p cancel
 /// is set) and then gives its best cover.
-Circuit::Cover MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel = nullptr);
+Minimal::Function MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel = nullptr);
 
 /// \brief The one-output cover, output \p outputName, of a result text of the
 /// Simplify, ORs or NAND command, constant marks included; an empty cover
 /// for an empty text. Negated products stand expanded into their single
 /// literals. Throws DesignError for a text not in the formatter's syntax.
-Circuit::Cover CoverFromResult(const std::string &text, const std::string &outputName = "F");
+Minimal::Function CoverFromResult(const std::string &text, const std::string &outputName = "F");
 
 } // namespace Design

@@ -58,7 +58,7 @@ std::string VerilogIdentifier(const std::string &name)
     return escaped + " ";
 }
 
-std::string WriteVerilog(const Cover &cover, const std::string &moduleName)
+std::string WriteVerilog(const Minimal::Function &cover, const std::string &moduleName)
 {
     CheckCover(cover);
     std::vector<std::string> inputs, outputs;
@@ -89,7 +89,7 @@ std::string WriteVerilog(const Cover &cover, const std::string &moduleName)
     for (std::size_t j = 0; j < outputs.size(); ++j) {
         std::string sum;
         bool high = false;
-        for (const Term &term : cover.terms) {
+        for (const Minimal::Cube &term : cover.onSet) {
             if (term.outputs[j] != '1')
                 continue;
             std::string product;

@@ -17,6 +17,6 @@ std::string VerilogIdentifier(const std::string &name);
 /// computing \p cover: the inputs in cover order, then the outputs.
 /// Throws std::invalid_argument for an inconsistent cover or when two
 /// signals would get the same identifier.
-std::string WriteVerilog(const Cover &cover, const std::string &moduleName);
+std::string WriteVerilog(const Minimal::Function &cover, const std::string &moduleName);
 
 } // namespace Circuit

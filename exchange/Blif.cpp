@@ -45,7 +45,7 @@ std::vector<Statement> Statements(const std::string &text)
 
 /// One .names of an output: its inputs as positions in the primary inputs,
 /// its rows, and whether the rows give the off-set.
-struct Cover {
+struct NamesBlock {
     std::vector<std::size_t> inputs;
     std::vector<std::string> rows;
     bool offSet = false;
@@ -58,10 +58,10 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
 {
     Minimal::Function function;
     std::map<std::string, std::size_t> inputOf, outputOf;
-    std::vector<Cover> on, dc; // by output
+    std::vector<NamesBlock> on, dc; // by output
     std::vector<bool> fed, dcFed;
     bool inExdc = false, ended = false, modelSeen = false;
-    Cover *current = nullptr;
+    NamesBlock *current = nullptr;
     std::size_t rows = 0;
 
     auto declare = [&](const Statement &s, bool input) {
@@ -141,7 +141,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
             if (feds[o->second])
                 throw Error(file, s.number, "a second .names for '" + out + "'");
             feds[o->second] = true;
-            Cover &cover = (inExdc ? dc : on)[o->second];
+            NamesBlock &cover = (inExdc ? dc : on)[o->second];
             cover.number = s.number;
             for (std::size_t i = 1; i + 1 < s.words.size(); ++i) {
                 const auto in = inputOf.find(s.words[i]);
@@ -171,7 +171,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
     const std::size_t n = function.inputNames.size();
     const std::size_t outputs = function.outputNames.size();
     CheckCubeCells(rows, n, outputs, file, 0);
-    auto cubes = [&](const Cover &cover, std::size_t k, std::vector<Minimal::Cube> &into) {
+    auto cubes = [&](const NamesBlock &cover, std::size_t k, std::vector<Minimal::Cube> &into) {
         for (const std::string &plane : cover.rows) {
             Minimal::Cube cube{std::string(n, '-'), std::string(outputs, '0')};
             for (std::size_t i = 0; i < plane.size(); ++i) {
@@ -210,8 +210,8 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
                                  std::to_string(TruthTable::MaxInputs) + " inputs");
     CheckTableSize(n, outputs, file, 0);
     /* per output, the set its rows give, complemented for an off-set */
-    TruthTable::Table onTable(function.inputNames, function.outputNames);
-    TruthTable::Table dcTable(function.inputNames, function.outputNames);
+    TruthTable::FunctionTable onTable(function.inputNames, function.outputNames);
+    TruthTable::FunctionTable dcTable(function.inputNames, function.outputNames);
     for (std::size_t k = 0; k < outputs; ++k) {
         for (auto [cover, table] : {std::pair{&on[k], &onTable}, std::pair{&dc[k], &dcTable}}) {
             /* the output alone: a table of every output per output would
@@ -220,7 +220,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
             cubes(*cover, k, one.onSet);
             for (Minimal::Cube &c : one.onSet)
                 c.outputs = "1";
-            const TruthTable::Table set = TruthTable::Table::FromFunction(one);
+            const TruthTable::FunctionTable set = TruthTable::FunctionTable::FromFunction(one);
             for (std::size_t r = 0; r < set.Rows(); ++r) {
                 const bool in = (set.Get(r, 0) == TruthTable::Value::One) != cover->offSet;
                 if (in)
@@ -228,7 +228,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
             }
         }
     }
-    TruthTable::Table table(function.inputNames, function.outputNames);
+    TruthTable::FunctionTable table(function.inputNames, function.outputNames);
     for (std::size_t r = 0; r < table.Rows(); ++r) {
         for (std::size_t k = 0; k < outputs; ++k) {
             if (dcTable.Get(r, k) == TruthTable::Value::One)

@@ -69,7 +69,7 @@ Minimal::Function ReadCsv(const std::string &text, const std::string &file)
     CheckTableSize(inputs.size(), outputs.size(), file, header.number);
 
     /* rows */
-    TruthTable::Table table(inputs, outputs);
+    TruthTable::FunctionTable table(inputs, outputs);
     std::vector<bool> seen(table.Rows());
     std::size_t rows = 0;
     for (; at < lines.size(); ++at) {
@@ -115,10 +115,10 @@ Minimal::Function ReadCsv(const std::string &text, const std::string &file)
 
 std::string WriteCsv(const Minimal::Function &function, const std::string &file)
 {
-    TruthTable::Table table;
+    TruthTable::FunctionTable table;
     CheckTableSize(function.inputNames.size(), function.outputNames.size(), file, 0);
     try {
-        table = TruthTable::Table::FromFunction(function);
+        table = TruthTable::FunctionTable::FromFunction(function);
     } catch (const TruthTable::TooManyInputs &e) {
         throw Error(file, 0, e.what());
     }

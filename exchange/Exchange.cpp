@@ -291,7 +291,7 @@ Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::st
     if (function.inputNames.size() <= TruthTable::MaxInputs)
         CheckTableSize(function.inputNames.size(), function.outputNames.size(), file, 0);
     try {
-        return TruthTable::Table::FromFunction(function).ToFunction();
+        return TruthTable::FunctionTable::FromFunction(function).ToFunction();
     } catch (const TruthTable::TooManyInputs &e) {
         throw Error(file, 0, std::string(e.what()) + " (don't-cares and off-sets are written through a truth table)");
     }

@@ -43,7 +43,7 @@ bool Contains(const std::string &cube, const std::vector<bool> &point)
 
 /// The value of output \p k of \p cover at the point \p values gives its
 /// variables by name (a variable not named is 0).
-bool CoverValue(const Circuit::Cover &cover, std::size_t k, const std::map<std::string, bool> &values)
+bool CoverValue(const Minimal::Function &cover, std::size_t k, const std::map<std::string, bool> &values)
 {
     std::vector<bool> point;
     for (const std::string &name : cover.inputNames) {
@@ -65,7 +65,7 @@ std::string Upper(std::string text)
 /// stand for it: an output without products, a product without literals, or
 /// a variable whose name holds a blank or a control byte (the engine takes
 /// a tab as a name, the design text trims it off an expression's end).
-std::string DesignText(const Circuit::Cover &cover, bool &writable)
+std::string DesignText(const Minimal::Function &cover, bool &writable)
 {
     std::string text;
     writable = true;
@@ -74,7 +74,7 @@ std::string DesignText(const Circuit::Cover &cover, bool &writable)
             writable = writable && static_cast<unsigned char>(c) > 0x20 && c != 0x7f;
     for (std::size_t k = 0; k < cover.outputNames.size(); ++k) {
         std::string sum;
-        for (const Circuit::Term &t : cover.terms) {
+        for (const Minimal::Cube &t : cover.onSet) {
             if (t.outputs[k] != '1')
                 continue;
             std::string product;
@@ -93,7 +93,7 @@ std::string DesignText(const Circuit::Cover &cover, bool &writable)
     return text;
 }
 
-Circuit::Cover Minimised(const std::vector<Design::Equation> &equations)
+Minimal::Function Minimised(const std::vector<Design::Equation> &equations)
 {
     const std::atomic<bool> cancelled{true};
     return Design::MinimiseEquations(equations, &cancelled);
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(again[j].name == equations[j].name && again[j].expression == equations[j].expression,
                      "output " + std::to_string(j) + " changes through\n" + Excerpt(written));
 
-    Circuit::Cover cover;
+    Minimal::Function cover;
     try {
         cover = Minimised(equations);
     } catch (const Design::DesignError &) {
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         functions.push_back(Minimal::FunctionFromQuestion(Upper(e.expression)));
     bool writable = false;
     const std::string designText = DesignText(cover, writable);
-    Circuit::Cover reread;
+    Minimal::Function reread;
     if (writable)
         reread = Minimised(Design::SplitEquations(designText));
     const std::size_t n = cover.inputNames.size();

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_REQUIRE(again.inputNames == read.inputNames && again.outputNames == read.outputNames,
                  "the names change through\n" + Excerpt(written, 2000));
     if (read.inputNames.size() <= MaxCompared) {
-        FUZZ_REQUIRE(TruthTable::Table::FromFunction(again) == TruthTable::Table::FromFunction(read),
+        FUZZ_REQUIRE(TruthTable::FunctionTable::FromFunction(again) == TruthTable::FunctionTable::FromFunction(read),
                      "another function after writing\n" + Excerpt(written, 2000));
     }
     return 0;

@@ -42,17 +42,17 @@ void Complement(const std::vector<std::string> &cubes, std::string prefix, std::
 
 } // namespace
 
-Circuit::Cover ComplementCover(const Circuit::Cover &cover, const Minimal::Options &options)
+Minimal::Function ComplementCover(const Minimal::Function &cover, const Minimal::Options &options)
 {
     Circuit::CheckCover(cover);
     const std::size_t inputs = cover.inputNames.size();
     const std::size_t outputs = cover.outputNames.size();
-    Circuit::Cover result;
+    Minimal::Function result;
     result.inputNames = cover.inputNames;
     result.outputNames = cover.outputNames;
     for (std::size_t j = 0; j < outputs; ++j) {
         std::vector<std::string> cubes;
-        for (const Circuit::Term &t : cover.terms)
+        for (const Minimal::Cube &t : cover.onSet)
             if (t.outputs[j] == '1')
                 cubes.push_back(t.inputs);
         std::vector<std::string> complement;
@@ -68,7 +68,7 @@ Circuit::Cover ComplementCover(const Circuit::Cover &cover, const Minimal::Optio
         std::string only(outputs, '0');
         only[j] = '1';
         for (const Minimal::Cube &c : r.cover)
-            result.terms.push_back({c.inputs, only});
+            result.onSet.push_back({c.inputs, only});
     }
     return result;
 }

@@ -19,6 +19,6 @@ constexpr std::size_t MaxComplementCubes = std::size_t(1) << 18;
 /// Minimal with \p options; a term of the result lists the one output whose
 /// complement it covers. Throws std::invalid_argument for an inconsistent
 /// cover or a complement above MaxComplementCubes cubes.
-Circuit::Cover ComplementCover(const Circuit::Cover &cover, const Minimal::Options &options = {});
+Minimal::Function ComplementCover(const Minimal::Function &cover, const Minimal::Options &options = {});
 
 } // namespace Netlist

@@ -19,7 +19,7 @@ bool TwoLevel(const StyleOptions &options)
 
 } // namespace
 
-Drawing::Drawing(Circuit::Cover cover, Circuit::Form form) : FCover(std::move(cover)), FForm(form)
+Drawing::Drawing(Minimal::Function cover, Circuit::Form form) : FCover(std::move(cover)), FForm(form)
 {
     FSource.sop = FCover;
 }
@@ -70,7 +70,7 @@ Netlist Drawing::NetlistOf(const StyleOptions &options)
     return Build(SourceFor(options.family), options);
 }
 
-Circuit::Layout Drawing::LayOut(const StyleOptions &options)
+Circuit::CircuitLayout Drawing::LayOut(const StyleOptions &options)
 {
     if (TwoLevel(options))
         return Circuit::LayOut(FCover, options.family == Family::NandNand ? Circuit::Form::Nand : FForm);
@@ -89,7 +89,7 @@ std::string Drawing::FactoredFormText()
     return FactoredText(FactoredForm());
 }
 
-Stats MeasureLayout(const Circuit::Layout &layout)
+Stats MeasureLayout(const Circuit::CircuitLayout &layout)
 {
     Stats stats;
     std::vector<std::size_t> depth(layout.nets.size(), 0);

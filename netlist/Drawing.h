@@ -25,9 +25,9 @@ class Drawing {
 public:
     /// \brief The drawing of \p cover; \p form is the two-level form the
     /// AND-OR style shows (the NAND form for a result of the NAND command).
-    explicit Drawing(Circuit::Cover cover = {}, Circuit::Form form = Circuit::Form::AndOr);
+    explicit Drawing(Minimal::Function cover = {}, Circuit::Form form = Circuit::Form::AndOr);
 
-    const Circuit::Cover &Cover() const { return FCover; }
+    const Minimal::Function &Function() const { return FCover; }
 
     /// \brief Whether the style \p options can be laid out at once: what it
     /// is built from (the product of sums, the factored form) is made.
@@ -37,7 +37,7 @@ public:
     void Prepare(const StyleOptions &options);
 
     /// \brief The layout of the style \p options.
-    Circuit::Layout LayOut(const StyleOptions &options);
+    Circuit::CircuitLayout LayOut(const StyleOptions &options);
     /// \brief The netlist of the style \p options.
     Netlist NetlistOf(const StyleOptions &options);
     /// \brief The Verilog module of the style: the sums of products for
@@ -55,7 +55,7 @@ private:
     const Source &SourceFor(Family family);
     const Factored &FactoredForm();
 
-    Circuit::Cover FCover;
+    Minimal::Function FCover;
     Circuit::Form FForm;
     Source FSource;
     bool FHasComplement = false;
@@ -65,6 +65,6 @@ private:
 /// \brief The figures of what a layout draws: its gates (product lines and
 /// output lines of the matrix form too; no tie cells), their inputs, and
 /// the most gates on a path from an input to an output.
-Stats MeasureLayout(const Circuit::Layout &layout);
+Stats MeasureLayout(const Circuit::CircuitLayout &layout);
 
 } // namespace Netlist

@@ -526,7 +526,7 @@ std::size_t Operators(const Expr &e)
 
 } // namespace
 
-Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorStats *stats)
+Factored Factor(const Minimal::Function &cover, const FactorParams &params, FactorStats *stats)
 {
     Circuit::CheckCover(cover);
     const int inputs = static_cast<int>(cover.inputNames.size());
@@ -538,7 +538,7 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
     /* the outputs' sums; an output holding the empty product is constant 1 */
     std::vector<Sop> functions(outputs);
     std::vector<bool> one(outputs, false);
-    for (const Circuit::Term &term : cover.terms) {
+    for (const Minimal::Cube &term : cover.onSet) {
         Cube cube;
         for (int i = 0; i < inputs; ++i)
             if (term.inputs[static_cast<std::size_t>(i)] != '-')
@@ -564,7 +564,7 @@ Factored Factor(const Circuit::Cover &cover, const FactorParams &params, FactorS
         for (const Cube &c : f)
             flat += c.size();
     std::map<Cube, std::size_t> shared;
-    for (const Circuit::Term &term : cover.terms) {
+    for (const Minimal::Cube &term : cover.onSet) {
         Cube cube;
         for (int i = 0; i < inputs; ++i)
             if (term.inputs[static_cast<std::size_t>(i)] != '-')

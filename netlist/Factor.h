@@ -58,7 +58,7 @@ struct FactorStats {
 };
 
 /// \brief The factored form of \p cover. Throws std::invalid_argument for an inconsistent cover.
-Factored Factor(const Circuit::Cover &cover, const FactorParams &params = {}, FactorStats *stats = nullptr);
+Factored Factor(const Minimal::Function &cover, const FactorParams &params = {}, FactorStats *stats = nullptr);
 
 /// \brief Literal occurrences over every node and output: an input once per
 /// occurrence, a shared node once per use (its own literals counted once, in

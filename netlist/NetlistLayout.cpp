@@ -55,14 +55,14 @@ void Vertical(Circuit::Net &net, int32_t x, std::vector<Tap> taps)
 
 } // namespace
 
-Circuit::Layout LayOut(const Netlist &netlist)
+Circuit::CircuitLayout LayOut(const Netlist &netlist)
 {
     Check(netlist);
     using Circuit::Point;
     const std::size_t inputs = netlist.inputNames.size();
     const std::size_t gates = netlist.gates.size();
     const std::size_t signals = inputs + gates;
-    Circuit::Layout layout;
+    Circuit::CircuitLayout layout;
     layout.nets.resize(signals);
 
     /* levels and columns */

@@ -1,5 +1,5 @@
 // NetlistLayout: a netlist laid out for the logic diagram, as a
-// Circuit::Layout the diagram draws and evaluates like the two-level one.
+// Circuit::CircuitLayout the diagram draws and evaluates like the two-level one.
 //
 // The gates stand in columns by their level (the longest path from an input);
 // every gate has rows of its own across the whole picture, the gates of one
@@ -27,6 +27,6 @@ namespace Netlist {
 /// \brief The layout of \p netlist: net s is signal s, gate g is gate g, the
 /// terminals in the netlist's order. Throws std::invalid_argument for an
 /// inconsistent netlist.
-Circuit::Layout LayOut(const Netlist &netlist);
+Circuit::CircuitLayout LayOut(const Netlist &netlist);
 
 } // namespace Netlist

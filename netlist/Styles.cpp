@@ -217,7 +217,7 @@ bool NeedsComplement(Family family)
     return family == Family::NorNor || family == Family::NorOnly;
 }
 
-Netlist SumOfProducts(const Circuit::Cover &cover)
+Netlist SumOfProducts(const Minimal::Function &cover)
 {
     Circuit::CheckCover(cover);
     Netlist network;
@@ -225,7 +225,7 @@ Netlist SumOfProducts(const Circuit::Cover &cover)
     network.outputNames = cover.outputNames;
     GateSet gates(network);
     std::vector<std::vector<int>> terms(cover.outputNames.size());
-    for (const Circuit::Term &term : cover.terms) {
+    for (const Minimal::Cube &term : cover.onSet) {
         std::vector<int> literals;
         for (std::size_t i = 0; i < term.inputs.size(); ++i)
             if (IsLiteral(term.inputs[i]))
@@ -240,7 +240,7 @@ Netlist SumOfProducts(const Circuit::Cover &cover)
     return network;
 }
 
-Netlist ProductOfSums(const Circuit::Cover &complement, const std::vector<std::string> &inputNames,
+Netlist ProductOfSums(const Minimal::Function &complement, const std::vector<std::string> &inputNames,
                       const std::vector<std::string> &outputNames)
 {
     Circuit::CheckCover(complement);
@@ -251,7 +251,7 @@ Netlist ProductOfSums(const Circuit::Cover &complement, const std::vector<std::s
     network.outputNames = outputNames;
     GateSet gates(network);
     std::vector<std::vector<int>> sums(outputNames.size());
-    for (const Circuit::Term &term : complement.terms) {
+    for (const Minimal::Cube &term : complement.onSet) {
         /* a product of the complement is a sum of the opposite literals */
         std::vector<int> literals;
         for (std::size_t i = 0; i < term.inputs.size(); ++i)
@@ -277,7 +277,7 @@ Netlist Map(const Netlist &network, Target target, Inverters inverters, int fanI
 
 Netlist Build(const Source &source, const StyleOptions &options)
 {
-    const Circuit::Cover &sop = source.sop;
+    const Minimal::Function &sop = source.sop;
     const Inverters only = options.tiedInverters ? Inverters::Tied : Inverters::OneInput;
     switch (options.family) {
     case Family::AndOr: return Map(SumOfProducts(sop), Target::AndOr, Inverters::Not, options.fanIn);

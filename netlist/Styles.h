@@ -48,8 +48,8 @@ const char *FamilyTitle(Family family);
 /// families the minimal cover of each output's complement (a term of
 /// `complement` lists the one output whose complement it covers).
 struct Source {
-    Circuit::Cover sop;
-    Circuit::Cover complement;
+    Minimal::Function sop;
+    Minimal::Function complement;
 };
 
 /// \brief Whether \p family reads `Source::complement`.
@@ -60,9 +60,9 @@ bool NeedsComplement(Family family);
 Netlist Build(const Source &source, const StyleOptions &options);
 
 /// \brief The AND/OR/NOT network of a sum of products (gates of any fan-in).
-Netlist SumOfProducts(const Circuit::Cover &cover);
+Netlist SumOfProducts(const Minimal::Function &cover);
 /// \brief The AND/OR/NOT network of the product of sums of \p complement.
-Netlist ProductOfSums(const Circuit::Cover &complement, const std::vector<std::string> &inputNames,
+Netlist ProductOfSums(const Minimal::Function &complement, const std::vector<std::string> &inputNames,
                       const std::vector<std::string> &outputNames);
 
 enum class Target { AndOr, Nand, Nor };

@@ -47,9 +47,9 @@ std::string Join(const std::vector<std::string> &names, const std::vector<const 
 }
 
 /// Output \p output of a table with one output column: the rows of that output.
-Table OutputTable(const Table &table, std::size_t output)
+FunctionTable OutputTable(const FunctionTable &table, std::size_t output)
 {
-    Table one(table.InputNames(), {table.OutputNames()[output]});
+    FunctionTable one(table.InputNames(), {table.OutputNames()[output]});
     for (std::size_t r = 0; r < table.Rows(); ++r)
         one.Set(r, 0, table.Get(r, output));
     return one;
@@ -94,7 +94,7 @@ std::string NorText(const std::vector<std::string> &names, const std::vector<Min
     return "!(" + Join(names, TermsOf(complementCover, output), "+", "+", "!(", ")", false) + ")";
 }
 
-Solution Solve(const Table &table, const Minimal::Options &options)
+Solution Solve(const FunctionTable &table, const Minimal::Options &options)
 {
     Solution solution;
     solution.function = table.ToFunction();
@@ -105,7 +105,7 @@ Solution Solve(const Table &table, const Minimal::Options &options)
     for (Minimal::Result *whole : {&solution.sop, &solution.complement})
         whole->proven = whole->verified = true;
     for (std::size_t k = 0; k < outputs; ++k) {
-        const Table one = OutputTable(table, k);
+        const FunctionTable one = OutputTable(table, k);
         solution.sopOf.push_back(Minimal::Minimize(one.ToFunction(), each));
         solution.complementOf.push_back(Minimal::Minimize(one.Complement().ToFunction(), each));
         Append(solution.sop, solution.sopOf.back(), k, outputs);

@@ -43,7 +43,7 @@ struct Solution {
 /// \brief Minimises every output of \p table and of its complement on its
 /// own (don't-cares used in both). The time limit of \p options is shared
 /// out: each of the 2 x outputs searches gets limit / outputs.
-Solution Solve(const Table &table, const Minimal::Options &options = {});
+Solution Solve(const FunctionTable &table, const Minimal::Options &options = {});
 
 /// \brief The four forms of output \p output of a solved table.
 Forms FormsOf(const Solution &solution, std::size_t output);

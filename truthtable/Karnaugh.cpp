@@ -4,7 +4,7 @@
 
 namespace Karnaugh {
 
-bool MakeLayout(std::size_t inputs, Layout &layout)
+bool MakeMapLayout(std::size_t inputs, MapLayout &layout)
 {
     if (inputs < MinInputs || inputs > MaxInputs)
         return false;
@@ -32,7 +32,7 @@ std::size_t GrayIndex(std::size_t code)
 
 } // namespace
 
-Cell CellOfRow(const Layout &layout, std::size_t row)
+Cell CellOfRow(const MapLayout &layout, std::size_t row)
 {
     const std::size_t colCode = row & (layout.cols - 1);
     const std::size_t rowCode = (row >> layout.colInputs) & (layout.rows - 1);
@@ -40,7 +40,7 @@ Cell CellOfRow(const Layout &layout, std::size_t row)
     return {GrayIndex(mapCode), GrayIndex(rowCode), GrayIndex(colCode)};
 }
 
-std::size_t RowOfCell(const Layout &layout, const Cell &cell)
+std::size_t RowOfCell(const MapLayout &layout, const Cell &cell)
 {
     return (std::size_t(Gray(unsigned(cell.map))) << (layout.colInputs + layout.rowInputs)) |
            (std::size_t(Gray(unsigned(cell.row))) << layout.colInputs) | Gray(unsigned(cell.col));
@@ -113,7 +113,7 @@ std::vector<Run> Runs(const std::vector<bool> &covered)
 
 } // namespace
 
-std::vector<LoopRect> Loop(const Layout &layout, const std::string &cubeInputs)
+std::vector<LoopRect> Loop(const MapLayout &layout, const std::string &cubeInputs)
 {
     assert(cubeInputs.size() == layout.inputs);
     const std::string mapLiterals = cubeInputs.substr(0, layout.mapInputs);

@@ -23,7 +23,7 @@ constexpr std::size_t MaxInputs = 6;
 /// \brief The reflected Gray code of \p index.
 inline unsigned Gray(unsigned index) { return index ^ (index >> 1); }
 
-struct Layout {
+struct MapLayout {
     std::size_t inputs = 0;
     std::size_t mapInputs = 0; ///< the first inputs, choosing the map
     std::size_t rowInputs = 0; ///< then these, choosing the row
@@ -34,7 +34,7 @@ struct Layout {
 };
 
 /// \brief The layout of a map of \p inputs inputs; false outside 1 to 6.
-bool MakeLayout(std::size_t inputs, Layout &layout);
+bool MakeMapLayout(std::size_t inputs, MapLayout &layout);
 
 struct Cell {
     std::size_t map = 0, row = 0, col = 0;
@@ -42,9 +42,9 @@ struct Cell {
 };
 
 /// \brief The cell of truth-table row \p row (first input most significant).
-Cell CellOfRow(const Layout &layout, std::size_t row);
+Cell CellOfRow(const MapLayout &layout, std::size_t row);
 /// \brief The truth-table row of \p cell.
-std::size_t RowOfCell(const Layout &layout, const Cell &cell);
+std::size_t RowOfCell(const MapLayout &layout, const Cell &cell);
 
 /// \brief The label of position \p index on an axis of \p bits inputs: its
 /// Gray code as that many '0' and '1' characters ("" for no input).
@@ -61,6 +61,6 @@ struct LoopRect {
 
 /// \brief The rectangles of the cells that the product term \p cubeInputs
 /// ('0', '1', '-' per input) covers, map by map, top to bottom, left to right.
-std::vector<LoopRect> Loop(const Layout &layout, const std::string &cubeInputs);
+std::vector<LoopRect> Loop(const MapLayout &layout, const std::string &cubeInputs);
 
 } // namespace Karnaugh

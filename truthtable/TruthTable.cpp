@@ -50,7 +50,7 @@ bool CubeContains(const std::string &cubeInputs, std::size_t row)
     return true;
 }
 
-Table::Table(std::vector<std::string> inputNames, std::vector<std::string> outputNames)
+FunctionTable::FunctionTable(std::vector<std::string> inputNames, std::vector<std::string> outputNames)
     : FInputNames(std::move(inputNames)), FOutputNames(std::move(outputNames))
 {
     if (FInputNames.size() > MaxInputs)
@@ -59,7 +59,7 @@ Table::Table(std::vector<std::string> inputNames, std::vector<std::string> outpu
     FDc.assign(Outputs(), std::vector<uint64_t>(Words(), 0));
 }
 
-void Table::FillCube(std::vector<uint64_t> &bits, const std::string &inputs)
+void FunctionTable::FillCube(std::vector<uint64_t> &bits, const std::string &inputs)
 {
     const std::size_t n = Inputs();
     if (inputs.size() != n)
@@ -94,9 +94,9 @@ void Table::FillCube(std::vector<uint64_t> &bits, const std::string &inputs)
     } while (s != 0);
 }
 
-Table Table::FromFunction(const Minimal::Function &function)
+FunctionTable FunctionTable::FromFunction(const Minimal::Function &function)
 {
-    Table table(function.inputNames, function.outputNames);
+    FunctionTable table(function.inputNames, function.outputNames);
     const std::size_t outputs = table.Outputs();
     auto fill = [&table, outputs](std::vector<std::vector<uint64_t>> &sets, const std::vector<Minimal::Cube> &cubes) {
         std::vector<uint64_t> cube(table.Words());
@@ -190,7 +190,7 @@ void AppendShared(const std::vector<std::vector<uint64_t>> &sets, std::size_t n,
 
 } // namespace
 
-Minimal::Function Table::ToFunction() const
+Minimal::Function FunctionTable::ToFunction() const
 {
     Minimal::Function function;
     function.inputNames = FInputNames;
@@ -200,9 +200,9 @@ Minimal::Function Table::ToFunction() const
     return function;
 }
 
-Table Table::Complement() const
+FunctionTable FunctionTable::Complement() const
 {
-    Table table(FInputNames, FOutputNames);
+    FunctionTable table(FInputNames, FOutputNames);
     const uint64_t lastMask = Rows() >= 64 ? ~uint64_t(0) : (uint64_t(1) << Rows()) - 1;
     for (std::size_t k = 0; k < Outputs(); ++k) {
         table.FDc[k] = FDc[k];
@@ -213,7 +213,7 @@ Table Table::Complement() const
     return table;
 }
 
-Value Table::Get(std::size_t row, std::size_t output) const
+Value FunctionTable::Get(std::size_t row, std::size_t output) const
 {
     assert(row < Rows() && output < Outputs());
     const uint64_t bit = uint64_t(1) << (row & 63);
@@ -224,7 +224,7 @@ Value Table::Get(std::size_t row, std::size_t output) const
     return Value::Zero;
 }
 
-void Table::Set(std::size_t row, std::size_t output, Value value)
+void FunctionTable::Set(std::size_t row, std::size_t output, Value value)
 {
     assert(row < Rows() && output < Outputs());
     const uint64_t bit = uint64_t(1) << (row & 63);
@@ -234,7 +234,7 @@ void Table::Set(std::size_t row, std::size_t output, Value value)
     dc = value == Value::DontCare ? dc | bit : dc & ~bit;
 }
 
-bool Table::operator==(const Table &that) const
+bool FunctionTable::operator==(const FunctionTable &that) const
 {
     return FInputNames == that.FInputNames && FOutputNames == that.FOutputNames && FOn == that.FOn &&
            FDc == that.FDc;

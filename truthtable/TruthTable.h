@@ -36,15 +36,15 @@ private:
     std::size_t FInputs;
 };
 
-class Table {
+class FunctionTable {
 public:
-    Table() = default;
+    FunctionTable() = default;
     /// \brief An all-zero table; raises TooManyInputs above MaxInputs.
-    Table(std::vector<std::string> inputNames, std::vector<std::string> outputNames);
+    FunctionTable(std::vector<std::string> inputNames, std::vector<std::string> outputNames);
 
     /// \brief The table of \p function (its on-, don't-care and off-sets as
     /// Minimal::Function defines them); raises TooManyInputs above MaxInputs.
-    static Table FromFunction(const Minimal::Function &function);
+    static FunctionTable FromFunction(const Minimal::Function &function);
     /// \brief The same function as cubes: for each output, disjoint cubes of
     /// its on-set and of its don't-care set, found by splitting the input
     /// space on one input after the other. Products shared by outputs appear
@@ -52,7 +52,7 @@ public:
     Minimal::Function ToFunction() const;
     /// \brief The table with the on- and off-sets of every output swapped
     /// (don't-cares stay), named as this one.
-    Table Complement() const;
+    FunctionTable Complement() const;
 
     std::size_t Inputs() const { return FInputNames.size(); }
     std::size_t Outputs() const { return FOutputNames.size(); }
@@ -66,8 +66,8 @@ public:
     bool InputBit(std::size_t row, std::size_t input) const { return (row >> (Inputs() - 1 - input)) & 1u; }
 
     /// \brief Same names and the same value in every row and output.
-    bool operator==(const Table &that) const;
-    bool operator!=(const Table &that) const { return !(*this == that); }
+    bool operator==(const FunctionTable &that) const;
+    bool operator!=(const FunctionTable &that) const { return !(*this == that); }
 
 private:
     std::size_t Words() const { return (Rows() + 63) / 64; }
@@ -79,7 +79,7 @@ private:
     std::vector<std::vector<uint64_t>> FDc; // per output; never set where FOn is
 };
 
-/// \brief Whether row \p row (as Table numbers rows over \p cubeInputs.size()
+/// \brief Whether row \p row (as FunctionTable numbers rows over \p cubeInputs.size()
 /// inputs) lies in the cube whose inputs are \p cubeInputs ('0', '1', '-').
 bool CubeContains(const std::string &cubeInputs, std::size_t row);
 

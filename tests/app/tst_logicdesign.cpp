@@ -136,12 +136,12 @@ void TestLogicDesign::typedFunctionsGoToThePins()
 
     auto *diagram = Find<TPPaintBoxDiagram>("PPaintBoxDiagram2");
     QVERIFY(diagram->isVisible());
-    QCOMPARE(diagram->CurrentCover().inputNames, (std::vector<std::string>{"A", "B", "C", "IN1"}));
+    QCOMPARE(diagram->CurrentFunction().inputNames, (std::vector<std::string>{"A", "B", "C", "IN1"}));
     QCOMPARE(diagram->OutputLevels(), (std::vector<bool>{false, false, true}));
     /* minimised together: A*B drawn once for F and G, three products and !In1 in all */
-    const std::vector<Circuit::Term> &terms = diagram->CurrentCover().terms;
+    const std::vector<Minimal::Cube> &terms = diagram->CurrentFunction().onSet;
     QCOMPARE(terms.size(), std::size_t{4});
-    QVERIFY(std::any_of(terms.begin(), terms.end(), [](const Circuit::Term &t) { return t.inputs == "11--" && t.outputs == "110"; }));
+    QVERIFY(std::any_of(terms.begin(), terms.end(), [](const Minimal::Cube &t) { return t.inputs == "11--" && t.outputs == "110"; }));
     /* the chip's picture: a highlighted output pin is white, the others grey */
     auto *chip = Find<TPBBase>("PPaintBoxChip1");
     const auto pinColour = [&](const PPaintBoxChip::SignalRec &pin) {
@@ -220,7 +220,7 @@ void TestLogicDesign::refusedDesignsKeepThePage()
     QVERIFY2(FDialogs.Calls[0].Text.contains(named), qPrintable(FDialogs.Calls[0].Text));
     QCOMPARE(Rows(Find<QTableWidget>("StringGrid2")), before);
     QCOMPARE(Pins(Chip.InputPins, 2), (QStringList{"A 1 1", "B 0 0"}));
-    QCOMPARE(Find<TPPaintBoxDiagram>("PPaintBoxDiagram2")->CurrentCover().outputNames, std::vector<std::string>{"F"});
+    QCOMPARE(Find<TPPaintBoxDiagram>("PPaintBoxDiagram2")->CurrentFunction().outputNames, std::vector<std::string>{"F"});
 }
 
 void TestLogicDesign::resultFieldIsDrawn()
@@ -235,7 +235,7 @@ void TestLogicDesign::resultFieldIsDrawn()
     QCOMPARE(Find<QLineEdit>("edBoolTarget")->text(), QStringLiteral("A+C*D"));
     QVERIFY(diagram->isVisible());
     QCOMPARE(diagram->CurrentLayout().form, Circuit::Form::AndOr);
-    QCOMPARE(diagram->CurrentCover().inputNames, (std::vector<std::string>{"A", "C", "D"}));
+    QCOMPARE(diagram->CurrentFunction().inputNames, (std::vector<std::string>{"A", "C", "D"}));
 
     question->setText(QStringLiteral("A+B+C*D"));
     Press("Button1");

@@ -283,7 +283,7 @@ void TestNotes::pastedQuestionHasNoSecondName()
     QCOMPARE(Edit("edBoolTarget")->text(), QStringLiteral("A"));
     Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
     WaitSolved();
-    const TruthTable::Table *table = Find<TTruthTablePage>("TruthTablePage")->Table();
+    const TruthTable::FunctionTable *table = Find<TTruthTablePage>("TruthTablePage")->Table();
     QVERIFY(table);
     QCOMPARE(table->Inputs(), std::size_t(2));
 }
@@ -554,7 +554,7 @@ void TestNotes::mapEditsUndoFromAReadOnlyField()
     CreateForm(QSize(1400, 900));
     ShowTruthTable(QStringLiteral("A*B*C*D"));
     auto *map = Find<TKarnaughMap>("KarnaughMap0");
-    const TruthTable::Table *table = Find<TTruthTablePage>("TruthTablePage")->Table();
+    const TruthTable::FunctionTable *table = Find<TTruthTablePage>("TruthTablePage")->Table();
     // the cell of A=0 B=1 C=1 D=0: row 01 (second), column 10 (fourth)
     QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect({0, 1, 3}).center());
     QCOMPARE(table->Get(0b0110, 0), TruthTable::Value::One);

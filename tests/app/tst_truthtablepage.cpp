@@ -144,7 +144,7 @@ void TestTruthTablePage::WaitSolved()
 /// Every form of the shown output equals the table outside the don't-cares.
 void TestTruthTablePage::VerifyForms()
 {
-    const TruthTable::Table *table = FPage->Table();
+    const TruthTable::FunctionTable *table = FPage->Table();
     QVERIFY(table);
     for (const char *name : {"edSop", "edPos", "edNand", "edNor"}) {
         const std::string text = Form(name).toStdString();
@@ -167,7 +167,7 @@ void TestTruthTablePage::thirdPageShowsTheQuestion()
     QCOMPARE(pages->tabText(2), QStringLiteral("Truth Table"));
     QCOMPARE(pages->currentIndex(), 1); // the window still opens on "Logic Design"
     ShowPage(QStringLiteral("A*!B+A*B"));
-    const TruthTable::Table *table = FPage->Table();
+    const TruthTable::FunctionTable *table = FPage->Table();
     QVERIFY(table);
     QCOMPARE(table->Inputs(), std::size_t(2));
     QCOMPARE(Find<QTableView>("tvTable")->model()->rowCount(), 4);
@@ -197,7 +197,7 @@ void TestTruthTablePage::mapClickCyclesZeroOneDontCare()
 {
     ShowPage(QStringLiteral("A*B*C*D"));
     auto *map = Find<TKarnaughMap>("KarnaughMap0");
-    const TruthTable::Table *table = FPage->Table();
+    const TruthTable::FunctionTable *table = FPage->Table();
     // the cell of A=0 B=1 C=1 D=0: row 01 (second), column 10 (fourth)
     const QPoint cell = map->CellRect({0, 1, 3}).center();
     const TruthTable::Value expected[] = {TruthTable::Value::One, TruthTable::Value::DontCare,
@@ -329,7 +329,7 @@ void TestTruthTablePage::importShowsTheFile()
     Find<QAction>("ImportFunction1")->trigger();
     QCOMPARE(Find<QTabWidget>("PageControl1")->currentIndex(), 2);
     WaitSolved();
-    const TruthTable::Table *table = FPage->Table();
+    const TruthTable::FunctionTable *table = FPage->Table();
     QVERIFY(table);
     QCOMPARE(table->OutputNames(), (std::vector<std::string>{"F", "G"}));
     QCOMPARE(Form("edSop"), QStringLiteral("!P"));
@@ -348,7 +348,7 @@ void TestTruthTablePage::importShowsTheFile()
 void TestTruthTablePage::importRefusedChangesNothing()
 {
     ShowPage(QStringLiteral("A*B"));
-    const TruthTable::Table before = *FPage->Table();
+    const TruthTable::FunctionTable before = *FPage->Table();
     std::ofstream(Path("bad.blif").toStdString()) << ".model m\n.inputs a b\n.outputs f\n.names a c f\n11 1\n";
     FDialogs.FileNames = {Path("bad.blif")};
     Find<QAction>("ImportFunction1")->trigger();
@@ -376,7 +376,7 @@ void TestTruthTablePage::exportWritesTheEditedTable()
                                                               Exchange::FormatOfPath(name, f);
                                                               return f;
                                                           }());
-        QVERIFY2(TruthTable::Table::FromFunction(read) == *FPage->Table(), name);
+        QVERIFY2(TruthTable::FunctionTable::FromFunction(read) == *FPage->Table(), name);
     }
     // an existing file is replaced only after a Yes
     FDialogs.FileNames = {Path(QStringLiteral("out.csv"))};
@@ -384,8 +384,8 @@ void TestTruthTablePage::exportWritesTheEditedTable()
     FPage->CellClick(3, 0);
     Find<QAction>("ExportFunction1")->trigger();
     QCOMPARE(FDialogs.Texts(QStringLiteral("confirm")).size(), 1);
-    const TruthTable::Table written =
-        TruthTable::Table::FromFunction(Exchange::ReadFile(Path(QStringLiteral("out.csv")).toStdString(),
+    const TruthTable::FunctionTable written =
+        TruthTable::FunctionTable::FromFunction(Exchange::ReadFile(Path(QStringLiteral("out.csv")).toStdString(),
                                                            Exchange::Format::Csv));
     QVERIFY(!(written == *FPage->Table()));
 }
@@ -502,8 +502,8 @@ void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
     const Minimal::Function read = Exchange::ReadFile(path.toStdString(), Exchange::Format::Pla);
     // the products of the cover, not the 8 rows: !A*!B + B*C + A*B (or the same count)
     QCOMPARE(read.onSet.size(), std::size_t(3));
-    const TruthTable::Table written = TruthTable::Table::FromFunction(read);
-    const TruthTable::Table *shown = FPage->Table();
+    const TruthTable::FunctionTable written = TruthTable::FunctionTable::FromFunction(read);
+    const TruthTable::FunctionTable *shown = FPage->Table();
     for (std::size_t r = 0; r < shown->Rows(); ++r) {
         if (shown->Get(r, 0) != TruthTable::Value::DontCare)
             QCOMPARE(written.Get(r, 0), shown->Get(r, 0));
@@ -511,7 +511,7 @@ void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
     // the rows are still offered by Export Function File
     FDialogs.FileNames = {Path(QStringLiteral("rows.pla"))};
     Find<QAction>("ExportFunction1")->trigger();
-    QCOMPARE(TruthTable::Table::FromFunction(
+    QCOMPARE(TruthTable::FunctionTable::FromFunction(
                  Exchange::ReadFile(Path(QStringLiteral("rows.pla")).toStdString(), Exchange::Format::Pla)),
              *shown);
 }

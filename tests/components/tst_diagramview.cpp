@@ -9,13 +9,15 @@
 #include <memory>
 
 using namespace Circuit;
+using Minimal::Cube;
+using Minimal::Function;
 
 namespace {
 
 /// F = A*B + !A*C and G = A*B + C.
-Cover WorkedCover()
+Function WorkedCover()
 {
-    return Cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
+    return Function{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
 }
 
 /// One wheel notch (or \p notches) at \p pixel.

@@ -11,6 +11,8 @@
 #include <memory>
 
 using namespace Circuit;
+using Minimal::Cube;
+using Minimal::Function;
 
 namespace {
 
@@ -20,20 +22,20 @@ const QColor White(255, 255, 255);
 const QColor Navy(0, 0, 128);
 
 /// F = A*B + !A*C and G = A*B + C, the term A*B shared.
-Cover WorkedCover()
+Function WorkedCover()
 {
-    return Cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
+    return Function{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
 }
 
 /// \p count products of six inputs, each a different minterm, all of F.
-Cover ProductsCover(unsigned count)
+Function ProductsCover(unsigned count)
 {
-    Cover cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
+    Function cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
     for (unsigned p = 0; p < count; ++p) {
         std::string inputs;
         for (unsigned i = 0; i < 6; ++i)
             inputs += (p >> i) & 1 ? '1' : '0';
-        cover.terms.push_back({inputs, "1"});
+        cover.onSet.push_back({inputs, "1"});
     }
     return cover;
 }
@@ -109,7 +111,7 @@ QColor TestPPaintBoxDiagram::OutputWireColour(const TPPaintBoxDiagram &d, std::s
 void TestPPaintBoxDiagram::workedCircuitAtHome()
 {
     const auto d = MakeDiagram();
-    const Layout &layout = d->CurrentLayout();
+    const CircuitLayout &layout = d->CurrentLayout();
     QVERIFY(d->HasCircuit());
 
     /* every gate is in the picture at home, filled */
@@ -160,7 +162,7 @@ void TestPPaintBoxDiagram::clicksToggleInputs()
         QCOMPARE(d->OutputLevels(), (std::vector<bool>{step.f, step.g}));
         QCOMPARE(OutputWireColour(*d, 0), step.f ? White : Gray);
         QCOMPARE(OutputWireColour(*d, 1), step.g ? White : Gray);
-        const Layout &layout = d->CurrentLayout();
+        const CircuitLayout &layout = d->CurrentLayout();
         QCOMPARE(WireColour(*d, LongestVertical(layout.nets[static_cast<std::size_t>(layout.railNets[step.input][1])]), 60),
                  step.inputs[step.input] ? White : Gray);
     }
@@ -268,12 +270,12 @@ void TestPPaintBoxDiagram::svgAndPngLoadBack()
 void TestPPaintBoxDiagram::tallCircuitsLabelTheirRails()
 {
     /* forty products of A, B, C, D and E: the rails run far down the picture */
-    Cover cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
+    Function cover{{"A", "B", "C", "D", "E", "G"}, {"F"}, {}};
     for (unsigned p = 0; p < 40; ++p) {
         std::string inputs;
         for (unsigned i = 0; i < 6; ++i)
             inputs += (p >> i) & 1 ? '1' : '0';
-        cover.terms.push_back({inputs, "1"});
+        cover.onSet.push_back({inputs, "1"});
     }
     TPPaintBoxDiagram d;
     d.resize(600, 400);
@@ -301,13 +303,13 @@ void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
 {
     QFETCH(unsigned, terms);
     QFETCH(bool, tall);
-    const Cover cover = ProductsCover(terms);
+    const Function cover = ProductsCover(terms);
     TPPaintBoxDiagram d;
     d.resize(600, 500);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.SetCircuit(cover);
-    const Layout &layout = d.CurrentLayout();
+    const CircuitLayout &layout = d.CurrentLayout();
     const QImage home = d.Picture().copy();
     const QRect panel(0, 0, 600, 500);
 

@@ -12,21 +12,23 @@
 #include <vector>
 
 using namespace Circuit;
+using Minimal::Cube;
+using Minimal::Function;
 
 namespace {
 
 /// A random cover: some shared terms, some single literals, now and then an
 /// empty (always true) term or an output without terms.
-Cover RandomCover(std::mt19937 &random, std::size_t inputs, std::size_t outputs, std::size_t terms)
+Function RandomCover(std::mt19937 &random, std::size_t inputs, std::size_t outputs, std::size_t terms)
 {
-    Cover cover;
+    Function cover;
     for (std::size_t i = 0; i < inputs; ++i)
         cover.inputNames.push_back("X" + std::to_string(i));
     for (std::size_t j = 0; j < outputs; ++j)
         cover.outputNames.push_back("F" + std::to_string(j));
     std::uniform_int_distribution<int> mark(0, 5);
     for (std::size_t k = 0; k < terms; ++k) {
-        Term term{std::string(inputs, '-'), std::string(outputs, '0')};
+        Cube term{std::string(inputs, '-'), std::string(outputs, '0')};
         const int shape = mark(random);
         if (shape == 0 && inputs > 0) {
             term.inputs[std::uniform_int_distribution<std::size_t>(0, inputs - 1)(random)] = mark(random) < 3 ? '0' : '1';
@@ -38,7 +40,7 @@ Cover RandomCover(std::mt19937 &random, std::size_t inputs, std::size_t outputs,
             c = random() % 3 == 0 ? '1' : '0';
         if (outputs > 0 && random() % 4 != 0)
             term.outputs[random() % outputs] = '1';
-        cover.terms.push_back(term);
+        cover.onSet.push_back(term);
     }
     return cover;
 }
@@ -93,7 +95,7 @@ std::vector<int> Sorted(std::vector<int> v)
 }
 
 /// Every check of the geometry and of the wiring against the cover.
-void CheckLayout(const Cover &cover, const Layout &layout, Form form)
+void CheckLayout(const Function &cover, const CircuitLayout &layout, Form form)
 {
     const std::size_t inputs = cover.inputNames.size();
     ASSERT_EQ(layout.inputs.size(), inputs);
@@ -175,13 +177,13 @@ void CheckLayout(const Cover &cover, const Layout &layout, Form form)
 
     /* the wiring against the cover */
     std::vector<bool> tiedHigh(cover.outputNames.size(), false);
-    for (const Term &term : cover.terms)
+    for (const Cube &term : cover.onSet)
         if (term.inputs.find_first_not_of('-') == std::string::npos)
             for (std::size_t j = 0; j < term.outputs.size(); ++j)
                 tiedHigh[j] = tiedHigh[j] || term.outputs[j] == '1';
     std::vector<std::vector<int>> feeds(cover.outputNames.size());
-    for (std::size_t k = 0; k < cover.terms.size(); ++k) {
-        const Term &term = cover.terms[k];
+    for (std::size_t k = 0; k < cover.onSet.size(); ++k) {
+        const Cube &term = cover.onSet[k];
         std::vector<int> rails;
         for (std::size_t i = 0; i < inputs; ++i)
             if (term.inputs[i] != '-')
@@ -252,9 +254,9 @@ TEST(CircuitLayout, RandomCoversHoldTheInvariantsAndTheirTruthTables)
             const std::size_t inputs = random() % 9;
             const std::size_t outputs = 1 + random() % 5;
             const std::size_t terms = random() % 20;
-            const Cover cover = RandomCover(random, inputs, outputs, terms);
+            const Function cover = RandomCover(random, inputs, outputs, terms);
             SCOPED_TRACE(std::string(shape.name) + " round " + std::to_string(round));
-            const Layout layout = LayOut(cover, shape.form, shape.limits);
+            const CircuitLayout layout = LayOut(cover, shape.form, shape.limits);
             EXPECT_EQ(layout.matrix, inputs > shape.limits.inputs || terms > shape.limits.terms);
             CheckLayout(cover, layout, shape.form);
             if (::testing::Test::HasFailure())
@@ -270,12 +272,12 @@ TEST(CircuitLayout, RandomCoversHoldTheInvariantsAndTheirTruthTables)
 TEST(CircuitLayout, LargeCoversSwitchToTheMatrix)
 {
     std::mt19937 random(7);
-    const Cover wide = RandomCover(random, 17, 2, 10);
+    const Function wide = RandomCover(random, 17, 2, 10);
     EXPECT_TRUE(LayOut(wide).matrix);
-    const Cover many = RandomCover(random, 6, 3, 61);
+    const Function many = RandomCover(random, 6, 3, 61);
     EXPECT_TRUE(LayOut(many).matrix);
-    const Cover small = RandomCover(random, 16, 12, 60);
-    const Layout layout = LayOut(small);
+    const Function small = RandomCover(random, 16, 12, 60);
+    const CircuitLayout layout = LayOut(small);
     EXPECT_FALSE(layout.matrix);
     CheckLayout(small, layout, Form::AndOr);
 }
@@ -283,8 +285,8 @@ TEST(CircuitLayout, LargeCoversSwitchToTheMatrix)
 TEST(CircuitLayout, WorkedCircuit)
 {
     // F = A*B + !A*C, G = A*B + C: the term A*B is drawn once for both.
-    const Cover cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
-    const Layout layout = LayOut(cover);
+    const Function cover{{"A", "B", "C"}, {"F", "G"}, {{"11-", "11"}, {"0-1", "10"}, {"--1", "01"}}};
+    const CircuitLayout layout = LayOut(cover);
     ASSERT_GE(layout.termGates[0], 0);
     EXPECT_EQ(layout.gates[static_cast<std::size_t>(layout.termGates[0])].kind, GateKind::And);
     EXPECT_EQ(layout.termGates[2], -1); // C runs straight to G's gate
@@ -300,7 +302,7 @@ TEST(CircuitLayout, WorkedCircuit)
     for (int p = 0; p < 8; ++p) {
         const std::vector<bool> in = {(p & 4) != 0, (p & 2) != 0, (p & 1) != 0};
         for (Form form : {Form::AndOr, Form::Nand}) {
-            const Layout l = LayOut(cover, form);
+            const CircuitLayout l = LayOut(cover, form);
             const std::vector<bool> out = OutputLevels(l, Evaluate(l, in));
             EXPECT_EQ(out[0], truth[p][0] == 1) << p;
             EXPECT_EQ(out[1], truth[p][1] == 1) << p;
@@ -310,8 +312,8 @@ TEST(CircuitLayout, WorkedCircuit)
 
 TEST(CircuitLayout, ConstantsAndRefusedCovers)
 {
-    const Cover cover{{"A"}, {"ONE", "ZERO", "SAME"}, {{"-", "100"}, {"1", "101"}}};
-    const Layout layout = LayOut(cover);
+    const Function cover{{"A"}, {"ONE", "ZERO", "SAME"}, {{"-", "100"}, {"1", "101"}}};
+    const CircuitLayout layout = LayOut(cover);
     EXPECT_EQ(layout.gates[static_cast<std::size_t>(layout.outputGates[0])].kind, GateKind::TieHigh);
     EXPECT_EQ(layout.gates[static_cast<std::size_t>(layout.outputGates[1])].kind, GateKind::TieLow);
     EXPECT_EQ(layout.outputGates[2], -1);
@@ -319,8 +321,8 @@ TEST(CircuitLayout, ConstantsAndRefusedCovers)
     for (bool a : {false, true})
         EXPECT_EQ(OutputLevels(layout, Evaluate(layout, {a})), (std::vector<bool>{true, false, a}));
 
-    EXPECT_THROW(LayOut(Cover{{"A"}, {"F"}, {{"1-", "1"}}}), std::invalid_argument);
-    EXPECT_THROW(LayOut(Cover{{"A"}, {"F"}, {{"x", "1"}}}), std::invalid_argument);
-    EXPECT_THROW(LayOut(Cover{{"A"}, {"F"}, {{"1", "10"}}}), std::invalid_argument);
+    EXPECT_THROW(LayOut(Function{{"A"}, {"F"}, {{"1-", "1"}}}), std::invalid_argument);
+    EXPECT_THROW(LayOut(Function{{"A"}, {"F"}, {{"x", "1"}}}), std::invalid_argument);
+    EXPECT_THROW(LayOut(Function{{"A"}, {"F"}, {{"1", "10"}}}), std::invalid_argument);
     EXPECT_THROW(Evaluate(layout, {}), std::invalid_argument);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace Design;
-using Circuit::Cover;
+using Minimal::Function;
 using Circuit::EvaluateCover;
 
 namespace {
@@ -97,7 +97,7 @@ TEST(Design, RandomDesignsKeepTheirTruthTables)
                     + Text(sums[j], random() % 4 == 0);
         }
         SCOPED_TRACE(text);
-        const Cover cover = MinimiseEquations(SplitEquations(text));
+        const Function cover = MinimiseEquations(SplitEquations(text));
         ASSERT_EQ(cover.outputNames.size(), outputs);
         EXPECT_EQ(cover.inputNames, FirstAppearance(text));
         /* every point of the pool's names; names not in the design do not matter */
@@ -113,27 +113,27 @@ TEST(Design, RandomDesignsKeepTheirTruthTables)
                 ASSERT_EQ(out[j], Holds(sums[j], levels)) << "output " << j << " point " << point;
         }
         /* a product stands once */
-        for (std::size_t a = 0; a < cover.terms.size(); ++a)
-            for (std::size_t b = a + 1; b < cover.terms.size(); ++b)
-                EXPECT_NE(cover.terms[a].inputs, cover.terms[b].inputs);
+        for (std::size_t a = 0; a < cover.onSet.size(); ++a)
+            for (std::size_t b = a + 1; b < cover.onSet.size(); ++b)
+                EXPECT_NE(cover.onSet[a].inputs, cover.onSet[b].inputs);
     }
 }
 
 TEST(Design, SharedProductsAndBareExpression)
 {
-    const Cover cover = MinimiseEquations(SplitEquations("F = A*B + C ;G=a*b+!c\n\n"));
+    const Function cover = MinimiseEquations(SplitEquations("F = A*B + C ;G=a*b+!c\n\n"));
     EXPECT_EQ(cover.inputNames, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(cover.outputNames, (std::vector<std::string>{"F", "G"}));
-    const auto shared = std::find_if(cover.terms.begin(), cover.terms.end(), [](const Circuit::Term &t) { return t.inputs == "11-"; });
-    ASSERT_NE(shared, cover.terms.end());
+    const auto shared = std::find_if(cover.onSet.begin(), cover.onSet.end(), [](const Minimal::Cube &t) { return t.inputs == "11-"; });
+    ASSERT_NE(shared, cover.onSet.end());
     EXPECT_EQ(shared->outputs, "11");
 
     const std::vector<Equation> bare = SplitEquations("  A*!B+A*B ");
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].name, "F");
-    const Cover simplified = MinimiseEquations(bare);
-    ASSERT_EQ(simplified.terms.size(), 1u);
-    EXPECT_EQ(simplified.terms[0].inputs, "1-");
+    const Function simplified = MinimiseEquations(bare);
+    ASSERT_EQ(simplified.onSet.size(), 1u);
+    EXPECT_EQ(simplified.onSet[0].inputs, "1-");
 }
 
 TEST(Design, RefusalsNameThePartAtFault)
@@ -184,7 +184,7 @@ TEST(Design, ResultTextsReadBack)
         {"A*B*!A+C", {"A", "B", "C"}, "01010101"},
     };
     for (const auto &c : cases) {
-        const Cover cover = CoverFromResult(c.text);
+        const Function cover = CoverFromResult(c.text);
         EXPECT_EQ(cover.inputNames, c.inputs) << c.text;
         const std::size_t n = cover.inputNames.size();
         ASSERT_EQ(std::string(c.truth).size(), std::size_t{1} << n) << c.text;

@@ -12,7 +12,7 @@
 #include <set>
 
 using Exchange::Format;
-using TruthTable::Table;
+using TruthTable::FunctionTable;
 
 namespace {
 
@@ -31,9 +31,9 @@ std::set<std::pair<std::string, std::size_t>> Pairs(const std::vector<Minimal::C
     return pairs;
 }
 
-Table Renamed(const Table &table, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs)
+FunctionTable Renamed(const FunctionTable &table, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs)
 {
-    Table named(inputs, outputs);
+    FunctionTable named(inputs, outputs);
     for (std::size_t r = 0; r < table.Rows(); ++r) {
         for (std::size_t k = 0; k < table.Outputs(); ++k)
             named.Set(r, k, table.Get(r, k));
@@ -49,10 +49,10 @@ TEST(Exchange, EveryFormatRoundTripsRandomFunctionsWithDontCares)
     for (Format format : AllFormats) {
         for (std::size_t n : {0u, 1u, 2u, 5u, 8u}) {
             for (std::size_t outputs : {1u, 3u}) {
-                const Table table = TestSupport::RandomTable(random, n, outputs, n % 2 ? 0.2 : 0.0, 0.4);
+                const FunctionTable table = TestSupport::RandomTable(random, n, outputs, n % 2 ? 0.2 : 0.0, 0.4);
                 const std::string text = Exchange::Write(format, table.ToFunction(), "m");
                 const Minimal::Function read = Exchange::Read(format, text, "round.trip");
-                EXPECT_EQ(Table::FromFunction(read), table)
+                EXPECT_EQ(FunctionTable::FromFunction(read), table)
                     << Exchange::FormatName(format) << ", " << n << " inputs:\n" << text;
             }
         }
@@ -62,10 +62,10 @@ TEST(Exchange, EveryFormatRoundTripsRandomFunctionsWithDontCares)
 TEST(Exchange, NamesThatAreNoIdentifiersSurviveEveryFormat)
 {
     std::mt19937 random(9);
-    const Table table = Renamed(TestSupport::RandomTable(random, 3, 2), {"a[0]", "input", "In$1"}, {"f.x", "Q"});
+    const FunctionTable table = Renamed(TestSupport::RandomTable(random, 3, 2), {"a[0]", "input", "In$1"}, {"f.x", "Q"});
     for (Format format : AllFormats) {
         const std::string text = Exchange::Write(format, table.ToFunction(), "m");
-        EXPECT_EQ(Table::FromFunction(Exchange::Read(format, text, "names")), table)
+        EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(format, text, "names")), table)
             << Exchange::FormatName(format) << ":\n" << text;
     }
 }
@@ -118,7 +118,7 @@ TEST(Exchange, ReadsWhatOtherToolsWrite)
         {Format::Verilog, "module m(A,B,F); input A,B; output F; assign F = 1'b1; endmodule", "1111"},
     };
     for (const Case &c : cases) {
-        const Table table = Table::FromFunction(Exchange::Read(c.format, c.text, "other"));
+        const FunctionTable table = FunctionTable::FromFunction(Exchange::Read(c.format, c.text, "other"));
         ASSERT_EQ(table.Inputs(), 2u) << c.text;
         std::string column;
         for (std::size_t r = 0; r < 4; ++r)
@@ -271,11 +271,11 @@ TEST(Exchange, AMillionRowsAreRefused)
 TEST(Exchange, KeywordsAsNamesSurviveVerilog)
 {
     std::mt19937 random(12);
-    const Table table = Renamed(TestSupport::RandomTable(random, 4, 3, 0.2, 0.4), {"wire", "module", "endmodule", "x"},
+    const FunctionTable table = Renamed(TestSupport::RandomTable(random, 4, 3, 0.2, 0.4), {"wire", "module", "endmodule", "x"},
                                 {"assign", "output", "input"});
     const std::string text = Exchange::Write(Format::Verilog, table.ToFunction(), "wire");
     EXPECT_NE(text.find("input \\wire ;"), std::string::npos) << text;
-    EXPECT_EQ(Table::FromFunction(Exchange::Read(Format::Verilog, text, "keywords.v")), table) << text;
+    EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(Format::Verilog, text, "keywords.v")), table) << text;
     // a keyword written plain is no name
     EXPECT_THROW(Exchange::Read(Format::Verilog, "module m(wire, f);\ninput wire;\noutput f;\nassign f = 1;\nendmodule\n",
                                 "plain.v"),
@@ -353,7 +353,7 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
         EXPECT_NE(e.Message().find("4096 outputs: more than"), std::string::npos) << e.what();
     }
     // negations nest without limit: each one is only a flip
-    const Table a = Table::FromFunction(Exchange::Read(
+    const FunctionTable a = FunctionTable::FromFunction(Exchange::Read(
         Format::Verilog, head + "assign f = " + std::string(40000, '~') + "a;\nendmodule\n", "negations.v"));
     EXPECT_EQ(a.Get(0, 0), TruthTable::Value::Zero);
     EXPECT_EQ(a.Get(1, 0), TruthTable::Value::One);

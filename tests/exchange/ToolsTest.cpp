@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 using Exchange::Format;
-using TruthTable::Table;
+using TruthTable::FunctionTable;
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
     std::string FDir;
 };
 
-TruthTable::Table NoDontCares(std::mt19937 &random, std::size_t inputs, std::size_t outputs)
+TruthTable::FunctionTable NoDontCares(std::mt19937 &random, std::size_t inputs, std::size_t outputs)
 {
     return TestSupport::RandomTable(random, inputs, outputs, 0.0, 0.3 + 0.05 * double(inputs));
 }
@@ -72,13 +72,13 @@ TEST_F(ToolsTest, AbcReadsTheBlifAndPlaWrittenHere)
     for (Format format : {Format::Blif, Format::Pla}) {
         for (std::size_t n : {2u, 4u, 7u}) {
             for (std::size_t outputs : {1u, 3u}) {
-                const Table table = NoDontCares(random, n, outputs);
+                const FunctionTable table = NoDontCares(random, n, outputs);
                 const std::string file = std::string("f.") + Exchange::FormatName(format);
                 Exchange::WriteFile(Path(file), format, table.ToFunction());
                 std::string output;
                 const std::string read = format == Format::Blif ? "read_blif " : "read_pla ";
                 ASSERT_EQ(Run(abc + " -c '" + read + file + "; collapse; write_pla abc.pla'", output), 0) << output;
-                const Table seen = Table::FromFunction(Exchange::ReadFile(Path("abc.pla"), Format::Pla));
+                const FunctionTable seen = FunctionTable::FromFunction(Exchange::ReadFile(Path("abc.pla"), Format::Pla));
                 EXPECT_EQ(seen, table) << Exchange::FormatName(format) << ", " << n << " inputs\n" << output;
             }
         }
@@ -91,7 +91,7 @@ TEST_F(ToolsTest, AbcReadsTheDontCaresOfABlif)
     if (abc.empty())
         GTEST_SKIP() << "berkeley-abc is not installed (scripts/setup.sh installs it)";
     std::mt19937 random(4);
-    const Table table = TestSupport::RandomTable(random, 4, 2, 0.3, 0.3);
+    const FunctionTable table = TestSupport::RandomTable(random, 4, 2, 0.3, 0.3);
     Exchange::WriteFile(Path("dc.blif"), Format::Blif, table.ToFunction());
     std::string output;
     ASSERT_EQ(Run(abc + " -c 'read_blif dc.blif; print_exdc'", output), 0) << output;
@@ -105,9 +105,9 @@ TEST_F(ToolsTest, IcarusSimulatesTheVerilogWrittenHere)
         GTEST_SKIP() << "iverilog is not installed (scripts/setup.sh installs it)";
     std::mt19937 random(8);
     for (std::size_t n : {1u, 3u, 6u}) {
-        Table table = TestSupport::RandomTable(random, n, 3, 0.25, 0.35);
+        FunctionTable table = TestSupport::RandomTable(random, n, 3, 0.25, 0.35);
         if (n == 3) { // names Verilog writes escaped
-            Table named({"a[0]", "input", "b$"}, {"f.1", "g", "h"});
+            FunctionTable named({"a[0]", "input", "b$"}, {"f.1", "g", "h"});
             for (std::size_t r = 0; r < table.Rows(); ++r) {
                 for (std::size_t k = 0; k < 3; ++k)
                     named.Set(r, k, table.Get(r, k));

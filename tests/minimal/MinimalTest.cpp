@@ -26,13 +26,13 @@ using Minimal::Function;
 
 /// A function of up to 6 inputs and 3 outputs as truth tables: bit p of
 /// on[j] / dc[j] is input point p of output j.
-struct Table {
+struct BitFunction {
     int inputs = 0;
     int outputs = 0;
     std::vector<std::uint64_t> on, dc;
 };
 
-Function ToFunction(const Table &t)
+Function ToFunction(const BitFunction &t)
 {
     Function f;
     for (int k = 0; k < t.inputs; ++k)
@@ -63,7 +63,7 @@ Function ToFunction(const Table &t)
 /// The fewest products, then the fewest literals, by trying every cover made
 /// of maximal implicants (input cube, set of outputs), smallest first.
 struct BruteForce {
-    const Table &t;
+    const BitFunction &t;
     int bestTerms, bestLiterals;
     struct Implicant {
         std::uint64_t points;
@@ -72,7 +72,7 @@ struct BruteForce {
     };
     std::vector<Implicant> primes;
     /// Searches for covers better than (terms, literals) only.
-    BruteForce(const Table &table, int terms, int literals) : t(table), bestTerms(terms), bestLiterals(literals)
+    BruteForce(const BitFunction &table, int terms, int literals) : t(table), bestTerms(terms), bestLiterals(literals)
     {
         const int cubes = static_cast<int>(std::pow(3, t.inputs));
         std::vector<Implicant> all;
@@ -151,7 +151,7 @@ struct BruteForce {
     }
 };
 
-void ExpectMinimal(const Table &t, Minimal::Mode mode = Minimal::Mode::Exact)
+void ExpectMinimal(const BitFunction &t, Minimal::Mode mode = Minimal::Mode::Exact)
 {
     const Function f = ToFunction(t);
     Minimal::Options options;
@@ -180,7 +180,7 @@ TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
 {
     /* every assignment of on / off / don't-care to the 8 points */
     for (int code = 0; code < 6561; ++code) {
-        Table t{3, 1, {0}, {0}};
+        BitFunction t{3, 1, {0}, {0}};
         for (int p = 0, c = code; p < 8; ++p, c /= 3) {
             if (c % 3 == 1)
                 t.on[0] |= 1ULL << p;
@@ -196,7 +196,7 @@ TEST(Minimality, EveryFunctionOfFourInputs)
     /* two threads, each on every other function: also runs the minimiser concurrently */
     auto half = [](std::uint64_t first) {
         for (std::uint64_t on = first; on < 65536; on += 2)
-            ExpectMinimal(Table{4, 1, {on}, {0}});
+            ExpectMinimal(BitFunction{4, 1, {on}, {0}});
     };
     std::thread other(half, 1);
     half(0);
@@ -207,7 +207,7 @@ TEST(Minimality, RandomFunctionsOfFiveAndSixInputsWithSeveralOutputs)
 {
     std::mt19937_64 random(7);
     for (int round = 0; round < 40; ++round) {
-        Table t;
+        BitFunction t;
         t.inputs = 5 + round % 2;
         t.outputs = 1 + round % 3;
         const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << 32) - 1;
@@ -229,7 +229,7 @@ TEST(Minimality, HeuristicCoversAreValidAndBounded)
 {
     std::mt19937_64 random(11);
     for (int round = 0; round < 30; ++round) {
-        Table t{6, 2, {random() & random() & random(), random() & random() & random()}, {random() & random() & random(), 0}};
+        BitFunction t{6, 2, {random() & random() & random(), random() & random() & random()}, {random() & random() & random(), 0}};
         t.dc[0] &= ~t.on[0];
         const Function f = ToFunction(t);
         Minimal::Options options;
@@ -279,7 +279,7 @@ TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
     const std::atomic<bool> never{false};
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
     for (int round = 0; round < 60; ++round) {
-        Table t;
+        BitFunction t;
         t.inputs = 4 + round % 2;
         t.outputs = 1 + round % 3;
         const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
@@ -326,7 +326,7 @@ TEST(Minimality, PrimesFromBothSidesAgree)
     const std::atomic<bool> never{false};
     const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), &never);
     for (int round = 0; round < 60; ++round) {
-        Table t;
+        BitFunction t;
         t.inputs = 3 + round % 4;
         t.outputs = 1 + round % 3;
         const std::uint64_t mask = t.inputs == 6 ? ~0ULL : (1ULL << (1 << t.inputs)) - 1;
@@ -347,7 +347,7 @@ TEST(Minimality, PrimesFromBothSidesAgree)
 /* a random function of 3 to 6 inputs and 1 to 3 outputs, with don't-cares
    on odd rounds, and its on-set, don't-care and off-set covers */
 struct SmallFunction {
-    Table t;
+    BitFunction t;
     Function f;
     Minimal::detail::Layout L;
     Minimal::detail::Cover F, D, R;

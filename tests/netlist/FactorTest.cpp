@@ -16,7 +16,7 @@ namespace {
 
 struct Example {
     const char *name;
-    Circuit::Cover cover;
+    Minimal::Function cover;
     const char *text;
     std::size_t literals;
 };
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Factor, NodeNamesAvoidTheSignals)
 {
-    const Circuit::Cover cover{{"_1", "B", "C", "D", "E"}, {"F", "G"},
+    const Minimal::Function cover{{"_1", "B", "C", "D", "E"}, {"F", "G"},
                                {{"1-1--", "10"}, {"-11--", "10"}, {"---1-", "10"}, {"1---1", "01"}, {"-1--1", "01"}}};
     EXPECT_EQ(FactoredText(Factor(cover)), "__1 = _1 + B\nF = C*__1 + D\nG = E*__1\n");
 }
@@ -66,10 +66,10 @@ TEST(Factor, RandomCoversKeepTheirTruthTablesAndNeverGrow)
 {
     std::mt19937 random(4711);
     for (int round = 0; round < 200; ++round) {
-        const Circuit::Cover cover = RandomCover(random, 8, 20);
+        const Minimal::Function cover = RandomCover(random, 8, 20);
         const Factored f = Factor(cover);
         const Netlist::Netlist network = FactoredNetwork(f);
-        const Circuit::Layout layout = LayOut(Map(network, Target::AndOr, Inverters::Not, 0));
+        const Circuit::CircuitLayout layout = LayOut(Map(network, Target::AndOr, Inverters::Not, 0));
         const std::size_t n = cover.inputNames.size();
         for (unsigned p = 0; p < (1u << n); ++p) {
             ASSERT_EQ(EvaluateOutputs(network, Point(n, p)), CoverAt(cover, p)) << "round " << round << " point " << p;
@@ -77,7 +77,7 @@ TEST(Factor, RandomCoversKeepTheirTruthTablesAndNeverGrow)
         }
         /* never more literals than the flat sums (a shared product counted once per output) */
         std::size_t flat = 0;
-        for (const Circuit::Term &t : cover.terms) {
+        for (const Minimal::Cube &t : cover.onSet) {
             const std::size_t literals = t.inputs.size() - static_cast<std::size_t>(std::count(t.inputs.begin(), t.inputs.end(), '-'));
             flat += literals * static_cast<std::size_t>(std::count(t.outputs.begin(), t.outputs.end(), '1'));
         }

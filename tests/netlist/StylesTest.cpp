@@ -42,7 +42,7 @@ TEST_P(EveryStyle, RandomCoversKeepTheirTruthTables)
         if (NeedsComplement(style.family))
             source.complement = ComplementCover(source.sop);
         const Netlist::Netlist net = Build(source, {style.family, style.fanIn, style.tied});
-        const Circuit::Layout layout = LayOut(net);
+        const Circuit::CircuitLayout layout = LayOut(net);
         const std::size_t n = source.sop.inputNames.size();
         for (unsigned p = 0; p < (1u << n); ++p) {
             const std::vector<bool> expected = CoverAt(source.sop, p);
@@ -149,8 +149,8 @@ TEST(Complement, EveryPointInExactlyOneOfCoverAndComplement)
 {
     std::mt19937 random(77);
     for (int round = 0; round < 30; ++round) {
-        const Circuit::Cover cover = RandomCover(random);
-        const Circuit::Cover complement = ComplementCover(cover);
+        const Minimal::Function cover = RandomCover(random);
+        const Minimal::Function complement = ComplementCover(cover);
         const std::size_t n = cover.inputNames.size();
         for (unsigned p = 0; p < (1u << n); ++p) {
             const std::vector<bool> on = CoverAt(cover, p), off = CoverAt(complement, p);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-using TruthTable::Table;
+using TruthTable::FunctionTable;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(Forms, EveryFormEqualsItsFunctionOutsideTheDontCares)
     options.timeLimitSeconds = 0.5;
     for (std::size_t n = 1; n <= 8; ++n) {
         for (int round = 0; round < 6; ++round) {
-            const Table table = TestSupport::RandomTable(random, n, 2, 0.1 * (round % 4), 0.15 * (round + 1));
+            const FunctionTable table = TestSupport::RandomTable(random, n, 2, 0.1 * (round % 4), 0.15 * (round + 1));
             const TruthTable::Solution solution = TruthTable::Solve(table, options);
             for (std::size_t k = 0; k < table.Outputs(); ++k) {
                 const TruthTable::Forms forms = TruthTable::FormsOf(solution, k);
@@ -81,7 +81,7 @@ TEST(Forms, EveryFormEqualsItsFunctionOutsideTheDontCares)
 
 TEST(Forms, ConstantOutputsReadAlike)
 {
-    Table table({"A", "B"}, {"Zero", "One", "Care"});
+    FunctionTable table({"A", "B"}, {"Zero", "One", "Care"});
     for (std::size_t r = 0; r < 4; ++r)
         table.Set(r, 1, TruthTable::Value::One);
     table.Set(0, 2, TruthTable::Value::One);
@@ -103,7 +103,7 @@ namespace {
 /// The fewest products, then the fewest literals, of a sum of products
 /// equal to output \p output of \p table outside its don't-cares, found by
 /// trying every set of implicants, smallest sets first.
-std::pair<std::size_t, std::size_t> BruteForceMinimum(const Table &table, std::size_t output)
+std::pair<std::size_t, std::size_t> BruteForceMinimum(const FunctionTable &table, std::size_t output)
 {
     const std::size_t n = table.Inputs();
     auto holds = [&](const std::string &cube, std::size_t row) {
@@ -175,7 +175,7 @@ std::size_t Count(const std::string &text, char c)
 TEST(Forms, EachOutputIsItsOwnMinimum)
 {
     /* F = A*B + !C, G = A*!B: shared with F, G's POS would keep a sum (A+!C) it does not need */
-    Table design({"A", "B", "C"}, {"F", "G"});
+    FunctionTable design({"A", "B", "C"}, {"F", "G"});
     for (std::size_t r = 0; r < design.Rows(); ++r) {
         const bool a = design.InputBit(r, 0), b = design.InputBit(r, 1), c = design.InputBit(r, 2);
         design.Set(r, 0, (a && b) || !c ? TruthTable::Value::One : TruthTable::Value::Zero);
@@ -190,8 +190,8 @@ TEST(Forms, EachOutputIsItsOwnMinimum)
     std::mt19937 random(23);
     for (std::size_t n = 1; n <= 3; ++n) {
         for (int round = 0; round < 8; ++round) {
-            const Table table = TestSupport::RandomTable(random, n, 3, 0.1 * (round % 3), 0.2 + 0.1 * (round % 4));
-            const Table complement = table.Complement();
+            const FunctionTable table = TestSupport::RandomTable(random, n, 3, 0.1 * (round % 3), 0.2 + 0.1 * (round % 4));
+            const FunctionTable complement = table.Complement();
             const TruthTable::Solution solution = TruthTable::Solve(table);
             for (std::size_t k = 0; k < table.Outputs(); ++k) {
                 const auto sop = BruteForceMinimum(table, k);
@@ -214,7 +214,7 @@ TEST(Forms, EachOutputIsItsOwnMinimum)
 
 TEST(Forms, ConstantOutputsCountAsTheCommandLineDoes)
 {
-    Table table({"A", "B"}, {"Zero", "One"});
+    FunctionTable table({"A", "B"}, {"Zero", "One"});
     for (std::size_t r = 0; r < 4; ++r)
         table.Set(r, 1, TruthTable::Value::One);
     const TruthTable::Solution solution = TruthTable::Solve(table);

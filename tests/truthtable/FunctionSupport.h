@@ -15,7 +15,7 @@ namespace TestSupport {
 
 /// A table of \p inputs inputs and \p outputs outputs, each cell 0, 1 or X
 /// (X with probability \p dontCares).
-inline TruthTable::Table RandomTable(std::mt19937 &random, std::size_t inputs, std::size_t outputs,
+inline TruthTable::FunctionTable RandomTable(std::mt19937 &random, std::size_t inputs, std::size_t outputs,
                                      double dontCares = 0.2, double ones = 0.4)
 {
     std::vector<std::string> in, out;
@@ -23,7 +23,7 @@ inline TruthTable::Table RandomTable(std::mt19937 &random, std::size_t inputs, s
         in.push_back("X" + std::to_string(i));
     for (std::size_t k = 0; k < outputs; ++k)
         out.push_back("F" + std::to_string(k));
-    TruthTable::Table table(in, out);
+    TruthTable::FunctionTable table(in, out);
     std::uniform_real_distribution<double> u(0, 1);
     for (std::size_t r = 0; r < table.Rows(); ++r) {
         for (std::size_t k = 0; k < outputs; ++k) {
@@ -104,7 +104,7 @@ private:
 
 /// Whether \p text equals output \p output of \p table on every row that is
 /// not a don't-care; \p where gets the first row that differs.
-inline bool TextMatches(const std::string &text, const TruthTable::Table &table, std::size_t output, std::size_t &where)
+inline bool TextMatches(const std::string &text, const TruthTable::FunctionTable &table, std::size_t output, std::size_t &where)
 {
     std::map<std::string, bool> values;
     for (std::size_t r = 0; r < table.Rows(); ++r) {

@@ -9,15 +9,15 @@
 #include <tuple>
 
 using Karnaugh::Cell;
-using Karnaugh::Layout;
+using Karnaugh::MapLayout;
 using Karnaugh::LoopRect;
 
 namespace {
 
-Layout LayoutOf(std::size_t inputs)
+MapLayout LayoutOf(std::size_t inputs)
 {
-    Layout layout;
-    EXPECT_TRUE(Karnaugh::MakeLayout(inputs, layout));
+    MapLayout layout;
+    EXPECT_TRUE(Karnaugh::MakeMapLayout(inputs, layout));
     return layout;
 }
 
@@ -30,12 +30,12 @@ TEST(Karnaugh, LayoutsOfOneToSixInputs)
     };
     for (const Case c : {Case{1, 1, 1, 2}, Case{2, 1, 2, 2}, Case{3, 1, 2, 4}, Case{4, 1, 4, 4}, Case{5, 2, 4, 4},
                          Case{6, 4, 4, 4}}) {
-        const Layout l = LayoutOf(c.inputs);
+        const MapLayout l = LayoutOf(c.inputs);
         EXPECT_EQ(std::tie(l.maps, l.rows, l.cols), std::tie(c.maps, c.rows, c.cols)) << c.inputs;
     }
-    Layout l;
-    EXPECT_FALSE(Karnaugh::MakeLayout(0, l));
-    EXPECT_FALSE(Karnaugh::MakeLayout(7, l));
+    MapLayout l;
+    EXPECT_FALSE(Karnaugh::MakeMapLayout(0, l));
+    EXPECT_FALSE(Karnaugh::MakeMapLayout(7, l));
 }
 
 TEST(Karnaugh, RowsStandInGrayOrder)
@@ -59,7 +59,7 @@ TEST(Karnaugh, RowsStandInGrayOrder)
         {6, 0b110110, {2, 1, 3}},   // AB=11: the third map; CD=01, EF=10
     };
     for (const Case &c : cases) {
-        const Layout l = LayoutOf(c.inputs);
+        const MapLayout l = LayoutOf(c.inputs);
         const Cell cell = Karnaugh::CellOfRow(l, c.row);
         EXPECT_EQ(std::tie(cell.map, cell.row, cell.col), std::tie(c.cell.map, c.cell.row, c.cell.col))
             << c.inputs << " inputs, row " << c.row;
@@ -73,7 +73,7 @@ TEST(Karnaugh, RowsStandInGrayOrder)
 TEST(Karnaugh, NeighbouringCellsAndMapsDifferInOneInputAroundEveryEdge)
 {
     for (std::size_t n = 1; n <= 6; ++n) {
-        const Layout l = LayoutOf(n);
+        const MapLayout l = LayoutOf(n);
         std::set<std::size_t> rows;
         for (std::size_t m = 0; m < l.maps; ++m) {
             for (std::size_t r = 0; r < l.rows; ++r) {
@@ -130,7 +130,7 @@ TEST(Karnaugh, LoopsCoverExactlyTheCellsOfTheirTerm)
 {
     std::mt19937 random(3);
     for (std::size_t n = 1; n <= 6; ++n) {
-        const Layout l = LayoutOf(n);
+        const MapLayout l = LayoutOf(n);
         for (int round = 0; round < 200; ++round) {
             std::string cube;
             for (std::size_t i = 0; i < n; ++i)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using TruthTable::Table;
+using TruthTable::FunctionTable;
 using TruthTable::Value;
 
 namespace {
@@ -17,7 +17,7 @@ Minimal::Function Function(std::vector<std::string> inputs, std::vector<std::str
     return {std::move(inputs), std::move(outputs), std::move(on), std::move(dc), std::move(off), offGiven};
 }
 
-std::string Column(const Table &table, std::size_t output)
+std::string Column(const FunctionTable &table, std::size_t output)
 {
     std::string column;
     for (std::size_t r = 0; r < table.Rows(); ++r)
@@ -30,7 +30,7 @@ std::string Column(const Table &table, std::size_t output)
 TEST(TruthTable, CubesFillTheirRowsFirstInputMostSignificant)
 {
     // F = A*!B + C, don't-care where !A*B*!C; G = B shares nothing
-    const Table table = Table::FromFunction(Function({"A", "B", "C"}, {"F", "G"},
+    const FunctionTable table = FunctionTable::FromFunction(Function({"A", "B", "C"}, {"F", "G"},
                                                      {{"10-", "10"}, {"--1", "10"}, {"-1-", "01"}},
                                                      {{"010", "10"}, {"101", "01"}}));
     // rows 000 001 010 011 100 101 110 111
@@ -40,7 +40,7 @@ TEST(TruthTable, CubesFillTheirRowsFirstInputMostSignificant)
 
 TEST(TruthTable, OnSetWinsOverDontCaresAndAGivenOffSetLeavesTheRestOpen)
 {
-    const Table table = Table::FromFunction(
+    const FunctionTable table = FunctionTable::FromFunction(
         Function({"A", "B"}, {"F"}, {{"1-", "1"}}, {{"-1", "1"}}, {{"00", "1"}}, true));
     EXPECT_EQ(Column(table, 0), "0X11");
 }
@@ -48,7 +48,7 @@ TEST(TruthTable, OnSetWinsOverDontCaresAndAGivenOffSetLeavesTheRestOpen)
 TEST(TruthTable, WideTablesFillWholeWords)
 {
     // 12 inputs: a cube with free low inputs and fixed high ones, and the reverse
-    const Table table = Table::FromFunction(
+    const FunctionTable table = FunctionTable::FromFunction(
         Function(std::vector<std::string>(12, "x"), {"F"}, {{"10----------", "1"}, {"-----------1", "1"}}));
     std::size_t ones = 0;
     for (std::size_t r = 0; r < table.Rows(); ++r) {
@@ -64,10 +64,10 @@ TEST(TruthTable, CubesGivenBackHoldTheSameFunction)
     std::mt19937 random(7);
     for (std::size_t n : {0u, 1u, 3u, 6u, 7u, 10u}) {
         for (int round = 0; round < 5; ++round) {
-            const Table table = TestSupport::RandomTable(random, n, 3, round * 0.1, 0.3 + round * 0.1);
+            const FunctionTable table = TestSupport::RandomTable(random, n, 3, round * 0.1, 0.3 + round * 0.1);
             const Minimal::Function f = table.ToFunction();
             EXPECT_TRUE(f.offSet.empty());
-            EXPECT_EQ(Table::FromFunction(f), table) << n << " inputs, round " << round;
+            EXPECT_EQ(FunctionTable::FromFunction(f), table) << n << " inputs, round " << round;
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(TruthTable, CubesGivenBackHoldTheSameFunction)
 TEST(TruthTable, CubesGivenBackAreFewForStructuredFunctions)
 {
     // F = first input: one cube, however many inputs
-    Table table(std::vector<std::string>(16, "x"), {"F", "G"});
+    FunctionTable table(std::vector<std::string>(16, "x"), {"F", "G"});
     for (std::size_t r = table.Rows() / 2; r < table.Rows(); ++r) {
         table.Set(r, 0, Value::One);
         table.Set(r, 1, Value::One);
@@ -88,7 +88,7 @@ TEST(TruthTable, CubesGivenBackAreFewForStructuredFunctions)
 
 TEST(TruthTable, ComplementSwapsOnAndOffKeepingDontCares)
 {
-    Table table({"A", "B"}, {"F"});
+    FunctionTable table({"A", "B"}, {"F"});
     table.Set(1, 0, Value::One);
     table.Set(2, 0, Value::DontCare);
     EXPECT_EQ(Column(table.Complement(), 0), "10X1");
@@ -104,9 +104,9 @@ TEST(TruthTable, ClickCyclesZeroOneDontCare)
 
 TEST(TruthTable, TwentyInputsAtMostAndMalformedCubesRefused)
 {
-    EXPECT_NO_THROW(Table(std::vector<std::string>(20, "x"), {"F"}));
-    EXPECT_THROW(Table(std::vector<std::string>(21, "x"), {"F"}), TruthTable::TooManyInputs);
-    EXPECT_THROW(Table::FromFunction(Function({"A", "B"}, {"F"}, {{"1", "1"}})), std::invalid_argument);
-    EXPECT_THROW(Table::FromFunction(Function({"A", "B"}, {"F"}, {{"1-", "11"}})), std::invalid_argument);
-    EXPECT_THROW(Table::FromFunction(Function({"A", "B"}, {"F"}, {{"1x", "1"}})), std::invalid_argument);
+    EXPECT_NO_THROW(FunctionTable(std::vector<std::string>(20, "x"), {"F"}));
+    EXPECT_THROW(FunctionTable(std::vector<std::string>(21, "x"), {"F"}), TruthTable::TooManyInputs);
+    EXPECT_THROW(FunctionTable::FromFunction(Function({"A", "B"}, {"F"}, {{"1", "1"}})), std::invalid_argument);
+    EXPECT_THROW(FunctionTable::FromFunction(Function({"A", "B"}, {"F"}, {{"1-", "11"}})), std::invalid_argument);
+    EXPECT_THROW(FunctionTable::FromFunction(Function({"A", "B"}, {"F"}, {{"1x", "1"}})), std::invalid_argument);
 }
