@@ -285,6 +285,28 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
     return joined;
 }
 
+Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+{
+    Cover out(L.words);
+    std::vector<Word> x(L.words);
+    for (std::size_t i = 0; i < D.Size(); ++i) {
+        const Cover onHere = Cofactor(L, F, D[i]);
+        if (onHere.Empty()) {
+            out.Add(D[i]);
+            continue;
+        }
+        /* the points of D[i] outside F: the complement of F seen from D[i], within D[i] */
+        const Cover rest = Complement(L, onHere, stop);
+        for (std::size_t r = 0; r < rest.Size(); ++r) {
+            for (std::size_t w = 0; w < L.words; ++w)
+                x[w] = rest[r][w] & D[i][w];
+            if (!IsEmptyCube(L, x.data()))
+                out.Add(x.data());
+        }
+    }
+    return out;
+}
+
 void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
 {
     const std::size_t n = F.Size();

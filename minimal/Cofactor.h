@@ -1,6 +1,7 @@
 // Cofactor: the cofactor of a cover by a cube, the tautology check that
-// decides whether a cover holds a cube, the complement of a cover, and the
-// removal of contained cubes. Internal to the minimiser.
+// decides whether a cover holds a cube, the complement of a cover, the
+// points of one cover outside another, and the removal of contained cubes.
+// Internal to the minimiser.
 #pragma once
 
 #include "minimal/Cube.h"
@@ -14,6 +15,9 @@ Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
 bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
 /// The complement of F as a cover (not necessarily minimal).
 Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
+/// The points of D that F does not hold, as cubes (D's cubes that meet no
+/// cube of F unchanged).
+Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
 /// Drops every cube contained in another (and duplicates).
 void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
 

@@ -13,8 +13,8 @@
 
 namespace Minimal::detail {
 
-/// \brief A minimum cover of F avoiding the off-set R, searched as \p params
-/// say. \p sharedBound holds the cost (CoverCost) of the best cover known
+/// \brief A minimum cover of F avoiding the off-set R (D the don't-cares,
+/// which hold no point of F), searched as \p params say. \p sharedBound holds the cost (CoverCost) of the best cover known
 /// elsewhere; the search prunes with it. Throws Stop::StopSearch when
 /// stopped before a first cover and its bound are known; stopped later, it
 /// returns with finished == false.

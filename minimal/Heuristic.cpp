@@ -300,28 +300,6 @@ bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, 
     return any;
 }
 
-/// The points of D that F does not hold, as cubes.
-Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
-{
-    Cover out(L.words);
-    std::vector<Word> x(L.words);
-    for (std::size_t i = 0; i < D.Size(); ++i) {
-        const Cover onHere = Cofactor(L, F, D[i]);
-        if (onHere.Empty()) {
-            out.Add(D[i]);
-            continue;
-        }
-        const Cover rest = Complement(L, onHere, stop);
-        for (std::size_t r = 0; r < rest.Size(); ++r) {
-            for (std::size_t w = 0; w < L.words; ++w)
-                x[w] = rest[r][w] & D[i][w];
-            if (!IsEmptyCube(L, x.data()))
-                out.Add(x.data());
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed, Cover *partial)
@@ -432,14 +410,11 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         RunDenseHeuristic(L, F, D, stop, params, best, onBetter, progress);
         return;
     }
-    /* irredundant and reduce may leave to the don't-cares only the points
-       the on-set does not hold: a point of both is an on-set point */
-    const Cover DC = OutsideOnSet(L, F, D, stop);
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
                    {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
-                    [&](const Cover &G) { return Irredundant(L, G, DC, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, DC, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, DC, stop, true); },
+                    [&](const Cover &G) { return Irredundant(L, G, D, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, D, stop); },
+                    [&](const Cover &G) { return Reduce(L, G, D, stop, true); },
                     [&](const Cover &pool) { return BestSubcover(L, F, pool, stop); }});
 }
 

@@ -15,8 +15,8 @@
 
 namespace Minimal::detail {
 
-/// \brief Minimises F (on-set) against D (don't-cares) and R (off-set, the
-/// complement of F ∪ D). \p best receives every better cover as it is found
+/// \brief Minimises F (on-set) against D (don't-cares, no point of F) and R
+/// (off-set, the complement of F ∪ D). \p best receives every better cover as it is found
 /// (\p onBetter, if given, is called after each); returns when the loop stops
 /// improving. Throws Stop::StopSearch when stopped: \p best is still valid.
 void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,

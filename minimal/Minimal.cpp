@@ -72,13 +72,16 @@ struct Sets {
     Cover F, D, R;
 };
 
-/// F and D as the function gives them; R (and, with a given off-set, the
-/// unlisted points as don't-cares) computed by complementing.
+/// F as the function gives it; D its don't-cares outside F (a point of both
+/// is an on-set point); R (and, with a given off-set, the unlisted points as
+/// don't-cares) computed by complementing. Every search relies on D holding
+/// no point of F: an irredundant step would otherwise leave such a point to
+/// the don't-cares and drop the only cube that covers it.
 Sets MakeSets(const Function &f, const Stop &stop)
 {
     Sets s{Layout(f.inputNames.size(), f.outputNames.size()), Cover(), Cover(), Cover()};
     s.F = ToCover(s.L, f.onSet);
-    s.D = ToCover(s.L, f.dcSet);
+    s.D = OutsideOnSet(s.L, s.F, ToCover(s.L, f.dcSet), stop);
     if (f.offSetGiven) {
         Cover known = s.F;
         known.Append(ToCover(s.L, f.offSet));

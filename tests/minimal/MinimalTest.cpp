@@ -151,9 +151,11 @@ struct BruteForce {
     }
 };
 
-void ExpectMinimal(const BitFunction &t, Minimal::Mode mode = Minimal::Mode::Exact)
+/// Minimises the function of \p t (or \p given, the same function in other
+/// cubes) and compares the result with the brute force.
+void ExpectMinimal(const BitFunction &t, Minimal::Mode mode = Minimal::Mode::Exact, const Function *given = nullptr)
 {
-    const Function f = ToFunction(t);
+    const Function f = given ? *given : ToFunction(t);
     Minimal::Options options;
     options.mode = mode;
     options.timeLimitSeconds = 60;
@@ -174,6 +176,7 @@ void ExpectMinimal(const BitFunction &t, Minimal::Mode mode = Minimal::Mode::Exa
     const Minimal::Verification v = Minimal::VerifyCover(f, r.cover);
     ASSERT_TRUE(v.equal) << where << " " << v.counterexample;
     ASSERT_TRUE(r.verified) << where; // the minimiser's own check ran and held
+    ASSERT_EQ(r.note.find("fault"), std::string::npos) << where << " " << r.note;
 }
 
 TEST(Minimality, EveryFunctionOfThreeInputsWithDontCares)
@@ -222,6 +225,59 @@ TEST(Minimality, RandomFunctionsOfFiveAndSixInputsWithSeveralOutputs)
             t.dc.push_back(dc & ~on);
         }
         ExpectMinimal(t, round % 5 == 0 ? Minimal::Mode::Auto : Minimal::Mode::Exact);
+    }
+}
+
+/* a don't-care cube over on-set points leaves them on-set points: the search
+   must not leave them to the don't-cares */
+TEST(Minimality, DontCaresOverOnSetPointsStayOnSetPoints)
+{
+    /* one input: on at 1, don't-care everywhere: the constant 1 */
+    Function one;
+    one.inputNames = {"A"};
+    one.outputNames = {"F"};
+    one.onSet = {{"1", "1"}};
+    one.dcSet = {{"-", "1"}};
+    for (Minimal::Mode mode : {Minimal::Mode::Auto, Minimal::Mode::Exact, Minimal::Mode::Heuristic}) {
+        Minimal::Options options;
+        options.mode = mode;
+        const Minimal::Result r = Minimal::Minimize(one, options);
+        EXPECT_EQ(r.note, "") << static_cast<int>(mode);
+        ASSERT_EQ(r.cover.size(), 1u);
+        EXPECT_EQ(r.cover[0].inputs, "-");
+        EXPECT_TRUE(r.proven);
+        EXPECT_TRUE(r.verified);
+    }
+    /* random functions with don't-care cubes laid over their on-sets */
+    std::mt19937_64 random(23);
+    for (int round = 0; round < 30; ++round) {
+        BitFunction t;
+        t.inputs = 3 + round % 3;
+        t.outputs = 1 + round % 3;
+        const std::uint64_t mask = (1ULL << (1 << t.inputs)) - 1;
+        for (int j = 0; j < t.outputs; ++j) {
+            t.on.push_back(random() & random() & mask);
+            t.dc.push_back(0);
+        }
+        Function f = ToFunction(t);
+        for (int c = 0; c < 3; ++c) {
+            Cube cube{std::string(static_cast<std::size_t>(t.inputs), '-'), std::string(static_cast<std::size_t>(t.outputs), '0')};
+            for (char &ch : cube.inputs)
+                ch = "01-"[random() % 2 ? 2 : random() % 2];
+            cube.outputs[random() % static_cast<unsigned>(t.outputs)] = '1';
+            f.dcSet.push_back(cube);
+            for (int p = 0; p < (1 << t.inputs); ++p) {
+                bool in = true;
+                for (int k = 0; k < t.inputs; ++k)
+                    in = in && (cube.inputs[static_cast<std::size_t>(k)] == '-' ||
+                                cube.inputs[static_cast<std::size_t>(k)] - '0' == ((p >> k) & 1));
+                for (int j = 0; j < t.outputs; ++j)
+                    if (in && cube.outputs[static_cast<std::size_t>(j)] == '1')
+                        t.dc[static_cast<std::size_t>(j)] |= (1ULL << p) & ~t.on[static_cast<std::size_t>(j)];
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        ExpectMinimal(t, round % 2 ? Minimal::Mode::Auto : Minimal::Mode::Exact, &f);
     }
 }
 
