@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace Commands {
@@ -91,10 +92,9 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
             const int percent = static_cast<int>(std::lround(fraction * 97.0)) + 2;
             control.Progress = std::clamp(percent, 2, 99);
         };
-        const Minimal::Result result = Minimal::Minimize(function, options);
+        Minimal::Result result = Minimal::Minimize(function, options);
 
         outcome.Question = question;
-        outcome.Text = Minimal::FormatCover(function, result.cover);
         outcome.Proven = result.proven;
         outcome.LowerBound = result.lowerBound;
         outcome.Cancelled = result.cancelled;
@@ -114,6 +114,9 @@ Outcome Minimal(const std::string &question, double seconds, Control &control)
             outcome.Text = EngineState::ResultText();
         }
         CountResult(outcome);
+        const auto found = std::make_shared<const std::pair<Minimal::Function, Minimal::Result>>(
+                std::move(function), std::move(result));
+        outcome.CheckCover = [found] { return Minimal::VerifyResult(found->first, found->second); };
     } catch (...) {
         outcome.Failure = std::current_exception();
     }
@@ -136,10 +139,12 @@ bool CheckFollows(const Outcome &outcome)
            !outcome.Question.empty();
 }
 
-Minimal::Verification Verify(const std::string &question, const std::string &text)
+Minimal::Verification Verify(const Outcome &outcome)
 {
     try {
-        return Minimal::VerifyTexts(question, text);
+        if (outcome.CheckCover)
+            return outcome.CheckCover();
+        return Minimal::VerifyTexts(outcome.Question, outcome.Text);
     } catch (const std::exception &error) {
         Minimal::Verification verification;
         verification.error = error.what();

@@ -25,6 +25,9 @@ struct Outcome {
     bool Proven = false;         ///< Minimal: the cover is a proven minimum
     std::size_t LowerBound = 0;  ///< Minimal: a proven lower bound on its terms
     bool Cancelled = false;
+    /// Minimal: the check of its cover against the question's function as
+    /// it was read, run after the result is shown; no text is read back.
+    std::function<Minimal::Verification()> CheckCover;
     /// The engine's failure report, shown by the window's top-level handler;
     /// the other fields mean nothing then.
     std::exception_ptr Failure;
@@ -53,7 +56,9 @@ Outcome Ors(const std::string &question);
 /// a result that is shown and answers a question.
 bool CheckFollows(const Outcome &outcome);
 
-/// \brief Whether \p text equals \p question on every point.
-Minimal::Verification Verify(const std::string &question, const std::string &text);
+/// \brief Whether the result of \p outcome equals its question on every
+/// point: the check Minimal made of its cover, or else the result text read
+/// against the question.
+Minimal::Verification Verify(const Outcome &outcome);
 
 } // namespace Commands

@@ -460,7 +460,7 @@ void TForm1::StartCommand(TCommand command, TJob job)
         if (!Commands::CheckFollows(outcome))
             return;
         // The check runs on the engine thread too, after the result is shown.
-        const Minimal::Verification verification = Commands::Verify(outcome.Question, outcome.Text);
+        const Minimal::Verification verification = Commands::Verify(outcome);
         running.Deliver([this, verification] { CheckDone(verification); });
     });
 }

@@ -468,7 +468,7 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
     }
     const Minimal::Result r = Minimal::Minimize(f, request.options);
     const std::string text = Minimal::FormatCover(f, r.cover);
-    const Minimal::Verification v = Minimal::VerifyTexts(question, text);
+    const Minimal::Verification v = Minimal::VerifyResult(f, r);
     if (request.json) {
         out << "{" << JsonMember("question", question) << ", " << JsonMember("result", text)
             << Figures(r, v.equal);
@@ -505,12 +505,7 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
     const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     options.timeLimitSeconds = std::max(0.0, options.timeLimitSeconds - reading);
     const Minimal::Result r = Minimal::Minimize(f, options);
-    /* a large cover is checked once, by the minimiser itself */
-    Minimal::Verification v;
-    if (r.verified)
-        v.equal = true;
-    else
-        v = Minimal::VerifyCover(f, r.cover);
+    const Minimal::Verification v = Minimal::VerifyResult(f, r);
     if (request.json) {
         out << "{" << JsonMember("file", request.pla) << ", \"outputs\": [";
         for (std::size_t j = 0; j < f.outputNames.size(); ++j)

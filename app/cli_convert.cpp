@@ -128,8 +128,7 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
         if (netlist.given) {
             Minimal::Options options;
             const Minimal::Result r = Minimal::Minimize(function, options);
-            const Minimal::Verification v = r.verified ? Minimal::Verification{true, "", "", ""}
-                                                       : Minimal::VerifyCover(function, r.cover);
+            const Minimal::Verification v = Minimal::VerifyResult(function, r);
             if (!v.equal) {
                 err << "karnova convert: verification failed: " << v.error << v.counterexample << '\n';
                 return 1;

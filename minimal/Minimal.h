@@ -87,13 +87,18 @@ std::string FormatCover(const Function &function, const std::vector<Cube> &cover
 
 struct Verification {
     bool equal = false;
-    std::string method;         ///< "truth table" or "solver"
+    std::string method;         ///< "truth table" or "solver"; empty for Minimize's own check
     std::string counterexample; ///< an input point where they differ, if any
     std::string error;          ///< a text that could not be read, or similar
 };
 
 /// \brief Whether \p cover equals \p function on its care set.
 Verification VerifyCover(const Function &function, const std::vector<Cube> &cover);
+
+/// \brief The check of \p result, the minimised form of \p function: equal
+/// at once where Minimize checked its cover (`Result.verified`), else
+/// VerifyCover on the cover. No text is read.
+Verification VerifyResult(const Function &function, const Result &result);
 
 /// \brief Whether the result text of a command (Simplify, NAND, ORs or
 /// Minimal, constant marks included) equals its question on every point.

@@ -302,6 +302,15 @@ Verification VerifyCover(const Function &function, const std::vector<Cube> &cove
     return BySolver(function, cover);
 }
 
+Verification VerifyResult(const Function &function, const Result &result)
+{
+    if (!result.verified)
+        return VerifyCover(function, result.cover);
+    Verification v;
+    v.equal = true;
+    return v;
+}
+
 Verification VerifyTexts(const std::string &question, const std::string &result)
 {
     Verification v;

@@ -931,6 +931,21 @@ TEST(Equivalence, FormatWritesConstantsAsSimplifyDoes)
     }
 }
 
+TEST(Equivalence, AResultLeftUncheckedIsCheckedFromItsCover)
+{
+    const Function f = Minimal::FunctionFromQuestion("A*B+!A*C+B*C");
+    Minimal::Result r = Minimal::Minimize(f);
+    ASSERT_TRUE(r.verified);
+    EXPECT_TRUE(Minimal::VerifyResult(f, r).equal);
+    /* a result the minimiser could not check in time is checked here */
+    r.verified = false;
+    EXPECT_TRUE(Minimal::VerifyResult(f, r).equal);
+    r.cover.pop_back();
+    const Minimal::Verification v = Minimal::VerifyResult(f, r);
+    EXPECT_FALSE(v.equal);
+    EXPECT_FALSE(v.counterexample.empty());
+}
+
 TEST(Cancel, MidRunKeepsAVerifiedCover)
 {
     /* a random function of 14 inputs, far too large to finish at once */
