@@ -22,7 +22,7 @@ struct Columns {
     std::vector<std::size_t> n0, n1;
 };
 
-Columns CountColumns(const Layout &L, const Cover &F)
+Columns CountColumns(const Layout &L, const CubeList &F)
 {
     Columns c;
     c.n0.assign(L.inputs, 0);
@@ -50,9 +50,9 @@ Columns CountColumns(const Layout &L, const Cover &F)
 }
 
 /// F cofactored by input k = value: cubes allowing the value, part k made full.
-Cover SplitCofactor(const Layout &L, const Cover &F, std::size_t k, int value)
+CubeList SplitCofactor(const Layout &L, const CubeList &F, std::size_t k, int value)
 {
-    Cover r(L.words);
+    CubeList r(L.words);
     r.Reserve(F.Size());
     const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
     for (std::size_t i = 0; i < F.Size(); ++i) {
@@ -89,7 +89,7 @@ long SplitVariable(const Columns &c, bool &binate)
     return best;
 }
 
-bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
+bool OutputsCovered(const Layout &L, const CubeList &F, bool onlyInputUniversal)
 {
     std::vector<Word> acc(L.words, 0);
     for (std::size_t i = 0; i < F.Size(); ++i) {
@@ -110,7 +110,7 @@ bool OutputsCovered(const Layout &L, const Cover &F, bool onlyInputUniversal)
     return true;
 }
 
-bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
+bool TautologyRec(const Layout &L, const CubeList &F, const Stop &stop)
 {
     if (F.Size() > ReadClockAbove)
         stop.CheckNow();
@@ -141,7 +141,7 @@ bool TautologyRec(const Layout &L, const Cover &F, const Stop &stop)
 
 /// Adds to \p r the cube of every input point on the outputs \p a leaves
 /// out, if any (\p c is scratch).
-void AddOutputsLeft(const Layout &L, const Word *a, std::vector<Word> &c, Cover &r)
+void AddOutputsLeft(const Layout &L, const Word *a, std::vector<Word> &c, CubeList &r)
 {
     bool someOut = false;
     for (std::size_t w = 0; w < L.words; ++w) {
@@ -152,13 +152,13 @@ void AddOutputsLeft(const Layout &L, const Word *a, std::vector<Word> &c, Cover 
         r.Add(c.data());
 }
 
-Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
+CubeList ComplementRec(const Layout &L, const CubeList &F, const Stop &stop)
 {
     if (F.Size() > ReadClockAbove)
         stop.CheckNow();
     else
         stop.Check();
-    Cover r(L.words);
+    CubeList r(L.words);
     if (F.Empty()) {
         r.Add(L.full.data());
         return r;
@@ -197,8 +197,8 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
         return r;
     }
     const std::size_t k = static_cast<std::size_t>(kk);
-    Cover c0 = ComplementRec(L, SplitCofactor(L, F, k, 0), stop);
-    Cover c1 = ComplementRec(L, SplitCofactor(L, F, k, 1), stop);
+    CubeList c0 = ComplementRec(L, SplitCofactor(L, F, k, 0), stop);
+    CubeList c1 = ComplementRec(L, SplitCofactor(L, F, k, 1), stop);
     /* merge: a cube found on both sides spans input k */
     std::unordered_map<std::vector<Word>, std::size_t, CubeHash> side1(c1.Size() * 2 + 1, CubeHash{});
     for (std::size_t i = 0; i < c1.Size(); ++i)
@@ -230,9 +230,9 @@ Cover ComplementRec(const Layout &L, const Cover &F, const Stop &stop)
 
 } // namespace
 
-Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
+CubeList Cofactor(const Layout &L, const CubeList &F, const Word *c)
 {
-    Cover r(L.words);
+    CubeList r(L.words);
     for (std::size_t i = 0; i < F.Size(); ++i) {
         const Word *f = F[i];
         if (Disjoint(L, f, c))
@@ -245,20 +245,20 @@ Cover Cofactor(const Layout &L, const Cover &F, const Word *c)
     return r;
 }
 
-bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop)
+bool CoversCube(const Layout &L, const CubeList &F, const Word *c, const Stop &stop)
 {
     return TautologyRec(L, Cofactor(L, F, c), stop);
 }
 
-Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
+CubeList Complement(const Layout &L, const CubeList &F, const Stop &stop)
 {
     if (L.outputs <= 1)
         return ComplementRec(L, F, stop);
     /* one output at a time: the outputs' cubes do not fragment each other;
        then the cubes equal on the inputs are joined across outputs */
     std::unordered_map<std::vector<Word>, std::size_t, CubeHash> index(F.Size() + 1, CubeHash{});
-    Cover joined(L.words);
-    Cover one(L.words);
+    CubeList joined(L.words);
+    CubeList one(L.words);
     for (std::size_t j = 0; j < L.outputs; ++j) {
         one.Clear();
         for (std::size_t i = 0; i < F.Size(); ++i) {
@@ -269,7 +269,7 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
             for (std::size_t w = 0; w < L.words; ++w)
                 c[w] |= L.outBits[w];
         }
-        const Cover part = ComplementRec(L, one, stop);
+        const CubeList part = ComplementRec(L, one, stop);
         for (std::size_t i = 0; i < part.Size(); ++i) {
             std::vector<Word> key(part[i], part[i] + L.words);
             for (std::size_t w = 0; w < L.words; ++w)
@@ -285,18 +285,18 @@ Cover Complement(const Layout &L, const Cover &F, const Stop &stop)
     return joined;
 }
 
-Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+CubeList OutsideOnSet(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop)
 {
-    Cover out(L.words);
+    CubeList out(L.words);
     std::vector<Word> x(L.words);
     for (std::size_t i = 0; i < D.Size(); ++i) {
-        const Cover onHere = Cofactor(L, F, D[i]);
+        const CubeList onHere = Cofactor(L, F, D[i]);
         if (onHere.Empty()) {
             out.Add(D[i]);
             continue;
         }
         /* the points of D[i] outside F: the complement of F seen from D[i], within D[i] */
-        const Cover rest = Complement(L, onHere, stop);
+        const CubeList rest = Complement(L, onHere, stop);
         for (std::size_t r = 0; r < rest.Size(); ++r) {
             for (std::size_t w = 0; w < L.words; ++w)
                 x[w] = rest[r][w] & D[i][w];
@@ -307,7 +307,7 @@ Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &
     return out;
 }
 
-void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
+void RemoveContained(const Layout &L, CubeList &F, const Stop *stop)
 {
     const std::size_t n = F.Size();
     std::vector<std::size_t> order(n), size(n, 0);
@@ -317,7 +317,7 @@ void RemoveContained(const Layout &L, Cover &F, const Stop *stop)
             size[i] += Popcount(F[i][w]);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
-    Cover kept(L.words);
+    CubeList kept(L.words);
     kept.Reserve(n);
     for (std::size_t i : order) {
         if (stop)

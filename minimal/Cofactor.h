@@ -10,15 +10,15 @@
 namespace Minimal::detail {
 
 /// The cubes of F that meet c, each widened by the complement of c.
-Cover Cofactor(const Layout &L, const Cover &F, const Word *c);
+CubeList Cofactor(const Layout &L, const CubeList &F, const Word *c);
 /// Whether F covers cube c.
-bool CoversCube(const Layout &L, const Cover &F, const Word *c, const Stop &stop);
+bool CoversCube(const Layout &L, const CubeList &F, const Word *c, const Stop &stop);
 /// The complement of F as a cover (not necessarily minimal).
-Cover Complement(const Layout &L, const Cover &F, const Stop &stop);
+CubeList Complement(const Layout &L, const CubeList &F, const Stop &stop);
 /// The points of D that F does not hold, as cubes (D's cubes that meet no
 /// cube of F unchanged).
-Cover OutsideOnSet(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+CubeList OutsideOnSet(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop);
 /// Drops every cube contained in another (and duplicates).
-void RemoveContained(const Layout &L, Cover &F, const Stop *stop = nullptr);
+void RemoveContained(const Layout &L, CubeList &F, const Stop *stop = nullptr);
 
 } // namespace Minimal::detail

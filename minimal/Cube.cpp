@@ -28,7 +28,7 @@ Layout::Layout(std::size_t in, std::size_t out) : inputs(in), outputs(out)
     }
 }
 
-void Cover::Remove(std::size_t i)
+void CubeList::Remove(std::size_t i)
 {
     assert(i < Size());
     const std::size_t last = Size() - 1;
@@ -68,7 +68,7 @@ std::size_t InputLiterals(const Layout &L, const Word *a)
     return n;
 }
 
-std::uint64_t CoverCost(const Layout &L, const Cover &F)
+std::uint64_t CoverCost(const Layout &L, const CubeList &F)
 {
     std::uint64_t cost = 0;
     for (std::size_t i = 0; i < F.Size(); ++i)
@@ -76,10 +76,10 @@ std::uint64_t CoverCost(const Layout &L, const Cover &F)
     return cost;
 }
 
-void RemoveDuplicates(const Layout &L, Cover &F)
+void RemoveDuplicates(const Layout &L, CubeList &F)
 {
     std::unordered_set<std::vector<Word>, CubeHash> seen(2 * F.Size() + 1);
-    Cover kept(L.words);
+    CubeList kept(L.words);
     kept.Reserve(F.Size());
     for (std::size_t i = 0; i < F.Size(); ++i)
         if (seen.emplace(F[i], F[i] + L.words).second)

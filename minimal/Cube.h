@@ -43,10 +43,11 @@ inline bool TestBit(const Word *c, std::size_t b) { return (c[b >> 6] >> (b & 63
 inline void SetBit(Word *c, std::size_t b) { c[b >> 6] |= Word(1) << (b & 63); }
 inline void ClearBit(Word *c, std::size_t b) { c[b >> 6] &= ~(Word(1) << (b & 63)); }
 
-/// A list of cubes of one layout, stored flat.
-class Cover {
+/// A list of cubes of one layout, stored flat: a cover in positional
+/// notation (the interface's covers are lists of character cubes).
+class CubeList {
 public:
-    explicit Cover(std::size_t words = 0) : W(words) {}
+    explicit CubeList(std::size_t words = 0) : W(words) {}
 
     std::size_t Words() const { return W; }
     std::size_t Size() const { return W ? data.size() / W : 0; }
@@ -54,7 +55,7 @@ public:
     Word *operator[](std::size_t i) { return data.data() + i * W; }
     const Word *operator[](std::size_t i) const { return data.data() + i * W; }
     void Add(const Word *c) { data.insert(data.end(), c, c + W); }
-    void Append(const Cover &other)
+    void Append(const CubeList &other)
     {
         assert(other.W == W || other.Empty()); // cubes of one layout only
         data.insert(data.end(), other.data.begin(), other.data.end());
@@ -141,9 +142,9 @@ std::size_t InputLiterals(const Layout &L, const Word *a);
 /// Terms first, then literals: the order every cover is compared in.
 constexpr std::uint64_t TermWeight = std::uint64_t(1) << 32;
 /// A cover's cost in that order: TermWeight per cube plus its input literals.
-std::uint64_t CoverCost(const Layout &L, const Cover &F);
+std::uint64_t CoverCost(const Layout &L, const CubeList &F);
 /// Keeps the first of equal cubes. Of primes, no other is contained in one.
-void RemoveDuplicates(const Layout &L, Cover &F);
+void RemoveDuplicates(const Layout &L, CubeList &F);
 
 /// A point of cube c: kind 0 the lowest (each free input 0, the first
 /// output), 1 the highest, others a point drawn from \p random.

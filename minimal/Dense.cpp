@@ -47,7 +47,7 @@ public:
         } while (s != 0);
     }
 
-    std::vector<Word> Set(const Cover &C) const
+    std::vector<Word> Set(const CubeList &C) const
     {
         std::vector<Word> set(words, 0);
         for (std::size_t i = 0; i < C.Size(); ++i)
@@ -74,7 +74,7 @@ struct Dense {
     std::vector<std::uint32_t> count;
     const Stop &stop;
 
-    Dense(const Layout &l, const Cover &F, const Cover &D, const Stop &s) : L(l), T(l.inputs), stop(s)
+    Dense(const Layout &l, const CubeList &F, const CubeList &D, const Stop &s) : L(l), T(l.inputs), stop(s)
     {
         on = T.Set(F);
         off = T.Set(D);
@@ -91,7 +91,7 @@ struct Dense {
         });
     }
 
-    void Count(const Cover &G)
+    void Count(const CubeList &G)
     {
         std::fill(count.begin(), count.end(), 0);
         for (std::size_t i = 0; i < G.Size(); ++i)
@@ -149,7 +149,7 @@ struct Dense {
 
     /// Each cube raised to a prime, input by input, the inputs most cubes leave free first;
     /// a cube whose on-set points are held already is dropped.
-    Cover Expand(const Cover &F, std::uint64_t seed, Cover *partial)
+    CubeList Expand(const CubeList &F, std::uint64_t seed, CubeList *partial)
     {
         const std::size_t n = F.Size();
         const std::vector<double> weight = BitWeights(F, 2 * L.inputs, seed);
@@ -157,7 +157,7 @@ struct Dense {
         std::vector<Word> held(T.words, 0), c(L.words), half(L.words);
         std::vector<std::size_t> vars;
         std::vector<char> done(n, 0);
-        Cover out(L.words);
+        CubeList out(L.words);
         try {
             for (std::size_t i : order) {
                 stop.Check();
@@ -228,7 +228,7 @@ struct Dense {
     /// hold some point, then, greedily, the cube holding most points not yet
     /// held (fewer literals on a tie), and last a pass dropping those taken
     /// that the others make redundant.
-    Cover Irredundant(const Cover &G)
+    CubeList Irredundant(const CubeList &G)
     {
         const std::size_t n = G.Size();
         Count(G);
@@ -291,7 +291,7 @@ struct Dense {
 
     /// A small subset of G holding every on-set point G holds: the cubes that
     /// alone hold some point, and a priced cover of the points left.
-    Cover Choose(const Cover &G)
+    CubeList Choose(const CubeList &G)
     {
         const std::size_t n = G.Size();
         Count(G);
@@ -339,9 +339,9 @@ struct Dense {
 
     /// Shrinks each cube, largest first, to the smallest cube of the on-set points only it holds:
     /// in turn, or with \p each every cube against the others as given.
-    Cover Reduce(const Cover &F, bool each = false)
+    CubeList Reduce(const CubeList &F, bool each = false)
     {
-        Cover G = F;
+        CubeList G = F;
         Count(G);
         std::vector<char> removed(G.Size(), 0);
         std::vector<Word> s(L.words);
@@ -364,9 +364,9 @@ struct Dense {
         return Kept(G, removed);
     }
 
-    Cover Kept(const Cover &G, const std::vector<char> &removed) const
+    CubeList Kept(const CubeList &G, const std::vector<char> &removed) const
     {
-        Cover out(L.words);
+        CubeList out(L.words);
         for (std::size_t i = 0; i < G.Size(); ++i)
             if (!removed[i])
                 out.Add(G[i]);
@@ -374,7 +374,7 @@ struct Dense {
     }
 
     /// Cube indices by literal count, fewest first.
-    std::vector<std::size_t> ByLiterals(const Cover &G) const
+    std::vector<std::size_t> ByLiterals(const CubeList &G) const
     {
         std::vector<std::size_t> order(G.Size()), lits(G.Size());
         std::iota(order.begin(), order.end(), 0);
@@ -389,17 +389,18 @@ struct Dense {
 
 } // namespace
 
-void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
-                       const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+void RunDenseHeuristic(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop,
+                       const HeuristicParams &params, CubeList &best,
+                       const std::function<void(const CubeList &)> &onBetter,
                        const std::function<void(double)> &progress)
 {
     Dense dense(L, F, D, stop);
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
-                   {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return dense.Expand(G, seed, partial); },
-                    [&](const Cover &G) { return dense.Irredundant(G); },
-                    [&](const Cover &G) { return dense.Reduce(G); },
-                    [&](const Cover &G) { return dense.Reduce(G, true); },
-                    [&](const Cover &pool) { return dense.Choose(pool); }});
+                   {[&](const CubeList &G, std::uint64_t seed, CubeList *partial) { return dense.Expand(G, seed, partial); },
+                    [&](const CubeList &G) { return dense.Irredundant(G); },
+                    [&](const CubeList &G) { return dense.Reduce(G); },
+                    [&](const CubeList &G) { return dense.Reduce(G, true); },
+                    [&](const CubeList &pool) { return dense.Choose(pool); }});
 }
 
 } // namespace Minimal::detail

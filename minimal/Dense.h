@@ -16,8 +16,9 @@ constexpr std::size_t DenseInputs = 20;
 inline bool DenseFits(const Layout &L) { return L.outputs == 1 && L.inputs <= DenseInputs; }
 
 /// RunHeuristic's contract, for a layout DenseFits accepts.
-void RunDenseHeuristic(const Layout &L, const Cover &F, const Cover &D, const Stop &stop,
-                       const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+void RunDenseHeuristic(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop,
+                       const HeuristicParams &params, CubeList &best,
+                       const std::function<void(const CubeList &)> &onBetter,
                        const std::function<void(double)> &progress);
 
 } // namespace Minimal::detail

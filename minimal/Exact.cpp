@@ -36,7 +36,7 @@ constexpr std::chrono::milliseconds PrimeListingLeast{50};
 
 } // namespace
 
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
                         const std::atomic<std::uint64_t> &sharedBound, const ExactParams &params)
 {
     const bool productsOnly = params.productsOnly;
@@ -45,12 +45,12 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
     const auto &progress = params.progress;
     const auto &onCover = params.onCover;
     ExactOutcome out;
-    out.cover = Cover(L.words);
+    out.cover = CubeList(L.words);
     if (progress)
         progress("primes", 0.0);
     /* a first cover of primes: its essential cubes belong to some minimum
        cover, and give the first lower bound */
-    const Cover first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
+    const CubeList first = Irredundant(L, Expand(L, F, R, stop, 0), D, stop);
     /* the points apart only serve to end the search early */
     CoverBound firstBound;
     if (productsOnly) {
@@ -60,7 +60,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         for (char e : firstBound.essential)
             firstBound.bound += e ? 1 : 0;
     }
-    Cover E(L.words);
+    CubeList E(L.words);
     for (std::size_t i = 0; i < first.Size(); ++i)
         if (firstBound.essential[i])
             E.Add(first[i]);
@@ -79,7 +79,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
         SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, firstBound.points, out, params))
         return out;
     try {
-        Cover FD = F;
+        CubeList FD = F;
         FD.Append(D);
         /* from the shorter description of the function: the off-set's
            product, or the on-set's primes by splitting (then the off-set's
@@ -90,7 +90,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
            list at all: a listing still going after a twentieth of the time
            left has too many */
         const Stop listing = productsOnly ? stop : stop.Share(PrimeListingShare, PrimeListingLeast);
-        Cover all(L.words);
+        CubeList all(L.words);
         try {
             try {
                 if (R.Size() < FD.Size()) {
@@ -113,7 +113,7 @@ ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const C
             SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, sample.points, out, params);
             return out;
         }
-        Cover P(L.words);
+        CubeList P(L.words);
         for (std::size_t i = 0; i < all.Size(); ++i) {
             bool useful = false;
             for (std::size_t j = 0; j < F.Size() && !useful; ++j)

@@ -18,7 +18,7 @@ namespace Minimal::detail {
 /// elsewhere; the search prunes with it. Throws Stop::StopSearch when
 /// stopped before a first cover and its bound are known; stopped later, it
 /// returns with finished == false.
-ExactOutcome SolveExact(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
+ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
                         const std::atomic<std::uint64_t> &sharedBound, const ExactParams &params);
 
 } // namespace Minimal::detail

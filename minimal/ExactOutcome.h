@@ -27,11 +27,11 @@ struct ExactParams {
     /// Called with the phase's name and the fraction done.
     std::function<void(const std::string &, double)> progress;
     /// With more than one thread, covers found beside the search.
-    std::function<void(const Cover &)> onCover;
+    std::function<void(const CubeList &)> onCover;
 };
 
 struct ExactOutcome {
-    Cover cover;                ///< the best cover the search found
+    CubeList cover;             ///< the best cover the search found
     bool finished = false;      ///< the search ran to its end
     bool beatenByBound = false; ///< finished, and no cover beat the shared bound: the cover behind it is a minimum
     std::size_t lowerBound = 0; ///< proven lower bound on the number of terms

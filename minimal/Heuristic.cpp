@@ -26,7 +26,7 @@ std::size_t Bits(const Layout &L, const Word *c)
 }
 
 /// The indices of F's cubes, the largest (most bits) first or the smallest first.
-std::vector<std::size_t> BySize(const Layout &L, const Cover &F, bool largestFirst)
+std::vector<std::size_t> BySize(const Layout &L, const CubeList &F, bool largestFirst)
 {
     std::vector<std::size_t> order(F.Size()), size(F.Size());
     std::iota(order.begin(), order.end(), 0);
@@ -69,10 +69,10 @@ void AddBlocking(const Layout &L, const Word *c, const Word *r, std::vector<Word
 }
 
 /// F without cube \p skip, then D, cofactored by c.
-Cover CofactorOthers(const Layout &L, const Cover &F, std::size_t skip, const Cover &D, const Word *c,
+CubeList CofactorOthers(const Layout &L, const CubeList &F, std::size_t skip, const CubeList &D, const Word *c,
                      const std::vector<char> &removed)
 {
-    Cover r(L.words);
+    CubeList r(L.words);
     std::vector<Word> g(L.words);
     auto add = [&](const Word *f) {
         if (Disjoint(L, f, c))
@@ -90,7 +90,7 @@ Cover CofactorOthers(const Layout &L, const Cover &F, std::size_t skip, const Co
 }
 
 /// Whether cube \p c meets no cube of R among \p active.
-bool MeetsNone(const Layout &L, const Word *c, const Cover &R, const std::vector<std::uint32_t> &active)
+bool MeetsNone(const Layout &L, const Word *c, const CubeList &R, const std::vector<std::uint32_t> &active)
 {
     for (std::uint32_t r : active)
         if (!Disjoint(L, c, R[r]))
@@ -113,8 +113,8 @@ struct ExpandScratch {
 /// it is raised to the smallest cube holding both (choosing the cube whose
 /// joining holds most other such cubes); then the remaining bits are raised
 /// one at a time, the bits of most weight first.
-void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, const std::vector<double> &weight,
-               std::size_t i, const std::vector<char> &covered, ExpandScratch &s)
+void ExpandOne(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop,
+               const std::vector<double> &weight, std::size_t i, const std::vector<char> &covered, ExpandScratch &s)
 {
     const std::size_t bits = 2 * L.inputs + L.outputs;
     std::vector<Word> &c = s.c, &blocked = s.blocked, &part = s.part;
@@ -229,7 +229,7 @@ void ExpandOne(const Layout &L, const Cover &F, const Cover &R, const Stop &stop
 
 /// \brief The smallest cube (input parts only) holding the input points no
 /// cube of F holds, F's outputs left aside; false when F holds every point.
-bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, const Stop &stop)
+bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &sc, const Stop &stop)
 {
     stop.Check();
     std::fill(sc.begin(), sc.end(), 0);
@@ -278,7 +278,7 @@ bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, 
     }
     std::vector<Word> half(L.words);
     bool any = false;
-    Cover side(L.words);
+    CubeList side(L.words);
     for (int value = 0; value < 2; ++value) {
         const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
         side.Clear();
@@ -302,7 +302,8 @@ bool UncoveredSupercube(const Layout &L, const Cover &F, std::vector<Word> &sc, 
 
 } // namespace
 
-Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed, Cover *partial)
+CubeList Expand(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop, std::uint64_t seed,
+                CubeList *partial)
 {
     const std::size_t n = F.Size();
     const std::size_t bits = 2 * L.inputs + L.outputs;
@@ -316,7 +317,7 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
 
     const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
-    Cover out(L.words);
+    CubeList out(L.words);
     ExpandScratch scratch(L, R.Size());
     const std::vector<Word> &c = scratch.c;
     for (std::size_t i : order) {
@@ -337,13 +338,13 @@ Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, 
     return out;
 }
 
-Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop)
+CubeList Irredundant(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop)
 {
-    Cover G = F;
+    CubeList G = F;
     /* try the smallest cubes first: they are the likeliest to be covered */
     const std::vector<std::size_t> order = BySize(L, G, false);
     std::vector<char> removed(G.Size(), 0);
-    Cover others(L.words);
+    CubeList others(L.words);
     for (std::size_t i : order) {
         stop.Check();
         others = D;
@@ -353,23 +354,23 @@ Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &s
         if (CoversCube(L, others, G[i], stop))
             removed[i] = 1;
     }
-    Cover out(L.words);
+    CubeList out(L.words);
     for (std::size_t i = 0; i < G.Size(); ++i)
         if (!removed[i])
             out.Add(G[i]);
     return out;
 }
 
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each)
+CubeList Reduce(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop, bool each)
 {
-    Cover G = F;
+    CubeList G = F;
     const std::vector<std::size_t> order = BySize(L, G, true);
     std::vector<char> removed(G.Size(), 0);
     std::vector<Word> s(L.words), part(L.words);
-    Cover one(L.words);
+    CubeList one(L.words);
     for (std::size_t i : order) {
         stop.Check();
-        const Cover rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
+        const CubeList rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
         /* per output of the cube: the smallest cube of the points the rest
            leaves to it there */
         std::fill(s.begin(), s.end(), 0);
@@ -395,15 +396,15 @@ Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, 
         for (std::size_t w = 0; w < L.words; ++w)
             G[i][w] &= s[w];
     }
-    Cover out(L.words);
+    CubeList out(L.words);
     for (std::size_t i = 0; i < G.Size(); ++i)
         if (!removed[i])
             out.Add(G[i]);
     return out;
 }
 
-void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                  const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+void RunHeuristic(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                  const HeuristicParams &params, CubeList &best, const std::function<void(const CubeList &)> &onBetter,
                   const std::function<void(double)> &progress)
 {
     if (DenseFits(L)) {
@@ -411,11 +412,11 @@ void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &
         return;
     }
     RunImproveLoop(L, F, stop, params, best, onBetter, progress,
-                   {[&](const Cover &G, std::uint64_t seed, Cover *partial) { return Expand(L, G, R, stop, seed, partial); },
-                    [&](const Cover &G) { return Irredundant(L, G, D, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, D, stop); },
-                    [&](const Cover &G) { return Reduce(L, G, D, stop, true); },
-                    [&](const Cover &pool) { return BestSubcover(L, F, pool, stop); }});
+                   {[&](const CubeList &G, std::uint64_t seed, CubeList *partial) { return Expand(L, G, R, stop, seed, partial); },
+                    [&](const CubeList &G) { return Irredundant(L, G, D, stop); },
+                    [&](const CubeList &G) { return Reduce(L, G, D, stop); },
+                    [&](const CubeList &G) { return Reduce(L, G, D, stop, true); },
+                    [&](const CubeList &pool) { return BestSubcover(L, F, pool, stop); }});
 }
 
 } // namespace Minimal::detail

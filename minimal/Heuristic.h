@@ -19,20 +19,20 @@ namespace Minimal::detail {
 /// (off-set, the complement of F ∪ D). \p best receives every better cover as it is found
 /// (\p onBetter, if given, is called after each); returns when the loop stops
 /// improving. Throws Stop::StopSearch when stopped: \p best is still valid.
-void RunHeuristic(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                  const HeuristicParams &params, Cover &best, const std::function<void(const Cover &)> &onBetter,
+void RunHeuristic(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                  const HeuristicParams &params, CubeList &best, const std::function<void(const CubeList &)> &onBetter,
                   const std::function<void(double)> &progress);
 
 /// Expands each cube of F to a prime against R, dropping the cubes covered.
 /// When stopped, \p partial (if given) receives the cubes expanded so far
 /// and the others unchanged, a cover as good as F.
-Cover Expand(const Layout &L, const Cover &F, const Cover &R, const Stop &stop, std::uint64_t seed,
-             Cover *partial = nullptr);
+CubeList Expand(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop, std::uint64_t seed,
+             CubeList *partial = nullptr);
 /// Drops cubes covered by the others and D, greedily.
-Cover Irredundant(const Layout &L, const Cover &F, const Cover &D, const Stop &stop);
+CubeList Irredundant(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop);
 /// Shrinks each cube to the smallest cube of the points only it covers, in
 /// turn (each against the others as already reduced), or with \p each every
 /// cube against the others as given.
-Cover Reduce(const Layout &L, const Cover &F, const Cover &D, const Stop &stop, bool each = false);
+CubeList Reduce(const Layout &L, const CubeList &F, const CubeList &D, const Stop &stop, bool each = false);
 
 } // namespace Minimal::detail

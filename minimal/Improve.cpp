@@ -21,7 +21,7 @@ constexpr double RoundsProgressCap = 0.95, RoundProgress = 0.05;
 
 } // namespace
 
-std::vector<double> BitWeights(const Cover &F, std::size_t bits, std::uint64_t seed)
+std::vector<double> BitWeights(const CubeList &F, std::size_t bits, std::uint64_t seed)
 {
     std::vector<double> weight(bits, 0);
     for (std::size_t i = 0; i < F.Size(); ++i)
@@ -35,7 +35,7 @@ std::vector<double> BitWeights(const Cover &F, std::size_t bits, std::uint64_t s
     return weight;
 }
 
-void KeepPartialExpansion(const Cover &expanded, const Cover &F, const std::vector<char> &done, Cover *partial)
+void KeepPartialExpansion(const CubeList &expanded, const CubeList &F, const std::vector<char> &done, CubeList *partial)
 {
     if (!partial)
         return;
@@ -45,12 +45,12 @@ void KeepPartialExpansion(const Cover &expanded, const Cover &F, const std::vect
             partial->Add(F[j]);
 }
 
-void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const HeuristicParams &params, Cover &best,
-                    const std::function<void(const Cover &)> &onBetter, const std::function<void(double)> &progress,
+void RunImproveLoop(const Layout &L, const CubeList &F, const Stop &stop, const HeuristicParams &params, CubeList &best,
+                    const std::function<void(const CubeList &)> &onBetter, const std::function<void(double)> &progress,
                     const LoopSteps &steps)
 {
     std::uint64_t bestCost = CoverCost(L, best);
-    auto offer = [&](const Cover &G) {
+    auto offer = [&](const CubeList &G) {
         const std::uint64_t cost = CoverCost(L, G);
         if (cost < bestCost) {
             bestCost = cost;
@@ -61,8 +61,8 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     };
     if (progress)
         progress(0.0);
-    Cover partial(L.words);
-    Cover G(L.words);
+    CubeList partial(L.words);
+    CubeList G(L.words);
     try {
         G = steps.expand(F, params.seed, &partial);
     } catch (const Stop::StopSearch &) {
@@ -75,10 +75,10 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
     if (progress)
         progress(0.4);
     /* every cube met, once each: a choice among them may beat each cover */
-    Cover pool(L.words);
+    CubeList pool(L.words);
     std::unordered_set<std::vector<Word>, CubeHash> inPool;
     std::size_t poolChosen = 0; // the pool's size when a cover was last chosen from it
-    auto addToPool = [&](const Cover &C) {
+    auto addToPool = [&](const CubeList &C) {
         for (std::size_t i = 0; i < C.Size(); ++i)
             if (inPool.emplace(C[i], C[i] + L.words).second)
                 pool.Add(C[i]);
@@ -100,13 +100,13 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
                expanded into primes that may hold several of them, and the cover
                chosen again among the old and the new primes, and among all */
             gasped = true;
-            Cover E = steps.expand(steps.reduceEach(G), seed, nullptr);
+            CubeList E = steps.expand(steps.reduceEach(G), seed, nullptr);
             addToPool(E);
-            Cover H = G;
+            CubeList H = G;
             H.Append(E);
             RemoveDuplicates(L, H);
             H = steps.irredundant(H);
-            Cover S = choose();
+            CubeList S = choose();
             if (CoverCost(L, S) < CoverCost(L, H))
                 H = std::move(S);
             if (CoverCost(L, H) < CoverCost(L, G)) {
@@ -117,7 +117,7 @@ void RunImproveLoop(const Layout &L, const Cover &F, const Stop &stop, const Heu
             }
             continue;
         }
-        Cover H = steps.reduce(G);
+        CubeList H = steps.reduce(G);
         H = steps.expand(H, seed, nullptr);
         H = steps.irredundant(H);
         addToPool(H);

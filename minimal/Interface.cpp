@@ -21,9 +21,9 @@ void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
     }
 }
 
-Cover ToCover(const Layout &L, const std::vector<Cube> &cubes)
+CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes)
 {
-    Cover cover(L.words);
+    CubeList cover(L.words);
     cover.Reserve(cubes.size());
     std::vector<Word> w(L.words);
     for (const Cube &c : cubes) {
@@ -46,7 +46,7 @@ Cover ToCover(const Layout &L, const std::vector<Cube> &cubes)
     return cover;
 }
 
-std::vector<Cube> ToCubes(const Layout &L, const Cover &cover)
+std::vector<Cube> ToCubes(const Layout &L, const CubeList &cover)
 {
     std::vector<Cube> cubes;
     cubes.reserve(cover.Size());

@@ -12,7 +12,7 @@ namespace Minimal::detail {
 /// Raises std::invalid_argument for a cube of the wrong width or a bad character.
 void CheckCubes(const Function &f, const std::vector<Cube> &cubes);
 /// The cubes as a cover; cubes that belong to no output are left out.
-Cover ToCover(const Layout &L, const std::vector<Cube> &cubes);
-std::vector<Cube> ToCubes(const Layout &L, const Cover &cover);
+CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes);
+std::vector<Cube> ToCubes(const Layout &L, const CubeList &cover);
 
 } // namespace Minimal::detail

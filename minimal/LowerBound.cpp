@@ -36,7 +36,7 @@ namespace {
 /// meets p in every other part, p ∩ g with part v of p. (The cube p ∩ g with
 /// part v widened to p_v ∪ g_v lies in p ∪ g, so it is an implicant that p
 /// does not contain.)
-void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::vector<Word> &h)
+void AddOverlaps(const Layout &L, const Word *p, const Word *g, CubeList &H, std::vector<Word> &h)
 {
     std::size_t misses = 0;
     long missed = -1; // the part where g misses p; L.inputs stands for the outputs
@@ -90,10 +90,10 @@ void AddOverlaps(const Layout &L, const Word *p, const Word *g, Cover &H, std::v
 
 } // namespace
 
-std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop)
+std::vector<char> EssentialCubes(const Layout &L, const CubeList &C, const CubeList &D, const Stop &stop)
 {
     std::vector<char> essential(C.Size(), 0);
-    Cover H(L.words);
+    CubeList H(L.words);
     std::vector<Word> h(L.words);
     for (std::size_t i = 0; i < C.Size(); ++i) {
         stop.Check();
@@ -130,14 +130,14 @@ std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D
 
 namespace {
 
-void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop,
+void AddApartPoints(const Layout &L, const CubeList &C, const CubeList &D, const CubeList &R, const Stop &stop,
                     std::size_t open, CoverBound &out)
 {
     const std::size_t perCube = std::max<std::size_t>(1, std::min<std::size_t>(MostPointsPerCube, MostApartPoints / open));
     std::vector<std::vector<Word>> points;
     std::vector<std::uint32_t> owner;
     std::vector<Word> x(L.words), sup(L.words);
-    Cover others(L.words);
+    CubeList others(L.words);
     for (std::size_t i = 0; i < C.Size(); ++i) {
         if (out.essential[i])
             continue;
@@ -146,7 +146,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
         for (std::size_t j = 0; j < C.Size(); ++j)
             if (j != i)
                 others.Add(C[j]);
-        const Cover alone = Complement(L, Cofactor(L, others, C[i]), stop);
+        const CubeList alone = Complement(L, Cofactor(L, others, C[i]), stop);
         std::uint64_t random = i + 1;
         std::size_t taken = 0;
         for (int kind = 0; kind < 4 && taken < perCube; ++kind)
@@ -337,7 +337,7 @@ void AddApartPoints(const Layout &L, const Cover &C, const Cover &D, const Cover
 
 } // namespace
 
-CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop)
+CoverBound LowerBoundOfCover(const Layout &L, const CubeList &C, const CubeList &D, const CubeList &R, const Stop &stop)
 {
     CoverBound out;
     out.essential = EssentialCubes(L, C, D, stop);
@@ -362,7 +362,7 @@ CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, co
     return out;
 }
 
-std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop)
+std::size_t IndependentPoints(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop)
 {
     std::vector<std::vector<Word>> points;
     std::vector<Word> p(L.words), sup(L.words);

@@ -16,7 +16,7 @@ namespace Minimal::detail {
 /// and lie inside the on-set and \p D. Such points of different cubes are
 /// never in one product, so a cover needs at least as many products as
 /// there are marked cubes, and some minimum cover holds every marked cube.
-std::vector<char> EssentialCubes(const Layout &L, const Cover &C, const Cover &D, const Stop &stop);
+std::vector<char> EssentialCubes(const Layout &L, const CubeList &C, const CubeList &D, const Stop &stop);
 
 struct CoverBound {
     std::vector<char> essential; ///< per cube, as EssentialCubes gives it
@@ -30,11 +30,12 @@ struct CoverBound {
 /// the on-set and \p D; R the off-set): its essential cubes, and points of
 /// the other cubes no two of which (nor one with an essential cube's point)
 /// one product can hold.
-CoverBound LowerBoundOfCover(const Layout &L, const Cover &C, const Cover &D, const Cover &R, const Stop &stop);
+CoverBound LowerBoundOfCover(const Layout &L, const CubeList &C, const CubeList &D, const CubeList &R,
+                             const Stop &stop);
 
 /// \brief A cheap lower bound: on-set points of F (the lowest of each cube,
 /// on its first output) no two of which one product avoiding the off-set R
 /// can hold. Stopped, the points found so far count.
-std::size_t IndependentPoints(const Layout &L, const Cover &F, const Cover &R, const Stop &stop);
+std::size_t IndependentPoints(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop);
 
 } // namespace Minimal::detail

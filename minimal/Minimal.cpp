@@ -69,7 +69,7 @@ std::string NoteOf(const RunStats &stats)
 /// The on-set, the don't-cares and the off-set of a function, as covers.
 struct Sets {
     Layout L;
-    Cover F, D, R;
+    CubeList F, D, R;
 };
 
 /// F as the function gives it; D its don't-cares outside F (a point of both
@@ -79,22 +79,22 @@ struct Sets {
 /// the don't-cares and drop the only cube that covers it.
 Sets MakeSets(const Function &f, const Stop &stop)
 {
-    Sets s{Layout(f.inputNames.size(), f.outputNames.size()), Cover(), Cover(), Cover()};
-    s.F = ToCover(s.L, f.onSet);
-    s.D = OutsideOnSet(s.L, s.F, ToCover(s.L, f.dcSet), stop);
+    Sets s{Layout(f.inputNames.size(), f.outputNames.size()), CubeList(), CubeList(), CubeList()};
+    s.F = ToCubeList(s.L, f.onSet);
+    s.D = OutsideOnSet(s.L, s.F, ToCubeList(s.L, f.dcSet), stop);
     if (f.offSetGiven) {
-        Cover known = s.F;
-        known.Append(ToCover(s.L, f.offSet));
+        CubeList known = s.F;
+        known.Append(ToCubeList(s.L, f.offSet));
         s.D.Append(Complement(s.L, known, stop));
     }
-    Cover FD = s.F;
+    CubeList FD = s.F;
     FD.Append(s.D);
     s.R = Complement(s.L, FD, stop);
     return s;
 }
 
 /// Whether cover C covers F and lies inside F ∪ D (by tautology checks).
-bool CoverIsValid(const Layout &L, const Cover &F, const Cover &D, const Cover &C, const Stop &stop,
+bool CoverIsValid(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &C, const Stop &stop,
                   std::string *counterexample = nullptr)
 {
     for (std::size_t i = 0; i < F.Size(); ++i)
@@ -103,7 +103,7 @@ bool CoverIsValid(const Layout &L, const Cover &F, const Cover &D, const Cover &
                 *counterexample = "on-set";
             return false;
         }
-    Cover FD = F;
+    CubeList FD = F;
     FD.Append(D);
     for (std::size_t i = 0; i < C.Size(); ++i)
         if (!CoversCube(L, FD, C[i], stop)) {
@@ -114,7 +114,7 @@ bool CoverIsValid(const Layout &L, const Cover &F, const Cover &D, const Cover &
     return true;
 }
 
-std::size_t Literals(const Layout &L, const Cover &C)
+std::size_t Literals(const Layout &L, const CubeList &C)
 {
     std::size_t n = 0;
     for (std::size_t i = 0; i < C.Size(); ++i)
@@ -124,7 +124,7 @@ std::size_t Literals(const Layout &L, const Cover &C)
 
 /// The cubes in the order results are written in: fewer literals first, then
 /// by the cube's text from the end ('1' before '0' before '-'), outputs last.
-Cover SortedForOutput(const Layout &L, const Cover &C)
+CubeList SortedForOutput(const Layout &L, const CubeList &C)
 {
     /* one key per cube, compared word by word: free inputs, the inputs two bits
        each ('-' 0, '0' 1, '1' 2, the first input highest), the outputs */
@@ -152,7 +152,7 @@ Cover SortedForOutput(const Layout &L, const Cover &C)
         const Word *a = keys.data() + x * K, *b = keys.data() + y * K;
         return std::lexicographical_compare(b, b + K, a, a + K);
     });
-    Cover sorted(L.words);
+    CubeList sorted(L.words);
     sorted.Reserve(C.Size());
     for (std::size_t i : order)
         sorted.Add(C[i]);
@@ -167,11 +167,11 @@ struct Shared {
     explicit Shared(bool productsOnly) : productsOnly(productsOnly) {}
     const bool productsOnly;
     std::mutex mutex;
-    Cover best;
+    CubeList best;
     std::atomic<std::uint64_t> bound{UINT64_MAX};
     std::atomic<std::size_t> lower{1};
     std::atomic<bool> done{false};
-    void Offer(const Layout &L, const Cover &C)
+    void Offer(const Layout &L, const CubeList &C)
     {
         const std::uint64_t cost = CoverCost(L, C);
         std::lock_guard<std::mutex> lock(mutex);
@@ -221,7 +221,7 @@ Result Minimize(const Function &function, const Options &options)
     };
     const Stop stop(deadline, options.cancel);
     RunStats stats;
-    auto finish = [&](const Layout &L, const Cover &C) {
+    auto finish = [&](const Layout &L, const CubeList &C) {
         result.note = NoteOf(stats);
         result.cover = ToCubes(L, SortedForOutput(L, C));
         result.terms = C.Size();
@@ -238,7 +238,7 @@ Result Minimize(const Function &function, const Options &options)
     CheckCubes(function, function.onSet);
     CheckCubes(function, function.dcSet);
     CheckCubes(function, function.offSet);
-    const Cover input = ToCover(L0, function.onSet);
+    const CubeList input = ToCubeList(L0, function.onSet);
     report("reading", 0.0);
     Sets s;
     try {
@@ -266,11 +266,11 @@ Result Minimize(const Function &function, const Options &options)
 
     auto heuristic = [&](std::uint64_t seed, double share) {
         const Stop stop = heuristicStop; // a Stop counts its polls: one for each thread
-        Cover best = s.F;
+        CubeList best = s.F;
         try {
             RunHeuristic(
                 L, s.F, s.D, s.R, stop, HeuristicParams{seed}, best,
-                [&](const Cover &C) { shared.Offer(L, C); },
+                [&](const CubeList &C) { shared.Offer(L, C); },
                 [&](double f) {
                     if (share > 0)
                         report("heuristic", f * share);
@@ -303,7 +303,7 @@ Result Minimize(const Function &function, const Options &options)
             params.mayGiveUp = options.mode == Mode::Auto;
             params.onBound = [&](std::size_t lb) { shared.Raise(lb); };
             params.progress = [&](const std::string &phase, double f) { report(phase, f); };
-            params.onCover = [&](const Cover &C) { shared.Offer(L, C); };
+            params.onCover = [&](const CubeList &C) { shared.Offer(L, C); };
             exact = SolveExact(L, s.F, s.D, s.R, exactStop, shared.bound, params);
             exactRan = true;
             shared.Raise(exact.lowerBound);
@@ -331,7 +331,7 @@ Result Minimize(const Function &function, const Options &options)
                                                             Stop(std::min(end, Clock::now() + IndependentPointsTime),
                                                                  options.cancel)));
 
-    Cover best;
+    CubeList best;
     if (exactRan && exact.finished && !exact.beatenByBound) {
         best = exact.cover; // the same for every run, whatever the threads did
     } else {

@@ -24,10 +24,10 @@ constexpr double PaceTimesShare = 2;
    of a prime of each side, the cubes contained in others dropped. An input
    binate in G first; once G is unate in every input, the outputs in two
    halves; a unate cover of one output holds its primes itself. */
-Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most)
+CubeList PrimesOf(const Layout &L, const CubeList &G, const Stop &stop, std::size_t most)
 {
     stop.Check();
-    Cover out(L.words);
+    CubeList out(L.words);
     if (G.Empty())
         return out;
     for (std::size_t i = 0; i < G.Size(); ++i)
@@ -52,7 +52,7 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
             (k < 0 || std::min(n0[v], n1[v]) > std::min(n0[k], n1[k]) ||
              (std::min(n0[v], n1[v]) == std::min(n0[k], n1[k]) && n0[v] + n1[v] > n0[k] + n1[k])))
             k = static_cast<long>(v);
-    Cover cand(L.words);
+    CubeList cand(L.words);
     std::vector<Word> c(L.words);
     auto addIfReal = [&] {
         if (!IsEmptyCube(L, c.data()))
@@ -60,7 +60,7 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
     };
     if (k >= 0) {
         const std::size_t b0 = 2 * static_cast<std::size_t>(k), b1 = b0 + 1;
-        Cover G0(L.words), G1(L.words);
+        CubeList G0(L.words), G1(L.words);
         for (std::size_t i = 0; i < G.Size(); ++i) {
             std::copy(G[i], G[i] + L.words, c.begin());
             SetBit(c.data(), b0);
@@ -70,7 +70,7 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
             if (TestBit(G[i], b1))
                 G1.Add(c.data());
         }
-        const Cover P0 = PrimesOf(L, G0, stop, most), P1 = PrimesOf(L, G1, stop, most);
+        const CubeList P0 = PrimesOf(L, G0, stop, most), P1 = PrimesOf(L, G1, stop, most);
         for (std::size_t i = 0; i < P0.Size(); ++i) {
             std::copy(P0[i], P0[i] + L.words, c.begin());
             ClearBit(c.data(), b1);
@@ -112,7 +112,7 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
             SetBit(A.data(), L.OutBit(open[x]));
         for (std::size_t w = 0; w < L.words; ++w)
             B[w] = L.outBits[w] & ~A[w];
-        Cover GA(L.words), GB(L.words);
+        CubeList GA(L.words), GB(L.words);
         for (std::size_t i = 0; i < G.Size(); ++i) {
             bool inA = false, inB = false;
             for (std::size_t w = 0; w < L.words; ++w) {
@@ -131,7 +131,7 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
                 GB.Add(c.data());
             }
         }
-        const Cover PA = PrimesOf(L, GA, stop, most), PB = PrimesOf(L, GB, stop, most);
+        const CubeList PA = PrimesOf(L, GA, stop, most), PB = PrimesOf(L, GB, stop, most);
         for (std::size_t i = 0; i < PA.Size(); ++i) {
             for (std::size_t w = 0; w < L.words; ++w)
                 c[w] = PA[i][w] & ~B[w];
@@ -159,19 +159,19 @@ Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t mo
     return cand;
 }
 
-Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most)
+CubeList Primes(const Layout &L, const CubeList &R, const Stop &stop, std::size_t most)
 {
     /* the primes are the largest cubes that meet no off-set cube: multiply
        out the product over r in R of (not r), one r at a time, keeping only
        cubes no other contains */
-    Cover P(L.words);
+    CubeList P(L.words);
     P.Add(L.full.data());
     std::vector<Word> q(L.words), part(L.words);
     const auto begin = std::chrono::steady_clock::now();
     const double share = std::chrono::duration<double>(stop.Deadline() - begin).count();
     for (std::size_t r = 0; r < R.Size(); ++r) {
         const Word *off = R[r];
-        Cover kept(L.words), fresh(L.words);
+        CubeList kept(L.words), fresh(L.words);
         for (std::size_t i = 0; i < P.Size(); ++i) {
             stop.Check();
             if (Disjoint(L, P[i], off)) {
@@ -234,8 +234,8 @@ namespace {
 /// meeting every edge; Murakami and Uno's MMCS lists each one once.
 class Through {
 public:
-    Through(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-            Cover &out, const PointSet *points, bool literals, std::size_t known)
+    Through(const Layout &L, const CubeList &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+            CubeList &out, const PointSet *points, bool literals, std::size_t known)
         : L(L), x(x), stop(stop), limits(limits), out(out), points(points), literals(literals),
           n(L.inputs), items(L.inputs + L.outputs), iw((items + 63) / 64),
           np(points ? std::min(known, points->Size()) : 0), pw((np + 63) / 64)
@@ -263,7 +263,7 @@ public:
     }
 
 private:
-    bool MakeEdges(const Cover &R)
+    bool MakeEdges(const CubeList &R)
     {
         std::size_t o = 0;
         while (o < L.outputs && !TestBit(x, L.OutBit(o)))
@@ -543,7 +543,7 @@ private:
     /// A prime kept early may hold fewer points than one kept later.
     void DropBeaten(std::size_t before)
     {
-        Cover kept(L.words);
+        CubeList kept(L.words);
         for (std::size_t i = 0; i < keptLits.size(); ++i) {
             bool beaten = false;
             for (std::size_t k = i + 1; k < keptLits.size() && !beaten; ++k) {
@@ -565,7 +565,7 @@ private:
     const Word *x;
     const Stop &stop;
     const ThroughLimits &limits;
-    Cover &out;
+    CubeList &out;
     const PointSet *points;
     const bool literals;
     const std::size_t n, items, iw;
@@ -610,8 +610,8 @@ void PointSet::Add(const std::vector<Word> &x)
 
 bool PointSet::Has(const std::vector<Word> &x) const { return known.count(x) != 0; }
 
-bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const PointSet *points, bool literals, std::size_t known)
+bool PrimesThrough(const Layout &L, const CubeList &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+                   CubeList &out, const PointSet *points, bool literals, std::size_t known)
 {
     return Through(L, R, x, stop, limits, out, points, literals, known).Run();
 }

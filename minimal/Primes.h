@@ -19,13 +19,13 @@ struct TooManyPrimes {};
 /// \brief All primes of the function \p G covers (don't-cares included),
 /// from the primes of its cofactors. Throws TooManyPrimes once more than
 /// about \p most of them would be kept.
-Cover PrimesOf(const Layout &L, const Cover &G, const Stop &stop, std::size_t most);
+CubeList PrimesOf(const Layout &L, const CubeList &G, const Stop &stop, std::size_t most);
 
 /// All primes of the function whose off-set is \p R (largest cubes meeting
 /// no cube of R). Throws TooManyPrimes once more than \p most are kept, or
 /// once its pace so far shows it would need more than twice the time
 /// \p stop leaves it.
-Cover Primes(const Layout &L, const Cover &R, const Stop &stop, std::size_t most = SIZE_MAX);
+CubeList Primes(const Layout &L, const CubeList &R, const Stop &stop, std::size_t most = SIZE_MAX);
 
 /// How far PrimesThrough may go before it gives up.
 struct ThroughLimits {
@@ -61,8 +61,8 @@ private:
 /// of those points that no other prime holds with as few literals
 /// (\p literals) or at all are kept; one of the primes through x holding
 /// the most of them stands for the others.
-bool PrimesThrough(const Layout &L, const Cover &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
-                   Cover &out, const PointSet *points = nullptr, bool literals = false,
+bool PrimesThrough(const Layout &L, const CubeList &R, const Word *x, const Stop &stop, const ThroughLimits &limits,
+                   CubeList &out, const PointSet *points = nullptr, bool literals = false,
                    std::size_t known = SIZE_MAX);
 
 } // namespace Minimal::detail

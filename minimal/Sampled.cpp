@@ -35,11 +35,11 @@ namespace {
 
 /// A point of region u that no cube of H holds, into x; false when H covers u.
 /// Splits on the input most cubes fix, the side with fewer cubes first.
-bool FindUncovered(const Layout &L, const Cover &H, std::vector<Word> &u, std::vector<Word> &x, const Stop &stop,
+bool FindUncovered(const Layout &L, const CubeList &H, std::vector<Word> &u, std::vector<Word> &x, const Stop &stop,
                    std::uint64_t &random)
 {
     stop.Check();
-    Cover near(L.words);
+    CubeList near(L.words);
     for (std::size_t i = 0; i < H.Size(); ++i)
         if (!Disjoint(L, H[i], u.data())) {
             if (Contains(L, H[i], u.data()))
@@ -90,7 +90,7 @@ bool FindUncovered(const Layout &L, const Cover &H, std::vector<Word> &u, std::v
 
 } // namespace
 
-std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop)
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const CubeList &F, const CubeList &G, const Stop &stop)
 {
     std::vector<std::vector<Word>> points;
     std::vector<Word> x(L.words), u(L.words);
@@ -113,7 +113,8 @@ namespace {
 /// points, and each new point on the earlier columns.
 class SampledTable {
 public:
-    SampledTable(const Layout &L, const Cover &R, const Stop &stop, bool productsOnly, bool byHolds, unsigned threads)
+    SampledTable(const Layout &L, const CubeList &R, const Stop &stop, bool productsOnly, bool byHolds,
+                 unsigned threads)
         : L(L), R(R), stop(stop), productsOnly(productsOnly), byHolds(byHolds), threads(std::max(1u, threads)),
           points(L), pool(L.words)
     {
@@ -130,7 +131,7 @@ public:
         PointSet all = points;
         for (const auto &x : xs)
             all.Add(x);
-        std::vector<Cover> through(xs.size(), Cover(L.words));
+        std::vector<CubeList> through(xs.size(), CubeList(L.words));
         std::vector<char> listed(xs.size(), 0);
         std::atomic<std::size_t> next{0};
         std::exception_ptr failure;
@@ -210,22 +211,22 @@ private:
     }
 
     const Layout &L;
-    const Cover &R;
+    const CubeList &R;
     const Stop &stop;
     const bool productsOnly, byHolds;
     const unsigned threads;
     const ThroughLimits limits;
     PointSet points;
     std::vector<std::vector<std::uint32_t>> rows;
-    Cover pool;
+    CubeList pool;
     std::vector<std::uint64_t> cost;
     std::unordered_map<std::vector<Word>, std::uint32_t, CubeHash> ids;
 };
 
 } // namespace
 
-bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                          const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+bool SolveBySampledPoints(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                          const std::atomic<std::uint64_t> &sharedBound, const CubeList &E,
                           const std::vector<std::vector<Word>> &start, ExactOutcome &out, const ExactParams &params)
 {
     const bool productsOnly = params.productsOnly;
@@ -327,19 +328,19 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
                 return proven();
             /* the cover of E, the columns taken and those of core, and the points
                of the on-set it leaves out */
-            auto leftOut = [&](const std::vector<std::uint32_t> &core, Cover &C) {
+            auto leftOut = [&](const std::vector<std::uint32_t> &core, CubeList &C) {
                 C = E;
                 for (std::uint32_t c : taken)
                     C.Add(table.Column(c));
                 for (std::uint32_t c : core)
                     C.Add(table.Column(c));
-                Cover G = D;
+                CubeList G = D;
                 G.Append(C);
                 return UncoveredPoints(L, F, G, stop);
             };
             /* the points the cover found leaves out, or on a stall those of
                the cover the prices suggest and of a greedy one */
-            Cover C(L.words);
+            CubeList C(L.words);
             auto missing = leftOut(stalled ? primal : search.best, C);
             if (missing.empty()) {
                 std::uint64_t cost = 0;
@@ -354,7 +355,7 @@ bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const
             }
             improving = false;
             if (stalled) {
-                Cover greedy(L.words);
+                CubeList greedy(L.words);
                 const auto more = leftOut(GreedyCover(t), greedy);
                 missing.insert(missing.end(), more.begin(), more.end());
             }

@@ -19,7 +19,7 @@
 namespace Minimal::detail {
 
 /// Points of F (one output each) that \p G leaves uncovered, one from each cube of F that has any.
-std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, const Cover &G, const Stop &stop);
+std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const CubeList &F, const CubeList &G, const Stop &stop);
 
 /// \brief A minimum cover of F (don't-cares D, off-set R) by covering the
 /// points \p start and the points each better cover of them leaves out.
@@ -30,8 +30,8 @@ std::vector<std::vector<Word>> UncoveredPoints(const Layout &L, const Cover &F, 
 /// is then still a valid cover with a valid bound, and another method
 /// should go on. The primes through new points are listed on up to
 /// params.threads threads; params.onBound hears of each higher bound.
-bool SolveBySampledPoints(const Layout &L, const Cover &F, const Cover &D, const Cover &R, const Stop &stop,
-                          const std::atomic<std::uint64_t> &sharedBound, const Cover &E,
+bool SolveBySampledPoints(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                          const std::atomic<std::uint64_t> &sharedBound, const CubeList &E,
                           const std::vector<std::vector<Word>> &start, ExactOutcome &out, const ExactParams &params);
 
 } // namespace Minimal::detail

@@ -16,7 +16,7 @@ constexpr int SubcoverPriceRounds = 100;
 
 } // namespace
 
-CoveringTable TableOfCubes(const Layout &L, const Cover &F, const Cover &P, const Stop &stop,
+CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P, const Stop &stop,
                            const std::vector<char> &forced)
 {
     std::set<std::vector<std::uint32_t>> rows;
@@ -86,10 +86,10 @@ CoveringTable TableOfCubes(const Layout &L, const Cover &F, const Cover &P, cons
     return t;
 }
 
-Cover CubesOfColumns(const Layout &L, const Cover &P, const std::vector<std::uint32_t> &first,
+CubeList CubesOfColumns(const Layout &L, const CubeList &P, const std::vector<std::uint32_t> &first,
                      const std::vector<std::uint32_t> &second)
 {
-    Cover out(L.words);
+    CubeList out(L.words);
     for (std::uint32_t c : first)
         out.Add(P[c]);
     for (std::uint32_t c : second)
@@ -97,7 +97,7 @@ Cover CubesOfColumns(const Layout &L, const Cover &P, const std::vector<std::uin
     return out;
 }
 
-Cover BestSubcover(const Layout &L, const Cover &F, const Cover &cubes, const Stop &stop)
+CubeList BestSubcover(const Layout &L, const CubeList &F, const CubeList &cubes, const Stop &stop)
 {
     CoveringTable t = TableOfCubes(L, F, cubes, stop);
     const std::vector<std::uint32_t> taken = ReduceTable(t, stop);

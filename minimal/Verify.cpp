@@ -140,14 +140,14 @@ Verification BySolver(const Function &f, const std::vector<Cube> &cover)
     Verification v;
     v.method = "solver";
     const Layout L(f.inputNames.size(), f.outputNames.size());
-    auto toCover = [&](const std::vector<Cube> &cubes) { return ToCover(L, cubes); };
+    auto toCover = [&](const std::vector<Cube> &cubes) { return ToCubeList(L, cubes); };
     const Stop stop(Clock::now() + std::chrono::seconds(120), nullptr);
     try {
-        const Cover F = toCover(f.onSet), C = toCover(cover);
-        Cover allowed = F;
+        const CubeList F = toCover(f.onSet), C = toCover(cover);
+        CubeList allowed = F;
         allowed.Append(toCover(f.dcSet));
         if (f.offSetGiven) {
-            Cover known = F;
+            CubeList known = F;
             known.Append(toCover(f.offSet));
             allowed.Append(Complement(L, known, stop));
         }
@@ -383,7 +383,7 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
         if (negated) {
             /* the complement of the result's cover */
             const Layout L(names.size(), 1);
-            const Cover comp = Complement(L, ToCover(L, cover), Stop(Clock::now() + std::chrono::seconds(120), nullptr));
+            const CubeList comp = Complement(L, ToCubeList(L, cover), Stop(Clock::now() + std::chrono::seconds(120), nullptr));
             cover = ToCubes(L, comp);
         }
     }

@@ -348,23 +348,23 @@ TEST(Minimality, BoundsReadOffCoversNeverExceedTheMinimum)
         if (f.onSet.empty())
             continue;
         const Layout L(f.inputNames.size(), f.outputNames.size());
-        const Cover F = ToCover(L, f.onSet), D = ToCover(L, f.dcSet);
-        Cover FD = F;
+        const CubeList F = ToCubeList(L, f.onSet), D = ToCubeList(L, f.dcSet);
+        CubeList FD = F;
         FD.Append(D);
-        const Cover R = Complement(L, FD, stop);
+        const CubeList R = Complement(L, FD, stop);
         Minimal::Options options;
         options.mode = Minimal::Mode::Heuristic;
         const Minimal::Result h = Minimal::Minimize(f, options);
         const BruteForce brute(t, static_cast<int>(h.terms), static_cast<int>(h.literals) + 1);
         const std::size_t minimum = static_cast<std::size_t>(brute.bestTerms);
-        const Cover covers[] = {F, Irredundant(L, Expand(L, F, R, stop, 0), D, stop), ToCover(L, h.cover)};
-        for (const Cover &C : covers)
+        const CubeList covers[] = {F, Irredundant(L, Expand(L, F, R, stop, 0), D, stop), ToCubeList(L, h.cover)};
+        for (const CubeList &C : covers)
             EXPECT_LE(LowerBoundOfCover(L, C, D, R, stop).bound, minimum) << "round " << round;
     }
 }
 
 /// The cubes of a cover in order, to compare covers as sets.
-std::vector<std::vector<Minimal::detail::Word>> SortedCubes(const Minimal::detail::Cover &C)
+std::vector<std::vector<Minimal::detail::Word>> SortedCubes(const Minimal::detail::CubeList &C)
 {
     std::vector<std::vector<Minimal::detail::Word>> v;
     for (std::size_t i = 0; i < C.Size(); ++i)
@@ -393,9 +393,9 @@ TEST(Minimality, PrimesFromBothSidesAgree)
         }
         const Function f = ToFunction(t);
         const Layout L(f.inputNames.size(), f.outputNames.size());
-        Cover FD = ToCover(L, f.onSet);
-        FD.Append(ToCover(L, f.dcSet));
-        const Cover R = Complement(L, FD, stop);
+        CubeList FD = ToCubeList(L, f.onSet);
+        FD.Append(ToCubeList(L, f.dcSet));
+        const CubeList R = Complement(L, FD, stop);
         EXPECT_EQ(SortedCubes(PrimesOf(L, FD, stop, 1 << 20)), SortedCubes(Primes(L, R, stop))) << "round " << round;
     }
 }
@@ -406,7 +406,7 @@ struct SmallFunction {
     BitFunction t;
     Function f;
     Minimal::detail::Layout L;
-    Minimal::detail::Cover F, D, R;
+    Minimal::detail::CubeList F, D, R;
     SmallFunction(std::mt19937_64 &random, int round, int fewestInputs, const Minimal::detail::Stop &stop)
     {
         using namespace Minimal::detail;
@@ -422,9 +422,9 @@ struct SmallFunction {
         }
         f = ToFunction(t);
         L = Layout(f.inputNames.size(), f.outputNames.size());
-        F = ToCover(L, f.onSet);
-        D = ToCover(L, f.dcSet);
-        Cover FD = F;
+        F = ToCubeList(L, f.onSet);
+        D = ToCubeList(L, f.dcSet);
+        CubeList FD = F;
         FD.Append(D);
         R = Complement(L, FD, stop);
     }
@@ -444,7 +444,7 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
         const SmallFunction s(random, round, 3, stop);
         if (s.F.Empty())
             continue;
-        const Cover all = Primes(s.L, s.R, stop);
+        const CubeList all = Primes(s.L, s.R, stop);
         std::vector<std::vector<Word>> points;
         PointSet set(s.L);
         std::vector<Word> x(s.L.words);
@@ -455,14 +455,14 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
             set.Add(x);
         }
         for (const auto &p : points) {
-            Cover holding(s.L.words), through(s.L.words);
+            CubeList holding(s.L.words), through(s.L.words);
             for (std::size_t i = 0; i < all.Size(); ++i)
                 if (Contains(s.L, all[i], p.data()))
                     holding.Add(all[i]);
             ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, through)) << "round " << round;
             EXPECT_EQ(SortedCubes(through), SortedCubes(holding)) << "round " << round;
             for (bool literals : {false, true}) {
-                Cover kept(s.L.words);
+                CubeList kept(s.L.words);
                 ASSERT_TRUE(PrimesThrough(s.L, s.R, p.data(), stop, ThroughLimits{}, kept, &set, literals));
                 auto held = [&](const Word *c) {
                     std::vector<bool> h;
@@ -489,10 +489,10 @@ TEST(Sampled, PrimesThroughAPointAreThePrimesHoldingIt)
 
 /// A first prime cover, its bound and sampled points, and its essential cubes.
 struct FirstCover {
-    Minimal::detail::Cover first, E;
+    Minimal::detail::CubeList first, E;
     Minimal::detail::CoverBound bound;
-    FirstCover(const Minimal::detail::Layout &L, const Minimal::detail::Cover &F, const Minimal::detail::Cover &D,
-               const Minimal::detail::Cover &R, const Minimal::detail::Stop &stop)
+    FirstCover(const Minimal::detail::Layout &L, const Minimal::detail::CubeList &F, const Minimal::detail::CubeList &D,
+               const Minimal::detail::CubeList &R, const Minimal::detail::Stop &stop)
         : first(Minimal::detail::Irredundant(L, Minimal::detail::Expand(L, F, R, stop, 0), D, stop)), E(L.words),
           bound(Minimal::detail::LowerBoundOfCover(L, first, D, R, stop))
     {
@@ -568,8 +568,8 @@ TEST(Sampled, KeptPrimesReachTheFewestProducts)
             f.onSet.push_back(cube);
         }
         const Layout L(f.inputNames.size(), f.outputNames.size());
-        const Cover F = ToCover(L, f.onSet), D(L.words);
-        const Cover R = Complement(L, F, stop);
+        const CubeList F = ToCubeList(L, f.onSet), D(L.words);
+        const CubeList R = Complement(L, F, stop);
         const ExactOutcome every = SolveExact(L, F, D, R, stop, noShared, ExactParams{});
         ASSERT_TRUE(every.finished) << "round " << round;
 
