@@ -46,16 +46,7 @@ constexpr std::size_t QuickCoverInputs = 6;
 
 QString TermText(const std::vector<std::string> &names, const std::string &inputs)
 {
-    std::string text;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (inputs[i] == '-')
-            continue;
-        if (!text.empty())
-            text += '*';
-        if (inputs[i] == '0')
-            text += '!';
-        text += names[i];
-    }
+    const std::string text = Minimal::TermText(names, inputs);
     return text.empty() ? QStringLiteral("1") : QString::fromStdString(text);
 }
 

@@ -170,11 +170,7 @@ void TForm1::CreateDiagrams()
             ShowDesignLevels();
             // The Truth Table page may now show the chip's functions.
             TruthTablePage1->SetDesignSource([cover](Minimal::Function &function) {
-                function = Minimal::Function();
-                function.inputNames = cover.inputNames;
-                function.outputNames = cover.outputNames;
-                for (const Minimal::Cube &term : cover.onSet)
-                    function.onSet.push_back({term.inputs, term.outputs});
+                function = cover;
                 return true;
             });
         });

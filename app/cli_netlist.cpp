@@ -65,8 +65,7 @@ std::string NetlistVerilog(const NetlistRequest &request, const Minimal::Functio
     Netlist::Source source;
     source.sop.inputNames = function.inputNames;
     source.sop.outputNames = function.outputNames;
-    for (const Minimal::Cube &c : cover)
-        source.sop.onSet.push_back({c.inputs, c.outputs});
+    source.sop.onSet = cover;
     if (Netlist::NeedsComplement(style.family))
         source.complement = Netlist::ComplementCover(source.sop);
     const Netlist::Netlist net = Netlist::Build(source, style);

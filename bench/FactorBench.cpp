@@ -159,9 +159,8 @@ Row Measure(const std::string &dir, const std::string &file, double timeLimit, d
         row.inputs = f.inputNames.size();
         row.outputs = f.outputNames.size();
         row.terms = r.cover.size();
-        Minimal::Function cover{f.inputNames, f.outputNames, {}};
+        const Minimal::Function cover{f.inputNames, f.outputNames, r.cover};
         for (const Minimal::Cube &c : r.cover) {
-            cover.onSet.push_back({c.inputs, c.outputs});
             const std::size_t literals =
                     c.inputs.size() - static_cast<std::size_t>(std::count(c.inputs.begin(), c.inputs.end(), '-'));
             const std::size_t uses = static_cast<std::size_t>(std::count(c.outputs.begin(), c.outputs.end(), '1'));

@@ -134,8 +134,7 @@ Minimal::Function MinimiseEquations(const std::vector<Equation> &equations, cons
     Minimal::Function cover;
     cover.inputNames = function.inputNames;
     cover.outputNames = function.outputNames;
-    for (const Minimal::Cube &cube : result.cover)
-        cover.onSet.push_back({cube.inputs, cube.outputs});
+    cover.onSet = result.cover;
     return cover;
 }
 

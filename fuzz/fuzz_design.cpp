@@ -77,13 +77,7 @@ std::string DesignText(const Minimal::Function &cover, bool &writable)
         for (const Minimal::Cube &t : cover.onSet) {
             if (t.outputs[k] != '1')
                 continue;
-            std::string product;
-            for (std::size_t i = 0; i < t.inputs.size(); ++i) {
-                if (t.inputs[i] == '-')
-                    continue;
-                product += (product.empty() ? "" : "*") + std::string(t.inputs[i] == '0' ? "!" : "") +
-                           cover.inputNames[i];
-            }
+            const std::string product = Minimal::TermText(cover.inputNames, t.inputs);
             writable = writable && !product.empty();
             sum += (sum.empty() ? "" : "+") + product;
         }

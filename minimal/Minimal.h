@@ -81,6 +81,14 @@ Result Minimize(const Function &function, const Options &options = {});
 /// report for a refused text.
 Function FunctionFromQuestion(const std::string &question);
 
+/// \brief The literals of the cube \p inputs ('0', '1', '-' per input) in
+/// input order, joined by \p join, a complemented one after "!": "A*!B".
+/// With \p complemented every literal stands for its complement, as a sum
+/// of the product of sums does ("!A+B" of the cube "10"). "" for a cube
+/// without literals. Every formatter of cubes as terms writes them so.
+std::string TermText(const std::vector<std::string> &inputNames, const std::string &inputs, const char *join = "*",
+                     bool complemented = false);
+
 /// \brief Output \p output of \p cover written as Simplify writes its results
 /// (variables in the function's input order, the same marks for a constant).
 std::string FormatCover(const Function &function, const std::vector<Cube> &cover, std::size_t output = 0);

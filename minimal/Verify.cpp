@@ -244,6 +244,22 @@ Function FunctionFromQuestion(const std::string &question)
     return f;
 }
 
+std::string TermText(const std::vector<std::string> &inputNames, const std::string &inputs, const char *join,
+                     bool complemented)
+{
+    std::string text;
+    for (std::size_t k = 0; k < inputs.size() && k < inputNames.size(); ++k) {
+        if (inputs[k] == '-')
+            continue;
+        if (!text.empty())
+            text += join;
+        if ((inputs[k] == '0') != complemented)
+            text += '!';
+        text += inputNames[k];
+    }
+    return text;
+}
+
 std::string FormatCover(const Function &function, const std::vector<Cube> &cover, std::size_t output)
 {
     std::string text;
@@ -251,16 +267,7 @@ std::string FormatCover(const Function &function, const std::vector<Cube> &cover
     for (const Cube &c : cover) {
         if (output >= c.outputs.size() || c.outputs[output] != '1')
             continue;
-        std::string term;
-        for (std::size_t k = 0; k < c.inputs.size() && k < function.inputNames.size(); ++k) {
-            if (c.inputs[k] == '-')
-                continue;
-            if (!term.empty())
-                term += '*';
-            if (c.inputs[k] == '0')
-                term += '!';
-            term += function.inputNames[k];
-        }
+        const std::string term = TermText(function.inputNames, c.inputs);
         if (term.empty()) {
             always = true;
             continue;

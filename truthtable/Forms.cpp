@@ -14,34 +14,16 @@ std::vector<const Minimal::Cube *> TermsOf(const std::vector<Minimal::Cube> &cov
     return terms;
 }
 
-/// The literals of \p cube joined by \p join; a '1' input reads plain when
-/// \p plainOne, else negated.
-std::string Literals(const std::vector<std::string> &names, const Minimal::Cube &cube, const char *join, bool plainOne)
-{
-    std::string text;
-    for (std::size_t i = 0; i < cube.inputs.size(); ++i) {
-        const char c = cube.inputs[i];
-        if (c == '-')
-            continue;
-        if (!text.empty())
-            text += join;
-        if ((c == '1') != plainOne)
-            text += '!';
-        text += names[i];
-    }
-    return text;
-}
-
 /// The terms joined by \p outer, each term's literals joined by \p inner
-/// and wrapped in \p open / \p close.
+/// (complemented with \p complemented) and wrapped in \p open / \p close.
 std::string Join(const std::vector<std::string> &names, const std::vector<const Minimal::Cube *> &terms,
-                 const char *outer, const char *inner, const char *open, const char *close, bool plainOne)
+                 const char *outer, const char *inner, const char *open, const char *close, bool complemented)
 {
     std::string text;
     for (const Minimal::Cube *t : terms) {
         if (!text.empty())
             text += outer;
-        text += open + Literals(names, *t, inner, plainOne) + close;
+        text += open + Minimal::TermText(names, t->inputs, inner, complemented) + close;
     }
     return text;
 }
@@ -79,19 +61,19 @@ void Append(Minimal::Result &whole, const Minimal::Result &part, std::size_t out
 std::string PosText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &complementCover,
                     std::size_t output)
 {
-    return Join(names, TermsOf(complementCover, output), "*", "+", "(", ")", false);
+    return Join(names, TermsOf(complementCover, output), "*", "+", "(", ")", true);
 }
 
 std::string NandText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &cover,
                      std::size_t output)
 {
-    return "!(" + Join(names, TermsOf(cover, output), "*", "*", "!(", ")", true) + ")";
+    return "!(" + Join(names, TermsOf(cover, output), "*", "*", "!(", ")", false) + ")";
 }
 
 std::string NorText(const std::vector<std::string> &names, const std::vector<Minimal::Cube> &complementCover,
                     std::size_t output)
 {
-    return "!(" + Join(names, TermsOf(complementCover, output), "+", "+", "!(", ")", false) + ")";
+    return "!(" + Join(names, TermsOf(complementCover, output), "+", "+", "!(", ")", true) + ")";
 }
 
 Solution Solve(const FunctionTable &table, const Minimal::Options &options)

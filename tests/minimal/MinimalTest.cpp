@@ -946,6 +946,21 @@ TEST(Equivalence, AResultLeftUncheckedIsCheckedFromItsCover)
     EXPECT_FALSE(v.counterexample.empty());
 }
 
+TEST(Equivalence, TermTextWritesLiteralsInInputOrder)
+{
+    const std::vector<std::string> names = {"A", "B", "In1"};
+    struct Case {
+        const char *inputs, *join;
+        bool complemented;
+        const char *text;
+    } cases[] = {
+            {"10-", "*", false, "A*!B"},   {"-01", "*", false, "!B*In1"}, {"---", "*", false, ""},
+            {"10-", "+", true, "!A+B"},    {"1-1", "*", true, "!A*!In1"}, {"0", "*", false, "!A"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Minimal::TermText(names, c.inputs, c.join, c.complemented), c.text) << c.inputs;
+}
+
 TEST(Cancel, MidRunKeepsAVerifiedCover)
 {
     /* a random function of 14 inputs, far too large to finish at once */
