@@ -66,33 +66,6 @@ std::string NoteOf(const RunStats &stats)
     return {};
 }
 
-/// The on-set, the don't-cares and the off-set of a function, as covers.
-struct Sets {
-    Layout L;
-    CubeList F, D, R;
-};
-
-/// F as the function gives it; D its don't-cares outside F (a point of both
-/// is an on-set point); R (and, with a given off-set, the unlisted points as
-/// don't-cares) computed by complementing. Every search relies on D holding
-/// no point of F: an irredundant step would otherwise leave such a point to
-/// the don't-cares and drop the only cube that covers it.
-Sets MakeSets(const Function &f, const Stop &stop)
-{
-    Sets s{Layout(f.inputNames.size(), f.outputNames.size()), CubeList(), CubeList(), CubeList()};
-    s.F = ToCubeList(s.L, f.onSet);
-    s.D = OutsideOnSet(s.L, s.F, ToCubeList(s.L, f.dcSet), stop);
-    if (f.offSetGiven) {
-        CubeList known = s.F;
-        known.Append(ToCubeList(s.L, f.offSet));
-        s.D.Append(Complement(s.L, known, stop));
-    }
-    CubeList FD = s.F;
-    FD.Append(s.D);
-    s.R = Complement(s.L, FD, stop);
-    return s;
-}
-
 /// Whether cover C covers F and lies inside F ∪ D (by tautology checks).
 bool CoverIsValid(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &C, const Stop &stop,
                   std::string *counterexample = nullptr)
@@ -120,43 +93,6 @@ std::size_t Literals(const Layout &L, const CubeList &C)
     for (std::size_t i = 0; i < C.Size(); ++i)
         n += InputLiterals(L, C[i]);
     return n;
-}
-
-/// The cubes in the order results are written in: fewer literals first, then
-/// by the cube's text from the end ('1' before '0' before '-'), outputs last.
-CubeList SortedForOutput(const Layout &L, const CubeList &C)
-{
-    /* one key per cube, compared word by word: free inputs, the inputs two bits
-       each ('-' 0, '0' 1, '1' 2, the first input highest), the outputs */
-    const std::size_t inWords = (L.inputs + 31) / 32, outWords = (L.outputs + 63) / 64;
-    const std::size_t K = 1 + inWords + outWords;
-    std::vector<Word> keys(C.Size() * K, 0);
-    for (std::size_t i = 0; i < C.Size(); ++i) {
-        Word *key = keys.data() + i * K;
-        Word freeInputs = 0;
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            const bool b0 = TestBit(C[i], 2 * k), b1 = TestBit(C[i], 2 * k + 1);
-            const Word digit = b0 && b1 ? 0 : b1 ? 2 : 1;
-            freeInputs += digit == 0;
-            key[1 + k / 32] |= digit << (62 - 2 * (k % 32));
-        }
-        key[0] = freeInputs;
-        for (std::size_t j = 0; j < L.outputs; ++j)
-            if (TestBit(C[i], L.OutBit(j)))
-                key[1 + inWords + j / 64] |= Word(1) << (63 - j % 64);
-    }
-    std::vector<std::size_t> order(C.Size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        const Word *a = keys.data() + x * K, *b = keys.data() + y * K;
-        return std::lexicographical_compare(b, b + K, a, a + K);
-    });
-    CubeList sorted(L.words);
-    sorted.Reserve(C.Size());
-    for (std::size_t i : order)
-        sorted.Add(C[i]);
-    return sorted;
 }
 
 /// The best cover found by any thread, its cost for the exact search, and

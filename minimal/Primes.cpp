@@ -616,4 +616,21 @@ bool PrimesThrough(const Layout &L, const CubeList &R, const Word *x, const Stop
     return Through(L, R, x, stop, limits, out, points, literals, known).Run();
 }
 
+CubeList UsefulPrimes(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                   std::size_t most)
+{
+    CubeList FD = F;
+    FD.Append(D);
+    const CubeList all = R.Size() < FD.Size() ? Primes(L, R, stop, most) : PrimesOf(L, FD, stop, most);
+    CubeList useful(L.words);
+    for (std::size_t i = 0; i < all.Size(); ++i) {
+        bool meets = false;
+        for (std::size_t j = 0; j < F.Size() && !meets; ++j)
+            meets = !Disjoint(L, all[i], F[j]);
+        if (meets)
+            useful.Add(all[i]);
+    }
+    return useful;
+}
+
 } // namespace Minimal::detail

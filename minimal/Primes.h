@@ -27,6 +27,12 @@ CubeList PrimesOf(const Layout &L, const CubeList &G, const Stop &stop, std::siz
 /// \p stop leaves it.
 CubeList Primes(const Layout &L, const CubeList &R, const Stop &stop, std::size_t most = SIZE_MAX);
 
+/// \brief The primes that hold an on-set point of F (D the don't-cares, R
+/// the off-set), from whichever of R and F ∪ D is the shorter description.
+/// Throws TooManyPrimes as Primes and PrimesOf do.
+CubeList UsefulPrimes(const Layout &L, const CubeList &F, const CubeList &D, const CubeList &R, const Stop &stop,
+                   std::size_t most);
+
 /// How far PrimesThrough may go before it gives up.
 struct ThroughLimits {
     std::size_t primes = 20000; ///< primes through one point: a row of the table that wide is of no use
