@@ -91,11 +91,6 @@ inline std::size_t LowestBit(Word w)
     return static_cast<std::size_t>(__builtin_ctzll(w));
 }
 
-/// \brief In a truth table of 64 points per word (point p's bit k is input
-/// k's value), the points of one word where input k (k < 6) is 1.
-constexpr Word HighHalf[6] = {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
-                              0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL};
-
 inline bool Disjoint(const Layout &L, const Word *a, const Word *b)
 {
     Word outs = 0;

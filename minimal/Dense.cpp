@@ -3,6 +3,7 @@
 #include "minimal/Dense.h"
 
 #include "minimal/SetCover.h"
+#include "minimal/TruthTable.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,38 +14,18 @@ namespace Minimal::detail {
 
 namespace {
 
-/// Point p's bit k is input k's value. The six lowest inputs select the bit
-/// within a word, the others the word.
-class TruthTable {
+/// Positional cubes painted into the words of truth tables (TruthTable.h
+/// bit order) of its inputs.
+class Painter {
 public:
-    explicit TruthTable(std::size_t inputs)
-        : n(inputs), words(inputs >= 6 ? std::size_t(1) << (inputs - 6) : 1),
-          valid(inputs >= 6 ? ~Word(0) : (Word(1) << (std::size_t(1) << inputs)) - 1)
-    {
-    }
+    explicit Painter(std::size_t inputs) : n(inputs), words(TableWords(inputs)), valid(ValidBits(inputs)) {}
 
     /// Calls f(word index, bits of that word inside the cube) for every word the cube meets.
     template <class Fn> void ForEach(const Word *c, Fn &&f) const
     {
-        Word low = valid;
-        std::size_t fixed = 0, free = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const bool a0 = TestBit(c, 2 * k), a1 = TestBit(c, 2 * k + 1);
-            if (!a0 && !a1)
-                return;
-            if (k < 6) {
-                low &= (a0 ? ~HighHalf[k] : 0) | (a1 ? HighHalf[k] : 0);
-            } else if (a0 && a1) {
-                free |= std::size_t(1) << (k - 6);
-            } else if (a1) {
-                fixed |= std::size_t(1) << (k - 6);
-            }
-        }
-        std::size_t s = 0;
-        do {
-            f(fixed | s, low);
-            s = (s - free) & free;
-        } while (s != 0);
+        ForEachWordOfCube(
+                n, [c](std::size_t k, int v) { return TestBit(c, 2 * k + static_cast<std::size_t>(v)); },
+                std::forward<Fn>(f));
     }
 
     std::vector<Word> Set(const CubeList &C) const
@@ -69,7 +50,7 @@ public:
 /// The loop's state: the three sets and, per on-set point, how many cubes of the cover hold it.
 struct Dense {
     const Layout &L;
-    TruthTable T;
+    Painter T;
     std::vector<Word> on, off;
     std::vector<std::uint32_t> count;
     const Stop &stop;

@@ -5,6 +5,7 @@
 #include "engine/BoolOperate.h"
 #include "minimal/Cofactor.h"
 #include "minimal/Interface.h"
+#include "minimal/TruthTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,49 +33,14 @@ double Points(const Cube &c)
     return n;
 }
 
-/// One bit per input point of one output; input k is bit k of the point.
-class TruthTable {
-public:
-    explicit TruthTable(std::size_t inputs) : FInputs(inputs), FBits(((std::size_t(1) << inputs) + 63) / 64, 0) {}
-    /// Clears the table, then sets the points of the cubes of \p cubes that
-    /// belong to output \p j: the first six inputs as a pattern within a
-    /// word, the others as the words the cube meets.
-    void Paint(const std::vector<Cube> &cubes, std::size_t j)
-    {
-        std::fill(FBits.begin(), FBits.end(), 0);
-        const std::size_t low = std::min<std::size_t>(FInputs, 6);
-        const std::uint64_t all = low == 6 ? ~0ULL : (std::uint64_t(1) << (std::size_t(1) << low)) - 1;
-        for (const Cube &c : cubes) {
-            if (c.outputs[j] != '1')
-                continue;
-            std::uint64_t pattern = all;
-            for (std::size_t k = 0; k < low; ++k) {
-                if (c.inputs[k] == '1')
-                    pattern &= HighHalf[k];
-                else if (c.inputs[k] == '0')
-                    pattern &= ~HighHalf[k];
-            }
-            std::size_t base = 0, freeMask = 0;
-            for (std::size_t k = low; k < FInputs; ++k) {
-                if (c.inputs[k] == '1')
-                    base |= std::size_t(1) << (k - 6);
-                else if (c.inputs[k] == '-')
-                    freeMask |= std::size_t(1) << (k - 6);
-            }
-            for (std::size_t sub = 0;; sub = (sub - freeMask) & freeMask) {
-                FBits[base | sub] |= pattern;
-                if (sub == freeMask)
-                    break;
-            }
-        }
-    }
-    const std::vector<std::uint64_t> &Bits() const { return FBits; }
-    std::size_t PointCount() const { return std::size_t(1) << FInputs; }
-
-private:
-    std::size_t FInputs;
-    std::vector<std::uint64_t> FBits;
-};
+/// Clears \p table, then sets the points of the cubes of \p cubes that belong to output \p j.
+void Paint(TruthTable &table, const std::vector<Cube> &cubes, std::size_t j)
+{
+    table.Clear();
+    for (const Cube &c : cubes)
+        if (c.outputs[j] == '1')
+            table.Paint(c.inputs);
+}
 
 std::string PointText(const Function &f, std::size_t p, std::size_t output)
 {
@@ -95,16 +61,15 @@ Verification ByTruthTable(const Function &f, const std::vector<Cube> &cover)
     v.method = "truth table";
     const std::size_t n = f.inputNames.size(), m = f.outputNames.size();
     TruthTable on(n), dc(n), off(n), cov(n);
-    const std::size_t words = on.Bits().size();
-    const std::uint64_t tail = on.PointCount() % 64 ? (std::uint64_t(1) << (on.PointCount() % 64)) - 1 : ~0ULL;
+    const std::size_t words = on.Words();
+    const std::uint64_t valid = ValidBits(n);
     for (std::size_t j = 0; j < m; ++j) {
-        on.Paint(f.onSet, j);
-        dc.Paint(f.dcSet, j);
+        Paint(on, f.onSet, j);
+        Paint(dc, f.dcSet, j);
         if (f.offSetGiven)
-            off.Paint(f.offSet, j);
-        cov.Paint(cover, j);
+            Paint(off, f.offSet, j);
+        Paint(cov, cover, j);
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t valid = w + 1 == words ? tail : ~0ULL;
             const std::uint64_t o = on.Bits()[w], c = cov.Bits()[w];
             std::uint64_t free = dc.Bits()[w];
             if (f.offSetGiven)

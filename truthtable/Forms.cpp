@@ -28,15 +28,6 @@ std::string Join(const std::vector<std::string> &names, const std::vector<const 
     return text;
 }
 
-/// Output \p output of a table with one output column: the rows of that output.
-FunctionTable OutputTable(const FunctionTable &table, std::size_t output)
-{
-    FunctionTable one(table.InputNames(), {table.OutputNames()[output]});
-    for (std::size_t r = 0; r < table.Rows(); ++r)
-        one.Set(r, 0, table.Get(r, output));
-    return one;
-}
-
 /// Appends the one-output \p part, found for output \p output of \p outputs,
 /// to the side-by-side \p whole.
 void Append(Minimal::Result &whole, const Minimal::Result &part, std::size_t output, std::size_t outputs)
@@ -87,7 +78,7 @@ Solution Solve(const FunctionTable &table, const Minimal::Options &options)
     for (Minimal::Result *whole : {&solution.sop, &solution.complement})
         whole->proven = whole->verified = true;
     for (std::size_t k = 0; k < outputs; ++k) {
-        const FunctionTable one = OutputTable(table, k);
+        const FunctionTable one = table.Output(k);
         solution.sopOf.push_back(Minimal::Minimize(one.ToFunction(), each));
         solution.complementOf.push_back(Minimal::Minimize(one.Complement().ToFunction(), each));
         Append(solution.sop, solution.sopOf.back(), k, outputs);

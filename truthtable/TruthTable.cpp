@@ -38,12 +38,40 @@ TooManyInputs::TooManyInputs(std::size_t inputs)
 {
 }
 
+namespace {
+
+/// Every byte with its bits in the other order.
+struct ReversedBytes {
+    uint8_t of[256];
+    constexpr ReversedBytes() : of()
+    {
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned i = 0; i < 8; ++i)
+                of[b] = static_cast<uint8_t>(of[b] | (((b >> i) & 1u) << (7 - i)));
+    }
+};
+constexpr ReversedBytes Reversed;
+
+} // namespace
+
+std::size_t PointOfRow(std::size_t row, std::size_t inputs)
+{
+    static_assert(MaxInputs <= 32, "a row's bits are turned as 32 bits");
+    assert(inputs <= MaxInputs && row >> inputs == 0);
+    if (inputs == 0)
+        return 0;
+    const uint32_t r = static_cast<uint32_t>(row);
+    const uint32_t turned = uint32_t(Reversed.of[r & 0xff]) << 24 | uint32_t(Reversed.of[(r >> 8) & 0xff]) << 16 |
+                            uint32_t(Reversed.of[(r >> 16) & 0xff]) << 8 | uint32_t(Reversed.of[r >> 24]);
+    return turned >> (32 - inputs);
+}
+
 bool CubeContains(const std::string &cubeInputs, std::size_t row)
 {
-    const std::size_t n = cubeInputs.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t point = PointOfRow(row, cubeInputs.size());
+    for (std::size_t i = 0; i < cubeInputs.size(); ++i) {
         const char c = cubeInputs[i];
-        const bool bit = (row >> (n - 1 - i)) & 1u;
+        const bool bit = (point >> i) & 1u;
         if ((c == '1' && !bit) || (c == '0' && bit))
             return false;
     }
@@ -55,128 +83,84 @@ FunctionTable::FunctionTable(std::vector<std::string> inputNames, std::vector<st
 {
     if (FInputNames.size() > MaxInputs)
         throw TooManyInputs(FInputNames.size());
-    FOn.assign(Outputs(), std::vector<uint64_t>(Words(), 0));
-    FDc.assign(Outputs(), std::vector<uint64_t>(Words(), 0));
-}
-
-void FunctionTable::FillCube(std::vector<uint64_t> &bits, const std::string &inputs)
-{
-    const std::size_t n = Inputs();
-    if (inputs.size() != n)
-        throw std::invalid_argument("a cube has " + std::to_string(inputs.size()) + " inputs, the function " +
-                                    std::to_string(n));
-    /* the cube as fixed bits and free bits of the row number */
-    uint64_t fixedMask = 0, fixedValue = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t bit = uint64_t(1) << (n - 1 - i);
-        if (inputs[i] == '1') {
-            fixedMask |= bit;
-            fixedValue |= bit;
-        } else if (inputs[i] == '0') {
-            fixedMask |= bit;
-        } else if (inputs[i] != '-') {
-            throw std::invalid_argument(std::string("a cube holds the character '") + inputs[i] + "'");
-        }
-    }
-    /* the rows of one word the cube holds, then every word it reaches */
-    const uint64_t rowsInWord = std::min<uint64_t>(64, Rows());
-    uint64_t pattern = 0;
-    for (uint64_t j = 0; j < rowsInWord; ++j) {
-        if ((j & fixedMask & 63) == (fixedValue & 63))
-            pattern |= uint64_t(1) << j;
-    }
-    const uint64_t highFree = ~fixedMask & ~uint64_t(63) & (Rows() - 1);
-    const uint64_t highValue = fixedValue & ~uint64_t(63);
-    uint64_t s = 0;
-    do {
-        bits[(highValue | s) >> 6] |= pattern;
-        s = (s - highFree) & highFree;
-    } while (s != 0);
+    FOn.assign(Outputs(), Minimal::TruthTable(Inputs()));
+    FDc.assign(Outputs(), Minimal::TruthTable(Inputs()));
 }
 
 FunctionTable FunctionTable::FromFunction(const Minimal::Function &function)
 {
     FunctionTable table(function.inputNames, function.outputNames);
-    const std::size_t outputs = table.Outputs();
-    auto fill = [&table, outputs](std::vector<std::vector<uint64_t>> &sets, const std::vector<Minimal::Cube> &cubes) {
-        std::vector<uint64_t> cube(table.Words());
+    const std::size_t inputs = table.Inputs(), outputs = table.Outputs();
+    auto fill = [inputs, outputs](std::vector<Minimal::TruthTable> &sets, const std::vector<Minimal::Cube> &cubes) {
+        Minimal::TruthTable cube(inputs);
         for (const Minimal::Cube &c : cubes) {
             if (c.outputs.size() != outputs)
                 throw std::invalid_argument("a cube has " + std::to_string(c.outputs.size()) +
                                             " outputs, the function " + std::to_string(outputs));
-            std::fill(cube.begin(), cube.end(), 0);
-            table.FillCube(cube, c.inputs);
+            if (c.inputs.size() != inputs)
+                throw std::invalid_argument("a cube has " + std::to_string(c.inputs.size()) + " inputs, the function " +
+                                            std::to_string(inputs));
+            for (const char mark : c.inputs)
+                if (mark != '0' && mark != '1' && mark != '-')
+                    throw std::invalid_argument(std::string("a cube holds the character '") + mark + "'");
+            cube.Clear();
+            cube.Paint(c.inputs);
             for (std::size_t k = 0; k < outputs; ++k) {
                 if (c.outputs[k] != '1')
                     continue;
-                for (std::size_t w = 0; w < cube.size(); ++w)
-                    sets[k][w] |= cube[w];
+                for (std::size_t w = 0; w < cube.Words(); ++w)
+                    sets[k].Bits()[w] |= cube.Bits()[w];
             }
         }
     };
     fill(table.FOn, function.onSet);
     fill(table.FDc, function.dcSet);
-    const uint64_t lastMask = table.Rows() >= 64 ? ~uint64_t(0) : (uint64_t(1) << table.Rows()) - 1;
+    const uint64_t valid = Minimal::ValidBits(inputs);
+    std::vector<Minimal::TruthTable> off;
     if (function.offSetGiven) {
-        std::vector<std::vector<uint64_t>> off(outputs, std::vector<uint64_t>(table.Words(), 0));
+        off.assign(outputs, Minimal::TruthTable(inputs));
         fill(off, function.offSet);
-        for (std::size_t k = 0; k < outputs; ++k) {
-            for (std::size_t w = 0; w < table.Words(); ++w)
-                table.FDc[k][w] |= ~(table.FOn[k][w] | off[k][w]);
-        }
     }
     for (std::size_t k = 0; k < outputs; ++k) {
-        for (std::size_t w = 0; w < table.Words(); ++w)
-            table.FDc[k][w] &= ~table.FOn[k][w];
-        table.FDc[k].back() &= lastMask;
+        std::vector<uint64_t> &on = table.FOn[k].Bits(), &dc = table.FDc[k].Bits();
+        for (std::size_t w = 0; w < dc.size(); ++w) {
+            if (function.offSetGiven)
+                dc[w] |= ~(on[w] | off[k].Bits()[w]);
+            dc[w] &= ~on[w] & valid;
+        }
     }
     return table;
 }
 
 namespace {
 
-/// Whether every row in [first, first + count) has its bit equal to \p ones.
-bool Uniform(const std::vector<uint64_t> &bits, std::size_t first, std::size_t count, bool ones)
+/// Appends disjoint cubes covering exactly the set points of \p bits in the
+/// block of \p cube (its first \p depth inputs fixed, the others '-'),
+/// splitting on input \p depth: the rows of the block in table order, the
+/// half with the input 0 first.
+void Split(const Minimal::TruthTable &bits, std::size_t depth, std::string &cube, std::vector<std::string> &cubes)
 {
-    if (count < 64) {
-        const uint64_t mask = ((uint64_t(1) << count) - 1) << (first & 63);
-        const uint64_t word = bits[first >> 6] & mask;
-        return ones ? word == mask : word == 0;
-    }
-    const uint64_t want = ones ? ~uint64_t(0) : 0;
-    for (std::size_t w = first >> 6; w < (first + count) >> 6; ++w) {
-        if (bits[w] != want)
-            return false;
-    }
-    return true;
-}
-
-/// Appends disjoint cubes covering exactly the set rows of \p bits in the
-/// block [first, first + 2^(n - depth)), splitting on input \p depth.
-void Split(const std::vector<uint64_t> &bits, std::size_t n, std::size_t depth, std::size_t first,
-           std::vector<std::string> &cubes)
-{
-    const std::size_t count = std::size_t(1) << (n - depth);
-    if (Uniform(bits, first, count, false))
+    if (bits.Uniform(cube, false))
         return;
-    if (Uniform(bits, first, count, true)) {
-        std::string cube(n, '-');
-        for (std::size_t i = 0; i < depth; ++i)
-            cube[i] = ((first >> (n - 1 - i)) & 1u) ? '1' : '0';
-        cubes.push_back(std::move(cube));
+    if (bits.Uniform(cube, true)) {
+        cubes.push_back(cube);
         return;
     }
-    assert(depth < n);
-    Split(bits, n, depth + 1, first, cubes);
-    Split(bits, n, depth + 1, first + count / 2, cubes);
+    assert(depth < cube.size());
+    for (const char half : {'0', '1'}) {
+        cube[depth] = half;
+        Split(bits, depth + 1, cube, cubes);
+    }
+    cube[depth] = '-';
 }
 
-void AppendShared(const std::vector<std::vector<uint64_t>> &sets, std::size_t n, std::vector<Minimal::Cube> &out)
+void AppendShared(const std::vector<Minimal::TruthTable> &sets, std::size_t n, std::vector<Minimal::Cube> &out)
 {
     std::unordered_map<std::string, std::size_t> where;
     for (std::size_t k = 0; k < sets.size(); ++k) {
         std::vector<std::string> cubes;
-        Split(sets[k], n, 0, 0, cubes);
+        std::string block(n, '-');
+        Split(sets[k], 0, block, cubes);
         for (std::string &inputs : cubes) {
             auto found = where.find(inputs);
             if (found == where.end()) {
@@ -203,23 +187,32 @@ Minimal::Function FunctionTable::ToFunction() const
 FunctionTable FunctionTable::Complement() const
 {
     FunctionTable table(FInputNames, FOutputNames);
-    const uint64_t lastMask = Rows() >= 64 ? ~uint64_t(0) : (uint64_t(1) << Rows()) - 1;
+    const uint64_t valid = Minimal::ValidBits(Inputs());
     for (std::size_t k = 0; k < Outputs(); ++k) {
         table.FDc[k] = FDc[k];
-        for (std::size_t w = 0; w < Words(); ++w)
-            table.FOn[k][w] = ~(FOn[k][w] | FDc[k][w]);
-        table.FOn[k].back() &= lastMask;
+        std::vector<uint64_t> &on = table.FOn[k].Bits();
+        for (std::size_t w = 0; w < on.size(); ++w)
+            on[w] = ~(FOn[k].Bits()[w] | FDc[k].Bits()[w]) & valid;
     }
     return table;
+}
+
+FunctionTable FunctionTable::Output(std::size_t output) const
+{
+    assert(output < Outputs());
+    FunctionTable one(FInputNames, {FOutputNames[output]});
+    one.FOn[0] = FOn[output];
+    one.FDc[0] = FDc[output];
+    return one;
 }
 
 Value FunctionTable::Get(std::size_t row, std::size_t output) const
 {
     assert(row < Rows() && output < Outputs());
-    const uint64_t bit = uint64_t(1) << (row & 63);
-    if (FOn[output][row >> 6] & bit)
+    const std::size_t point = PointOfRow(row, Inputs());
+    if (FOn[output].Get(point))
         return Value::One;
-    if (FDc[output][row >> 6] & bit)
+    if (FDc[output].Get(point))
         return Value::DontCare;
     return Value::Zero;
 }
@@ -227,11 +220,9 @@ Value FunctionTable::Get(std::size_t row, std::size_t output) const
 void FunctionTable::Set(std::size_t row, std::size_t output, Value value)
 {
     assert(row < Rows() && output < Outputs());
-    const uint64_t bit = uint64_t(1) << (row & 63);
-    uint64_t &on = FOn[output][row >> 6];
-    uint64_t &dc = FDc[output][row >> 6];
-    on = value == Value::One ? on | bit : on & ~bit;
-    dc = value == Value::DontCare ? dc | bit : dc & ~bit;
+    const std::size_t point = PointOfRow(row, Inputs());
+    FOn[output].Set(point, value == Value::One);
+    FDc[output].Set(point, value == Value::DontCare);
 }
 
 bool FunctionTable::operator==(const FunctionTable &that) const

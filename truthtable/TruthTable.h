@@ -3,11 +3,14 @@
 //
 // Row r gives input i (0 is the first name) the value of bit (n - 1 - i) of r:
 // the first input is the most significant, as a truth table is read top down.
-// Every output keeps an on-set and a don't-care bit per row; a row in neither
-// is in the off-set. Up to MaxInputs inputs (1,048,576 rows).
+// Every output keeps an on-set and a don't-care set, each a Minimal::TruthTable
+// of points (the first input least significant); PointOfRow is the one turn
+// between the two orders. A row in neither set is in the off-set. Up to
+// MaxInputs inputs (1,048,576 rows).
 #pragma once
 
 #include "minimal/Minimal.h"
+#include "minimal/TruthTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,10 @@ private:
     std::size_t FInputs;
 };
 
+/// \brief The point of row \p row of a table of \p inputs inputs: its bits
+/// in the other order. Its own inverse: also the row of a point.
+std::size_t PointOfRow(std::size_t row, std::size_t inputs);
+
 class FunctionTable {
 public:
     FunctionTable() = default;
@@ -63,20 +70,24 @@ public:
     Value Get(std::size_t row, std::size_t output) const;
     void Set(std::size_t row, std::size_t output, Value value);
     /// \brief Whether input \p input is 1 in row \p row.
-    bool InputBit(std::size_t row, std::size_t input) const { return (row >> (Inputs() - 1 - input)) & 1u; }
+    bool InputBit(std::size_t row, std::size_t input) const { return (PointOfRow(row, Inputs()) >> input) & 1u; }
+    /// \brief The output's table of points: on-set, or don't-cares with \p dontCares.
+    const Minimal::TruthTable &Points(std::size_t output, bool dontCares = false) const
+    {
+        return (dontCares ? FDc : FOn)[output];
+    }
+    /// \brief Output \p output alone, named as it is here.
+    FunctionTable Output(std::size_t output) const;
 
     /// \brief Same names and the same value in every row and output.
     bool operator==(const FunctionTable &that) const;
     bool operator!=(const FunctionTable &that) const { return !(*this == that); }
 
 private:
-    std::size_t Words() const { return (Rows() + 63) / 64; }
-    void FillCube(std::vector<uint64_t> &bits, const std::string &inputs);
-
     std::vector<std::string> FInputNames;
     std::vector<std::string> FOutputNames;
-    std::vector<std::vector<uint64_t>> FOn; // per output, one bit per row
-    std::vector<std::vector<uint64_t>> FDc; // per output; never set where FOn is
+    std::vector<Minimal::TruthTable> FOn; // per output
+    std::vector<Minimal::TruthTable> FDc; // per output; never set where FOn is
 };
 
 /// \brief Whether row \p row (as FunctionTable numbers rows over \p cubeInputs.size()

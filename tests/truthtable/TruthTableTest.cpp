@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using TruthTable::FunctionTable;
 using TruthTable::Value;
 
@@ -36,6 +38,51 @@ TEST(TruthTable, CubesFillTheirRowsFirstInputMostSignificant)
     // rows 000 001 010 011 100 101 110 111
     EXPECT_EQ(Column(table, 0), "01X11101");
     EXPECT_EQ(Column(table, 1), "00110X11");
+}
+
+TEST(TruthTable, RowsNumberTheFirstInputHighAndPointsLow)
+{
+    struct Case {
+        std::size_t row, inputs, point;
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {0b100, 3, 0b001}, {0b110, 3, 0b011}, {0b1011, 4, 0b1101},
+                 {0x80001, 20, 0x80001}, {0x12345, 20, 0xA2C48}, {0xFFFFE, 20, 0x7FFFF}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(TruthTable::PointOfRow(c.row, c.inputs), c.point) << c.row;
+        EXPECT_EQ(TruthTable::PointOfRow(c.point, c.inputs), c.row) << c.row;
+    }
+    // the first input is the highest bit of a row and the lowest of a point
+    const FunctionTable table = FunctionTable::FromFunction(Function({"A", "B", "C"}, {"F"}, {{"1-0", "1"}}));
+    for (std::size_t p = 0; p < 8; ++p)
+        EXPECT_EQ(table.Points(0).Get(p), (p & 1) && !(p & 4)) << p;
+    for (std::size_t r = 0; r < 8; ++r)
+        EXPECT_EQ(table.InputBit(r, 0), (r & 4) != 0) << r;
+}
+
+TEST(TruthTable, CubesPaintExactlyTheirPoints)
+{
+    std::mt19937 random(3);
+    for (std::size_t n : {0u, 1u, 3u, 6u, 7u, 9u}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string cube(n, '-');
+            for (char &c : cube)
+                c = "01--"[random() % 4];
+            Minimal::TruthTable table(n);
+            table.Paint(cube);
+            std::size_t held = 0;
+            for (std::size_t p = 0; p < table.Points(); ++p) {
+                bool in = true;
+                for (std::size_t k = 0; k < n; ++k)
+                    in = in && (cube[k] == '-' || (cube[k] == '1') == bool((p >> k) & 1));
+                EXPECT_EQ(table.Get(p), in) << cube << " point " << p;
+                held += in;
+            }
+            EXPECT_TRUE(table.Uniform(cube, true)) << cube;
+            EXPECT_EQ(table.Uniform(cube, false), false) << cube;
+            EXPECT_EQ(table.Uniform(std::string(n, '-'), true), held == table.Points()) << cube;
+            for (std::size_t w = 0; w < table.Words(); ++w)
+                EXPECT_EQ(table.Bits()[w] & ~Minimal::ValidBits(n), 0u) << cube;
+        }
+    }
 }
 
 TEST(TruthTable, OnSetWinsOverDontCaresAndAGivenOffSetLeavesTheRestOpen)
