@@ -4,14 +4,12 @@
 #include "minimal/Minimal.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace Design {
 
 namespace {
-
-const std::string AllTrueMark = BoolOperate::AllTrueMark;
-const std::string AllTrueTail = BoolOperate::AllTrueTail;
-const std::string AllFalseMark = BoolOperate::AllFalseMark;
 
 std::string Trim(const std::string &text)
 {
@@ -20,11 +18,6 @@ std::string Trim(const std::string &text)
         return std::string();
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
-}
-
-bool StartsWith(const std::string &text, const std::string &prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 /// An output name: no blank and none of the operator characters.
@@ -140,96 +133,18 @@ Minimal::Function MinimiseEquations(const std::vector<Equation> &equations, cons
 
 Minimal::Function CoverFromResult(const std::string &result, const std::string &outputName)
 {
-    Minimal::Function cover;
-    std::string text = result;
-    if (Trim(text).empty())
-        return cover;
-    cover.outputNames.push_back(outputName);
-
-    /* the constant marks: the terms between them name the variables only */
-    int constant = -1;
-    if (StartsWith(text, AllTrueMark)) {
-        constant = 1;
-        text = text.substr(AllTrueMark.size());
-        if (text.size() >= AllTrueTail.size() && text.compare(text.size() - AllTrueTail.size(), AllTrueTail.size(), AllTrueTail) == 0)
-            text.resize(text.size() - AllTrueTail.size());
-    } else if (StartsWith(text, AllFalseMark)) {
-        constant = 0;
-        text = text.substr(AllFalseMark.size());
+    if (Trim(result).empty())
+        return Minimal::Function();
+    Minimal::ResultFunction read;
+    try {
+        read = Minimal::FunctionFromResult(result);
+    } catch (const std::invalid_argument &failure) {
+        throw DesignError("The result \"" + result + "\" cannot be drawn: " + failure.what());
     }
-    BoolOperate::RemoveBlanks(text);
-
-    /* the formatter's syntax: terms joined by "+", literals by "*", a
-       negated product "!(" ... ")" standing for its complemented literals */
-    std::vector<std::vector<std::pair<std::string, bool>>> products; // (name, plain)
-    const auto refuse = [&result](const std::string &why) {
-        throw DesignError("The result \"" + result + "\" cannot be drawn: " + why);
-    };
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = pos;
-        int depth = 0;
-        while (end < text.size() && (text[end] != '+' || depth > 0)) {
-            depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
-            ++end;
-        }
-        std::string term = text.substr(pos, end - pos);
-        pos = end + 1;
-        bool negated = false;
-        if (StartsWith(term, "!(")) {
-            if (term.back() != ')')
-                refuse("a negated product without its \")\".");
-            negated = true;
-            term = term.substr(2, term.size() - 3);
-        }
-        std::vector<std::pair<std::string, bool>> literals;
-        std::size_t at = 0;
-        while (at <= term.size()) {
-            std::size_t stop = term.find('*', at);
-            if (stop == std::string::npos)
-                stop = term.size();
-            std::string literal = term.substr(at, stop - at);
-            at = stop + 1;
-            bool plain = true;
-            if (!literal.empty() && literal[0] == '!') {
-                plain = false;
-                literal.erase(0, 1);
-            }
-            if (literal.empty() || literal.find_first_of("!*+()") != std::string::npos)
-                refuse("\"" + term + "\" is no product term.");
-            literals.push_back({literal, plain});
-        }
-        if (negated) {
-            for (const auto &literal : literals)
-                products.push_back({{literal.first, !literal.second}});
-        } else {
-            products.push_back(literals);
-        }
-    }
-
-    for (const auto &product : products)
-        for (const auto &literal : product)
-            if (std::find(cover.inputNames.begin(), cover.inputNames.end(), literal.first) == cover.inputNames.end())
-                cover.inputNames.push_back(literal.first);
-    const std::size_t width = cover.inputNames.size();
-    if (constant == 1) {
-        cover.onSet.push_back({std::string(width, '-'), "1"});
-    } else if (constant == -1) {
-        for (const auto &product : products) {
-            std::string inputs(width, '-');
-            bool contradiction = false;
-            for (const auto &literal : product) {
-                char &mark = inputs[static_cast<std::size_t>(
-                        std::find(cover.inputNames.begin(), cover.inputNames.end(), literal.first) - cover.inputNames.begin())];
-                const char wanted = literal.second ? '1' : '0';
-                contradiction = contradiction || (mark != '-' && mark != wanted);
-                mark = wanted;
-            }
-            if (!contradiction)
-                cover.onSet.push_back({inputs, "1"});
-        }
-    }
-    return cover;
+    if (read.negated)
+        throw DesignError("The result \"" + result + "\" cannot be drawn: a negated sum.");
+    read.function.outputNames = {outputName};
+    return std::move(read.function);
 }
 
 } // namespace Design

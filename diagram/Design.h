@@ -46,9 +46,11 @@ std::vector<Equation> SplitEquations(const std::string &text);
 Minimal::Function MinimiseEquations(const std::vector<Equation> &equations, const std::atomic<bool> *cancel = nullptr);
 
 /// \brief The one-output cover, output \p outputName, of a result text of the
-/// Simplify, ORs or NAND command, constant marks included; an empty cover
-/// for an empty text. Negated products stand expanded into their single
-/// literals. Throws DesignError for a text not in the formatter's syntax.
+/// Simplify, ORs or NAND command as Minimal::FunctionFromResult reads it,
+/// constant marks included; an empty cover, without outputs, for a blank
+/// text. Negated products stand expanded into their single literals.
+/// Throws DesignError for a text not in the formatter's syntax, and for a
+/// negated sum, which draws as no two-level circuit.
 Minimal::Function CoverFromResult(const std::string &text, const std::string &outputName = "F");
 
 } // namespace Design

@@ -81,6 +81,27 @@ Result Minimize(const Function &function, const Options &options = {});
 /// report for a refused text.
 Function FunctionFromQuestion(const std::string &question);
 
+/// \brief A result text read back by FunctionFromResult.
+struct ResultFunction {
+    /// One output "F" over the variables the text names, in the order it
+    /// first names them (the names as they stand, no case changed): a cube
+    /// per product, a negated product "!(A*B)" standing for its single
+    /// complemented literals, contradictions left out; one cube without
+    /// literals for "All_True, ...", none for "All_False, ..." or the empty
+    /// text.
+    Function function;
+    /// The text is that sum standing whole in "!(" ... ")": the result is
+    /// the complement of `function`.
+    bool negated = false;
+};
+
+/// \brief Reads a result text of Simplify, NAND, ORs or Minimal, the
+/// engine's constant marks included. Raises std::invalid_argument, saying
+/// why, for a text not in the syntax results are written in. The one reader
+/// of result texts: the verification and the diagram's circuit of a result
+/// read them here.
+ResultFunction FunctionFromResult(const std::string &text);
+
 /// \brief The literals of the cube \p inputs ('0', '1', '-' per input) in
 /// input order, joined by \p join, a complemented one after "!": "A*!B".
 /// With \p complemented every literal stands for its complement, as a sum

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Minimal {
 
@@ -178,6 +180,19 @@ std::vector<Cube> TableCubes(const BoolOperate::OrTable &table, std::size_t plac
 
 bool StartsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
 
+bool EndsWith(const std::string &s, const char *suffix)
+{
+    const std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+/// One literal of a result text: the place of its variable, and whether it
+/// stands plain.
+struct Literal {
+    std::size_t place;
+    bool plain;
+};
+
 /// Re-states \p f over \p names (which hold every name of f).
 std::vector<Cube> Widen(const Function &f, const std::vector<std::string> &names)
 {
@@ -207,6 +222,102 @@ Function FunctionFromQuestion(const std::string &question)
     f.outputNames.push_back("F");
     f.onSet = TableCubes(table, variables.size());
     return f;
+}
+
+ResultFunction FunctionFromResult(const std::string &result)
+{
+    ResultFunction read;
+    Function &f = read.function;
+    f.outputNames = {"F"};
+    std::string text = result;
+    /* the constant marks: the terms between them name the variables only */
+    int constant = -1;
+    if (StartsWith(text, BoolOperate::AllTrueMark)) {
+        constant = 1;
+        text.erase(0, std::strlen(BoolOperate::AllTrueMark));
+        if (EndsWith(text, BoolOperate::AllTrueTail))
+            text.resize(text.size() - std::strlen(BoolOperate::AllTrueTail));
+    } else if (StartsWith(text, BoolOperate::AllFalseMark)) {
+        constant = 0;
+        text.erase(0, std::strlen(BoolOperate::AllFalseMark));
+    }
+    BoolOperate::RemoveBlanks(text);
+    /* a sum wrapped whole in "!(" ... ")" is the negation of the sum */
+    if (constant < 0 && text.size() > 3 && StartsWith(text, "!(") && text.back() == ')' &&
+        text.find('(', 2) == std::string::npos && text.find('+') != std::string::npos) {
+        text = text.substr(2, text.size() - 3);
+        read.negated = true;
+    }
+
+    /* terms joined by "+", literals by "*", a negated product "!(" ... ")"
+       standing for its complemented literals */
+    std::unordered_map<std::string, std::size_t> places;
+    std::vector<std::vector<Literal>> products;
+    const auto refuse = [](const std::string &why) { throw std::invalid_argument(why); };
+    for (std::size_t pos = 0; !text.empty(); ) {
+        std::size_t end = pos;
+        int depth = 0;
+        while (end < text.size() && (text[end] != '+' || depth > 0)) {
+            depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+            ++end;
+        }
+        std::string term = text.substr(pos, end - pos);
+        bool negated = false;
+        if (StartsWith(term, "!(")) {
+            if (term.back() != ')')
+                refuse("a negated product without its \")\".");
+            negated = true;
+            term = term.substr(2, term.size() - 3);
+        }
+        std::vector<Literal> literals;
+        std::size_t at = 0;
+        while (at <= term.size()) {
+            std::size_t stop = term.find('*', at);
+            if (stop == std::string::npos)
+                stop = term.size();
+            std::string name = term.substr(at, stop - at);
+            at = stop + 1;
+            bool plain = true;
+            if (!name.empty() && name[0] == '!') {
+                plain = false;
+                name.erase(0, 1);
+            }
+            if (name.empty() || name.find_first_of("!*+()") != std::string::npos)
+                refuse("\"" + term + "\" is no product term.");
+            const auto place = places.emplace(name, f.inputNames.size());
+            if (place.second)
+                f.inputNames.push_back(name);
+            literals.push_back({place.first->second, plain});
+        }
+        if (negated) {
+            for (const Literal &literal : literals)
+                products.push_back({{literal.place, !literal.plain}});
+        } else {
+            products.push_back(std::move(literals));
+        }
+        if (end == text.size())
+            break;
+        pos = end + 1; // a "+" at the end leaves an empty term, refused
+    }
+
+    const std::string blank(f.inputNames.size(), '-');
+    if (constant == 1) {
+        f.onSet.push_back({blank, "1"});
+    } else if (constant == -1) {
+        for (const std::vector<Literal> &product : products) {
+            Cube cube{blank, "1"};
+            bool contradiction = false;
+            for (const Literal &literal : product) {
+                char &mark = cube.inputs[literal.place];
+                const char wanted = literal.plain ? '1' : '0';
+                contradiction = contradiction || (mark != '-' && mark != wanted);
+                mark = wanted;
+            }
+            if (!contradiction)
+                f.onSet.push_back(std::move(cube));
+        }
+    }
+    return read;
 }
 
 std::string TermText(const std::vector<std::string> &inputNames, const std::string &inputs, const char *join,
@@ -293,51 +404,14 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
         v.error = "the question cannot be read: " + BoolOperate::FirstLine(e.what());
         return v;
     }
-    /* the result: a constant mark, a sum of products, or a negated sum */
-    Function r;
-    bool constant = false, constantValue = false, negated = false;
-    if (StartsWith(result, BoolOperate::AllTrueMark) || StartsWith(result, BoolOperate::AllFalseMark) || result.empty()) {
-        /* the empty text is the empty sum: Simplify writes it for a sum of
-           several contradictions */
-        constant = true;
-        constantValue = StartsWith(result, BoolOperate::AllTrueMark);
-    } else {
-        /* a sum wrapped whole in "!(" ... ")" is the negation of the sum */
-        std::string body = result;
-        if (body.size() > 3 && StartsWith(body, "!(") && body.back() == ')' &&
-            body.find('(', 2) == std::string::npos && body.find('+') != std::string::npos) {
-            body = body.substr(2, body.size() - 3);
-            negated = true;
-        }
-        /* each term alone is a question the parser reads (a NAND form puts
-           terms after a negated product, which a whole question may not) */
-        r.outputNames = {"F"};
-        std::size_t from = 0;
-        int depth = 0;
-        for (std::size_t i = 0; i <= body.size(); ++i) {
-            if (i < body.size() && body[i] == '(')
-                ++depth;
-            if (i < body.size() && body[i] == ')')
-                --depth;
-            if (i < body.size() && (body[i] != '+' || depth > 0))
-                continue;
-            Function term;
-            try {
-                term = FunctionFromQuestion(body.substr(from, i - from));
-            } catch (const BoolOperate::EAssertionFailed &e) {
-                v.error = "the result cannot be read: " + BoolOperate::FirstLine(e.what());
-                return v;
-            }
-            for (const std::string &n : term.inputNames)
-                if (std::find(r.inputNames.begin(), r.inputNames.end(), n) == r.inputNames.end())
-                    r.inputNames.push_back(n);
-            const std::vector<Cube> cubes = Widen(term, r.inputNames);
-            for (Cube &c : r.onSet)
-                c.inputs.resize(r.inputNames.size(), '-');
-            r.onSet.insert(r.onSet.end(), cubes.begin(), cubes.end());
-            from = i + 1;
-        }
+    ResultFunction read;
+    try {
+        read = FunctionFromResult(result);
+    } catch (const std::invalid_argument &e) {
+        v.error = std::string("the result cannot be read: ") + e.what();
+        return v;
     }
+    const Function &r = read.function;
     std::vector<std::string> names = q.inputNames;
     for (const std::string &n : r.inputNames)
         if (std::find(names.begin(), names.end(), n) == names.end())
@@ -346,18 +420,12 @@ Verification VerifyTexts(const std::string &question, const std::string &result)
     wide.inputNames = names;
     wide.outputNames = {"F"};
     wide.onSet = Widen(q, names);
-    std::vector<Cube> cover;
-    if (constant) {
-        if (constantValue)
-            cover.push_back(Cube{std::string(names.size(), '-'), "1"});
-    } else {
-        cover = Widen(r, names);
-        if (negated) {
-            /* the complement of the result's cover */
-            const Layout L(names.size(), 1);
-            const CubeList comp = Complement(L, ToCubeList(L, cover), Stop(Clock::now() + std::chrono::seconds(120), nullptr));
-            cover = ToCubes(L, comp);
-        }
+    std::vector<Cube> cover = Widen(r, names);
+    if (read.negated) {
+        /* the complement of the result's cover */
+        const Layout L(names.size(), 1);
+        const CubeList comp = Complement(L, ToCubeList(L, cover), Stop(Clock::now() + std::chrono::seconds(120), nullptr));
+        cover = ToCubes(L, comp);
     }
     return VerifyCover(wide, cover);
 }

@@ -198,4 +198,5 @@ TEST(Design, ResultTextsReadBack)
     EXPECT_TRUE(CoverFromResult("").outputNames.empty());
     EXPECT_THROW(CoverFromResult("A*+B"), DesignError);
     EXPECT_THROW(CoverFromResult("!(A*B"), DesignError);
+    EXPECT_THROW(CoverFromResult("!(A+B)"), DesignError);
 }

@@ -920,6 +920,43 @@ TEST(Equivalence, TruthTableAgreesWithEveryPoint)
     }
 }
 
+TEST(Equivalence, ResultTextsAreReadByOneReader)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> names;
+        std::vector<std::string> cubes;
+        bool negated;
+    } cases[] = {
+        {"A*!B+C", {"A", "B", "C"}, {"10-", "--1"}, false},
+        {"A*B+!(C*!D)", {"A", "B", "C", "D"}, {"11--", "--0-", "---1"}, false},
+        {"B * A + a", {"B", "A", "a"}, {"11-", "--1"}, false},
+        {"All_True, +X+!X", {}, {""}, false},
+        {"All_True, !A+C+X+!X", {"A", "C"}, {"--"}, false},
+        {"All_False, A*!A", {"A"}, {}, false},
+        {"", {}, {}, false},
+        {"A*B*!A+C", {"A", "B", "C"}, {"--1"}, false},
+        {"!(!A+B)", {"A", "B"}, {"0-", "-1"}, true},
+        {"All_True", {"All_True"}, {"1"}, false},
+    };
+    for (const Case &c : cases) {
+        const Minimal::ResultFunction read = Minimal::FunctionFromResult(c.text);
+        EXPECT_EQ(read.function.inputNames, c.names) << c.text;
+        EXPECT_EQ(read.function.outputNames, std::vector<std::string>{"F"}) << c.text;
+        std::vector<std::string> cubes;
+        for (const Cube &cube : read.function.onSet) {
+            EXPECT_EQ(cube.outputs, "1") << c.text;
+            cubes.push_back(cube.inputs);
+        }
+        EXPECT_EQ(cubes, c.cubes) << c.text;
+        EXPECT_EQ(read.negated, c.negated) << c.text;
+    }
+    for (const char *bad : {"A+", "+A", "A*+B", "A**B", "!(A*B", "A!B", "(A)", "!!A", "A*B)"}) {
+        EXPECT_THROW(Minimal::FunctionFromResult(bad), std::invalid_argument) << bad;
+        EXPECT_FALSE(Minimal::VerifyTexts("A", bad).error.empty()) << bad;
+    }
+}
+
 TEST(Equivalence, FormatWritesConstantsAsSimplifyDoes)
 {
     for (const char *q : {"A+!A", "A*!A", "A*B+!A*B+A*!B+!A*!B"}) {
