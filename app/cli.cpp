@@ -1,5 +1,6 @@
 #include "app/cli.h"
 #include "app/cli_convert.h"
+#include "app/cli_covers.h"
 #include "app/cli_netlist.h"
 
 #include "engine/BoolOperate.h"
@@ -26,6 +27,7 @@ const char *const Usage =
     "Usage: karnova                 open the window\n"
     "       karnova simplify [--nand] [--ors] [--json] [--verify] [EXPRESSION | -]\n"
     "       karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
+    "                        [--all-minimal [--max N] | --hazard-free]\n"
     "                        [--pla FILE] [--write-pla FILE] [--write-verilog FILE\n"
     "                        [--gates STYLE] [--fan-in K] [--tied-inverters]] [EXPRESSION | -]\n"
     "       karnova convert [--from FORMAT] [--to FORMAT] IN OUT\n"
@@ -92,6 +94,7 @@ const char *const SimplifyHelp =
 
 const char *const MinimizeHelp =
     "Usage: karnova minimize [--exact | --heuristic] [--time-limit SECONDS] [--json]\n"
+    "                        [--all-minimal [--max N] | --hazard-free]\n"
     "                        [--pla FILE] [--write-pla FILE] [--write-verilog FILE\n"
     "                        [--gates STYLE] [--fan-in K] [--tied-inverters]] [EXPRESSION | -]\n"
     "\n"
@@ -404,6 +407,7 @@ struct MinimizeRequest {
     std::string pla;
     std::string writePla;
     NetlistRequest netlist;
+    CoversRequest covers;
 };
 
 std::string Seconds(double s)
@@ -449,6 +453,65 @@ bool WriteCoverPla(const MinimizeRequest &request, const Minimal::Function &f, c
     }
 }
 
+/// --all-minimal or --hazard-free for \p f: each cover on a line of its own
+/// (\p prefix before it), or one JSON object opening with \p label (the
+/// member naming the question or the file). 0 when every cover was found
+/// and verified, 1 otherwise.
+int AnswerCovers(const MinimizeRequest &request, const Minimal::Function &f, const Minimal::Options &options,
+                 const std::string &label, const std::string &prefix, std::ostream &out, std::ostream &err,
+                 bool lineMode)
+{
+    CoversAnswer a;
+    try {
+        a = FindCovers(request.covers, f, options);
+    } catch (const std::invalid_argument &e) {
+        if (request.json)
+            out << "{" << label << ", " << JsonMember("error", e.what()) << "}\n";
+        else if (lineMode)
+            out << "error: " << e.what() << '\n';
+        else
+            err << "karnova minimize: " << e.what() << '\n';
+        return 1;
+    }
+    /* each cover's check ran in the minimiser: against the function, and
+       for a hazard-free sum, its adjacent pairs too */
+    bool verified = true;
+    for (const Minimal::Result &r : a.covers)
+        verified = verified && r.verified;
+    const Minimal::Result &first = a.covers.front();
+    if (request.json) {
+        out << "{" << label;
+        if (request.covers.allMinimal) {
+            out << ", \"covers\": [";
+            for (std::size_t i = 0; i < a.covers.size(); ++i)
+                out << (i ? ", " : "") << "{" << JsonMember("result", Minimal::FormatCover(f, a.covers[i].cover))
+                    << ", \"literals\": " << a.covers[i].literals << "}";
+            out << "], \"more\": " << (a.more ? "true" : "false")
+                << ", \"complete\": " << (a.complete ? "true" : "false");
+        } else {
+            out << ", " << JsonMember("result", Minimal::FormatCover(f, first.cover)) << ", \"added\": [";
+            for (std::size_t i = 0; i < a.added.size(); ++i)
+                out << (i ? ", " : "") << JsonString(a.added[i]);
+            out << "]";
+        }
+        out << Figures(first, verified);
+        if (!verified)
+            out << ", " << JsonMember("error", "verification failed");
+        out << "}\n";
+    } else {
+        for (const Minimal::Result &r : a.covers)
+            out << prefix << Minimal::FormatCover(f, r.cover) << '\n';
+        if (!lineMode)
+            err << a.summary << '\n';
+        if (!verified)
+            err << "error: verification failed\n";
+    }
+    const bool written = !request.covers.hazardFree || (WriteCoverPla(request, f, first, err) &&
+                                                        WriteNetlist(request.netlist, f, first.cover, err,
+                                                                     "karnova minimize"));
+    return verified && written ? 0 : 1;
+}
+
 /// One question: 0 minimised and verified, 1 refused or failed.
 int MinimizeQuestion(const std::string &question, const MinimizeRequest &request, std::ostream &out,
                      std::ostream &err, bool lineMode)
@@ -466,6 +529,8 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
             err << e.what() << '\n';
         return 1;
     }
+    if (request.covers.Any())
+        return AnswerCovers(request, f, request.options, JsonMember("question", question), "", out, err, lineMode);
     const Minimal::Result r = Minimal::Minimize(f, request.options);
     const std::string text = Minimal::FormatCover(f, r.cover);
     const Minimal::Verification v = Minimal::VerifyResult(f, r);
@@ -504,6 +569,9 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
     Minimal::Options options = request.options;
     const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     options.timeLimitSeconds = std::max(0.0, options.timeLimitSeconds - reading);
+    if (request.covers.Any())
+        return AnswerCovers(request, f, options, JsonMember("file", request.pla),
+                            f.outputNames.empty() ? "" : f.outputNames[0] + " = ", out, err, false);
     const Minimal::Result r = Minimal::Minimize(f, options);
     const Minimal::Verification v = Minimal::VerifyResult(f, r);
     if (request.json) {
@@ -569,9 +637,12 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
             if (!value(request.writePla))
                 return usage("--write-pla needs a file");
         } else if (option && (arg == "--help" || arg == "-h")) {
-            out << MinimizeHelp << NetlistHelp << MinimizeHelpEnd;
+            out << MinimizeHelp << CoversHelp << NetlistHelp << MinimizeHelpEnd;
             return 0;
         } else if (std::string error; option && ReadNetlistOption(argc, argv, i, request.netlist, error) != 0) {
+            if (!error.empty())
+                return usage(error);
+        } else if (std::string error; option && ReadCoversOption(argc, argv, i, request.covers, error) != 0) {
             if (!error.empty())
                 return usage(error);
         } else if (option) {
@@ -587,6 +658,12 @@ int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std:
         return usage("--exact and --heuristic exclude each other");
     if (request.netlist.given && request.netlist.writeVerilog.empty())
         return usage("--gates, --fan-in and --tied-inverters go with --write-verilog");
+    const std::string coversError =
+        CoversRequestError(request.covers, exact || heuristic,
+                           !request.pla.empty() || (haveExpression && expression != "-"),
+                           !request.writePla.empty() || !request.netlist.writeVerilog.empty());
+    if (!coversError.empty())
+        return usage(coversError);
     request.options.mode = exact ? Minimal::Mode::Exact : heuristic ? Minimal::Mode::Heuristic : Minimal::Mode::Auto;
     if (!request.pla.empty()) {
         if (haveExpression)
