@@ -20,7 +20,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_simplify fuzz_check fuzz_expression_file fuzz_pla fuzz_csv fuzz_blif fuzz_verilog fuzz_design
-           fuzz_minimize)
+           fuzz_minimize fuzz_result)
 fi
 parallel=${FUZZ_PARALLEL:-$(nproc)}
 
@@ -41,6 +41,7 @@ run_target() {
     fuzz_verilog) dict=fuzz/verilog.dict ;;
     fuzz_design) dict=fuzz/design.dict; maxlen=4096 ;;
     fuzz_minimize) dict=; maxlen=64 ;;
+    fuzz_result) dict=fuzz/result.dict; maxlen=4096 ;;
     *) dict=fuzz/expression.dict ;;
   esac
   local work=build-fuzz/corpus/$target findings=build-fuzz/findings/$target log=build-fuzz/$target.log
