@@ -34,45 +34,80 @@ constexpr std::uint64_t ValidBits(std::size_t inputs)
     return inputs >= 6 ? ~std::uint64_t(0) : (std::uint64_t(1) << (std::size_t(1) << inputs)) - 1;
 }
 
-/// \brief Calls f(w, bits) for every word w of a table of \p inputs inputs
-/// that a cube meets, bits its points in that word. \p mayBe(k, v) says
-/// whether input k takes the value v (0 or 1) somewhere in the cube; a cube
-/// with an input that takes neither meets no word. An \p f that returns a
-/// bool stops the walk by returning false.
-template <class MayBe, class Fn> void ForEachWordOfCube(std::size_t inputs, MayBe &&mayBe, Fn &&f)
-{
-    std::uint64_t low = ValidBits(inputs);
+/// \brief The points of a cube in a table: `low` its points in each word it
+/// meets, the words w with w & ~free == fixed (the inputs from the seventh
+/// on: fixed to 1, or free).
+struct CubeWords {
+    std::uint64_t low = 0;
     std::size_t fixed = 0, free = 0;
+
+    /// \brief Calls f(w, bits) for every word w the cube meets, bits its
+    /// points in that word. An \p f that returns a bool stops the walk by
+    /// returning false.
+    template <class Fn> void ForEach(Fn &&f) const
+    {
+        std::size_t s = 0;
+        do {
+            if constexpr (std::is_same_v<decltype(f(fixed, low)), bool>) {
+                if (!f(fixed | s, low))
+                    return;
+            } else {
+                f(fixed | s, low);
+            }
+            s = (s - free) & free;
+        } while (s != 0);
+    }
+    /// \brief The half of the cube where input \p k, free here, is \p v.
+    CubeWords Half(std::size_t k, bool v) const
+    {
+        CubeWords half = *this;
+        if (k < 6) {
+            half.low &= v ? HighHalf[k] : ~HighHalf[k];
+        } else {
+            const std::size_t bit = std::size_t(1) << (k - 6);
+            half.free &= ~bit;
+            half.fixed |= v ? bit : 0;
+        }
+        return half;
+    }
+};
+
+/// \brief The words of a cube of a table of \p inputs inputs. \p mayBe(k, v)
+/// says whether input k takes the value v (0 or 1) somewhere in the cube; a
+/// cube with an input that takes neither holds no point (`low` 0).
+template <class MayBe> CubeWords WordsOfCube(std::size_t inputs, MayBe &&mayBe)
+{
+    CubeWords c{ValidBits(inputs), 0, 0};
     for (std::size_t k = 0; k < inputs; ++k) {
         const bool a0 = mayBe(k, 0), a1 = mayBe(k, 1);
         if (!a0 && !a1)
-            return;
+            return CubeWords{};
         if (k < 6)
-            low &= (a0 ? ~HighHalf[k] : 0) | (a1 ? HighHalf[k] : 0);
+            c.low &= (a0 ? ~HighHalf[k] : 0) | (a1 ? HighHalf[k] : 0);
         else if (a0 && a1)
-            free |= std::size_t(1) << (k - 6);
+            c.free |= std::size_t(1) << (k - 6);
         else if (a1)
-            fixed |= std::size_t(1) << (k - 6);
+            c.fixed |= std::size_t(1) << (k - 6);
     }
-    std::size_t s = 0;
-    do {
-        if constexpr (std::is_same_v<decltype(f(fixed, low)), bool>) {
-            if (!f(fixed | s, low))
-                return;
-        } else {
-            f(fixed | s, low);
-        }
-        s = (s - free) & free;
-    } while (s != 0);
+    return c;
 }
 
-/// \brief ForEachWordOfCube for the cube \p inputs written as '0', '1' and
-/// '-' per input (no other character).
-template <class Fn> void ForEachWordOfCube(const std::string &inputs, Fn &&f)
+/// \brief Calls f(w, bits) for every word w of a table of \p inputs inputs
+/// that a cube meets (WordsOfCube), bits its points in that word; none for
+/// a cube without a point.
+template <class MayBe, class Fn> void ForEachWordOfCube(std::size_t inputs, MayBe &&mayBe, Fn &&f)
 {
-    ForEachWordOfCube(
-            inputs.size(), [&inputs](std::size_t k, int v) { return inputs[k] == '-' || inputs[k] == "01"[v]; },
-            std::forward<Fn>(f));
+    const CubeWords c = WordsOfCube(inputs, std::forward<MayBe>(mayBe));
+    if (c.low)
+        c.ForEach(std::forward<Fn>(f));
+}
+
+/// \brief WordsOfCube for the cube \p inputs written as '0', '1' and '-' per
+/// input (no other character).
+inline CubeWords WordsOfCube(const std::string &inputs)
+{
+    return WordsOfCube(inputs.size(),
+                       [&inputs](std::size_t k, int v) { return inputs[k] == '-' || inputs[k] == "01"[v]; });
 }
 
 class TruthTable {
@@ -95,11 +130,21 @@ public:
     /// \brief Sets every point of the cube \p inputs ('0', '1', '-' per input).
     void Paint(const std::string &inputs)
     {
-        ForEachWordOfCube(inputs, [this](std::size_t w, std::uint64_t bits) { FBits[w] |= bits; });
+        const CubeWords cube = WordsOfCube(inputs);
+        if (cube.low)
+            cube.ForEach([this](std::size_t w, std::uint64_t bits) { FBits[w] |= bits; });
     }
-    /// \brief Whether the points of the cube \p inputs are all set (\p set)
-    /// or all clear (not \p set).
-    bool Uniform(const std::string &inputs, bool set) const;
+    /// \brief Whether the points of \p cube are all set (\p set) or all
+    /// clear (not \p set).
+    bool Uniform(const CubeWords &cube, bool set) const
+    {
+        bool uniform = true;
+        cube.ForEach([&](std::size_t w, std::uint64_t bits) {
+            uniform = (FBits[w] & bits) == (set ? bits : 0);
+            return uniform;
+        });
+        return uniform;
+    }
 
     /// \brief The words; the bits outside ValidBits stay clear.
     const std::vector<std::uint64_t> &Bits() const { return FBits; }

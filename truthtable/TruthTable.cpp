@@ -135,21 +135,22 @@ FunctionTable FunctionTable::FromFunction(const Minimal::Function &function)
 namespace {
 
 /// Appends disjoint cubes covering exactly the set points of \p bits in the
-/// block of \p cube (its first \p depth inputs fixed, the others '-'),
-/// splitting on input \p depth: the rows of the block in table order, the
-/// half with the input 0 first.
-void Split(const Minimal::TruthTable &bits, std::size_t depth, std::string &cube, std::vector<std::string> &cubes)
+/// block \p cube (its first \p depth inputs fixed, the others '-'; \p words
+/// its points), splitting on input \p depth: the rows of the block in table
+/// order, the half with the input 0 first.
+void Split(const Minimal::TruthTable &bits, std::size_t depth, std::string &cube, const Minimal::CubeWords &words,
+           std::vector<std::string> &cubes)
 {
-    if (bits.Uniform(cube, false))
+    if (bits.Uniform(words, false))
         return;
-    if (bits.Uniform(cube, true)) {
+    if (bits.Uniform(words, true)) {
         cubes.push_back(cube);
         return;
     }
     assert(depth < cube.size());
-    for (const char half : {'0', '1'}) {
-        cube[depth] = half;
-        Split(bits, depth + 1, cube, cubes);
+    for (const bool half : {false, true}) {
+        cube[depth] = half ? '1' : '0';
+        Split(bits, depth + 1, cube, words.Half(depth, half), cubes);
     }
     cube[depth] = '-';
 }
@@ -160,7 +161,7 @@ void AppendShared(const std::vector<Minimal::TruthTable> &sets, std::size_t n, s
     for (std::size_t k = 0; k < sets.size(); ++k) {
         std::vector<std::string> cubes;
         std::string block(n, '-');
-        Split(sets[k], 0, block, cubes);
+        Split(sets[k], 0, block, Minimal::WordsOfCube(block), cubes);
         for (std::string &inputs : cubes) {
             auto found = where.find(inputs);
             if (found == where.end()) {
