@@ -35,14 +35,22 @@ void TKarnaughMap::SetFunction(const TruthTable::FunctionTable *table, std::size
     if (!table || !Karnaugh::MakeMapLayout(table->Inputs(), FLayout))
         FTable = nullptr;
     FTerms.clear();
+    FAdded.clear();
     FHighlight = -1;
     updateGeometry();
+    update();
+}
+
+void TKarnaughMap::SetAdded(const std::vector<char> &added)
+{
+    FAdded = added;
     update();
 }
 
 void TKarnaughMap::SetLoops(const std::vector<std::string> &terms)
 {
     FTerms.clear();
+    FAdded.clear();
     for (const std::string &t : terms) {
         if (FTable && t.size() == FLayout.inputs)
             FTerms.push_back(t);
@@ -129,7 +137,16 @@ void TKarnaughMap::PaintLoop(QPainter &painter, int term, const Karnaugh::LoopRe
     painter.save();
     painter.setClipRect(MapRect(loop.map).adjusted(1, 1, 0, 0));
     painter.setBrush(fill);
-    painter.setPen(QPen(LoopColor(term), lit ? 4 : 2));
+    if (Added(term)) { // added for adjacent pairs: hatched, behind a dashed line
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(r, 9, 9);
+        QColor hatch = LoopColor(term);
+        hatch.setAlpha(lit ? 200 : 120);
+        painter.setBrush(QBrush(hatch, Qt::BDiagPattern));
+        painter.setPen(QPen(LoopColor(term), lit ? 4 : 2.5, Qt::DashLine));
+    } else {
+        painter.setPen(QPen(LoopColor(term), lit ? 4 : 2));
+    }
     painter.drawRoundedRect(r, 9, 9);
     painter.restore();
 }

@@ -2,7 +2,9 @@
 // most four inputs side by side, Gray-code axes labelled with the variable
 // names, the cells' values (0, 1, X), and the product terms of the minimal
 // cover drawn as loops, one colour per term, open where a loop continues
-// across the map's edge. A click on a cell asks for its value to change.
+// across the map's edge; a term added to a hazard-free sum only for its
+// adjacent pairs is drawn dashed and hatched. A click on a cell asks for
+// its value to change.
 //
 // Pixels: x grows to the right, y downwards; map m starts at
 // Left + m * (cols * cell + MapGap), its first row at Top. The cells are
@@ -32,6 +34,10 @@ public:
     void SetFunction(const TruthTable::FunctionTable *table, std::size_t output);
     /// \brief The loops to draw: the input planes of the cover's terms, in colour order.
     void SetLoops(const std::vector<std::string> &terms);
+    /// \brief Per loop, whether it is drawn as added for adjacent pairs
+    /// (dashed and hatched); loops beyond \p added are drawn plain.
+    void SetAdded(const std::vector<char> &added);
+    bool Added(int term) const { return term >= 0 && std::size_t(term) < FAdded.size() && FAdded[std::size_t(term)]; }
     /// \brief Draws term \p term (an index into the loops) highlighted; -1 for none.
     void SetHighlight(int term);
     int Highlight() const { return FHighlight; }
@@ -68,5 +74,6 @@ private:
     std::size_t FOutput = 0;
     Karnaugh::MapLayout FLayout;
     std::vector<std::string> FTerms;
+    std::vector<char> FAdded;
     int FHighlight = -1;
 };

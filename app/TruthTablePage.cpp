@@ -150,7 +150,8 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     outputRow->addWidget(cbOutput);
     outputRow->addStretch(1);
     forms->addLayout(outputRow, 0, 3);
-    forms->addWidget(lbStatus, 1, 3, 3, 1, Qt::AlignTop);
+    forms->addWidget(lbStatus, 1, 3, Qt::AlignTop);
+    CreateCoverControls(forms, 2, 3);
     forms->setColumnStretch(1, 1);
     column->addLayout(forms);
 
@@ -211,8 +212,14 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
 
     connect(rbQuestion, &QRadioButton::clicked, this, &TTruthTablePage::QuestionSwitchClick);
     connect(rbDesign, &QRadioButton::clicked, this, &TTruthTablePage::DesignSwitchClick);
-    connect(cbOutput, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int) { TopLevel::Guard([&] { ShowForms(); }); });
+    connect(cbOutput, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        TopLevel::Guard([&] {
+            /* the covers asked for are those of the output shown */
+            DropCovers();
+            ShowForms();
+            StartCovers();
+        });
+    });
     connect(tvTable, &QTableView::clicked, this, [this](const QModelIndex &index) {
         TopLevel::Guard([&] {
             if (FModel->IsOutput(index))
@@ -328,6 +335,13 @@ void TTruthTablePage::Rebuild()
 {
     FSolver.Drop();
     FSolution.reset();
+    FSolved.reset();
+    FCovers.reset();
+    FCoverIndex = 0;
+    if (FCoversRunning) {
+        FCoversRunning = false;
+        emit WorkEnded();
+    }
     FSolving = false;
     ShowMessage(QString());
     FModel->SetTable(Table());
@@ -447,7 +461,9 @@ void TTruthTablePage::SolutionReady(const std::shared_ptr<TruthTable::Solution> 
             emit Solved();
             return;
         }
+        FSolved = result;
         ApplySolution(result);
+        StartCovers();
     });
 }
 
@@ -458,6 +474,7 @@ void TTruthTablePage::ApplySolution(const std::shared_ptr<TruthTable::Solution> 
     for (std::size_t k = 0; k < FMaps.size(); ++k)
         FMaps[k]->SetLoops(TermsOf(k));
     ShowForms();
+    ShowCoverLine();
     emit Solved();
 }
 
@@ -506,9 +523,16 @@ void TTruthTablePage::ShowForms()
     lbxTerms->clear();
     if (FHasTable) {
         const std::vector<std::string> terms = TermsOf(ShownOutput());
+        const std::vector<char> added = AddedOf(ShownOutput());
         for (std::size_t t = 0; t < terms.size(); ++t) {
             auto *item = new QListWidgetItem(TermText(FTable.InputNames(), terms[t]), lbxTerms);
             item->setForeground(TKarnaughMap::LoopColor(int(t)));
+            if (added[t]) { // the dashed loops: added for adjacent pairs
+                item->setText(item->text() + QStringLiteral("   (added for adjacent 1s)"));
+                QFont italic = lbxTerms->font();
+                italic.setItalic(true);
+                item->setFont(italic);
+            }
         }
     }
     HighlightTerm(-1);

@@ -7,6 +7,13 @@
 // 0, 1 and X (don't-care); the minimal forms are then recomputed on a worker
 // thread and shown when ready (Solved()). Hovering a term of the result
 // highlights its loop on the map and its rows in the table.
+//
+// "Every minimal cover" lists the shown output's covers of the fewest
+// products (TruthTableCovers.cpp) and steps through them; "Hazard-free"
+// shows its smallest sum free of static hazards, the products added for
+// adjacent pairs drawn as dashed loops. Either runs on the page's job
+// runner after the minimal forms, and the loops, the forms, the terms and
+// the exported cover follow the cover shown.
 #pragma once
 
 #include "truthtable/Forms.h"
@@ -25,7 +32,9 @@
 
 class QBoxLayout;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPaintDevice;
@@ -35,6 +44,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTableView;
+class QToolButton;
 class QUndoStack;
 class QVBoxLayout;
 
@@ -98,8 +108,30 @@ public:
     TruthTable::Forms FormsOf(std::size_t output) const;
     /// The input planes of output \p output's minimal terms, in loop colour order.
     std::vector<std::string> TermsOf(std::size_t output) const;
-    /// Whether a minimisation is still running (a heuristic cover may be shown meanwhile).
+    /// Whether a minimisation is still running (a heuristic cover may be
+    /// shown meanwhile), or the covers asked for are still being found.
     bool Solving() const { return FSolving; }
+
+    // Every minimal cover and the hazard-free sum (TruthTableCovers.cpp)
+    /// \brief Lists the shown output's minimal covers (on) or shows its
+    /// minimal forms again (off), as the "Every minimal cover" box does.
+    void SetAllCovers(bool on);
+    /// \brief Shows the shown output's hazard-free sum (on) or its minimal
+    /// forms again (off), as the "Hazard-free" box does.
+    void SetHazardFree(bool on);
+    /// \brief Shows the next (\p step 1) or the previous (-1) listed cover.
+    void StepCover(int step);
+    /// \brief Stops the listing or the hazard-free search; what it found stays.
+    void CancelCovers();
+    /// The covers listed for the shown output (0 when none are), the one
+    /// shown, and whether more exist than are listed.
+    std::size_t CoverCount() const;
+    std::size_t CoverShown() const { return FCoverIndex; }
+    bool MoreCovers() const;
+    /// Per term of TermsOf(output): whether it was added only for adjacent pairs.
+    std::vector<char> AddedOf(std::size_t output) const;
+    /// The progress of the covers' search, 1 to 100, while Solving().
+    int Progress() const { return FSolver.Progress(); }
     /// Whether a cover is shown.
     bool HasCover() const { return bool(FSolution); }
     std::size_t ShownOutput() const;
@@ -111,6 +143,10 @@ public:
 
 signals:
     void Solved();
+    /// The covers' search started (\p what it does) or ended: the window
+    /// shows its Progress() in the status bar gauge meanwhile.
+    void WorkStarted(const QString &what);
+    void WorkEnded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,6 +170,21 @@ private:
     void ShowForms();
     /// Terms, literals and how sure, of the shown output's own cover.
     void ShowStatus();
+    /// The covers' controls (TruthTableCovers.cpp), in rows \p row and
+    /// \p row + 1 of column \p column of \p grid.
+    void CreateCoverControls(QGridLayout *grid, int row, int column);
+    /// Checks (\p on) or clears \p box, clearing \p other, and searches anew.
+    void CheckCoverBox(QCheckBox *box, QCheckBox *other, bool on);
+    /// Starts the search the checked box asks for, for the shown output.
+    void StartCovers();
+    struct CoversFound;
+    void CoversReady(const std::shared_ptr<CoversFound> &found);
+    /// Shows cover FCoverIndex of FCovers in place of the minimal one.
+    void ShowCover();
+    /// The covers' line: which cover of how many, or what the search says.
+    void ShowCoverLine();
+    /// Back to the minimal forms: no covers listed, the solution as solved.
+    void DropCovers();
     /// Asks where, then writes \p function; the file's extension chooses the format.
     void WriteFunction(const Minimal::Function &function, const QString &initialName);
 
@@ -147,7 +198,11 @@ private:
     TruthTable::FunctionTable FTable;
     bool FHasTable = false;
     Minimal::Function FLoaded; ///< the function as read, for export when no table holds it
-    std::shared_ptr<TruthTable::Solution> FSolution;
+    std::shared_ptr<TruthTable::Solution> FSolution; ///< as shown: a listed cover in place of the minimal one
+    std::shared_ptr<TruthTable::Solution> FSolved;   ///< as solved
+    std::shared_ptr<CoversFound> FCovers;            ///< of the shown output, once found
+    std::size_t FCoverIndex = 0;
+    bool FCoversRunning = false; ///< the covers' search is the runner's job
     bool FSolving = false;
     TJobRunner FSolver; ///< a new table supersedes the solving of the one before
 
@@ -177,4 +232,10 @@ private:
     QVBoxLayout *FMapLayout = nullptr;
     QLabel *lbMapMessage = nullptr;
     std::vector<TKarnaughMap *> FMaps;
+    QCheckBox *ckAllCovers = nullptr;
+    QCheckBox *ckHazardFree = nullptr;
+    QToolButton *btPrevCover = nullptr;
+    QToolButton *btNextCover = nullptr;
+    QPushButton *btCancelCovers = nullptr;
+    QLabel *lbCover = nullptr;
 };

@@ -9,11 +9,14 @@
 #include "app/Looks.h"
 #include "app/TruthTablePage.h"
 
+#include "components/StatusBarProgress.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void TForm1::CreateTruthTablePage()
@@ -33,6 +36,30 @@ void TForm1::CreateTruthTablePage()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheet3)
             TruthTablePage1->PageShown();
+    });
+    /* the page's covers' search in the status bar gauge, unless a command
+       of the engine holds the gauge */
+    auto *coversGauge = new QTimer(this);
+    coversGauge->setInterval(100);
+    connect(coversGauge, &QTimer::timeout, this, [this] {
+        if (!FBusy)
+            StatusBarProgress1->SetProgressPosition(static_cast<uint8_t>(TruthTablePage1->Progress()));
+    });
+    connect(TruthTablePage1, &TTruthTablePage::WorkStarted, this, [this, coversGauge](const QString &what) {
+        if (FBusy)
+            return;
+        StatusBarProgress1->SetPanelText(1, what);
+        StatusBarProgress1->SetProgressPosition(1);
+        coversGauge->start();
+    });
+    connect(TruthTablePage1, &TTruthTablePage::WorkEnded, this, [this, coversGauge] {
+        if (!coversGauge->isActive())
+            return;
+        coversGauge->stop();
+        if (FBusy)
+            return;
+        StatusBarProgress1->SetPanelText(1, QString());
+        StatusBarProgress1->SetProgressPosition(0);
     });
 
     /* File, Open File and Save File: the function of the page */

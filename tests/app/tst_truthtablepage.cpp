@@ -14,8 +14,13 @@
 #include "app/TruthTablePage.h"
 #include "app/Unit1.h"
 #include "app/gui.h"
+#include "components/StatusBarProgress.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -72,6 +77,8 @@ private slots:
     void constantFunctionsCountAsTheCommandLine();
     void exportCoverWritesTheMinimisedProducts();
     void printPrintsThePageInView();
+    void everyMinimalCoverIsSteppedThrough();
+    void hazardFreeSumDrawsItsAddedLoopsApart();
 
 private:
     void CreateForm();
@@ -567,6 +574,94 @@ void TestTruthTablePage::printPrintsThePageInView()
     QCOMPARE(FDialogs.Texts(QStringLiteral("execute")), QStringList{QStringLiteral("PrintPreviewDialog1")});
     QVERIFY(FDialogs.Texts(QStringLiteral("message")).isEmpty());
     QVERIFY(QFileInfo(preview).size() > 2000);
+}
+
+void TestTruthTablePage::everyMinimalCoverIsSteppedThrough()
+{
+    /* four points in a cycle: two covers of three products */
+    ShowPage(QStringLiteral("!A*!B+!A*B*C+A*B*C+A*!B*!C"));
+    const QString minimal = Form("edSop");
+    QSignalSpy started(FPage, &TTruthTablePage::WorkStarted), ended(FPage, &TTruthTablePage::WorkEnded);
+    Find<QCheckBox>("ckAllCovers")->click();
+    WaitSolved();
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(Find<TStatusBarProgress>("StatusBarProgress1")->ProgressPosition(), uint8_t(0));
+    QCOMPARE(FPage->CoverCount(), std::size_t(2));
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover 1 of 2"));
+    const QStringList covers = {QStringLiteral("!A*!B+B*C+!B*!C"), QStringLiteral("!A*C+B*C+!B*!C")};
+    auto *map = Find<TKarnaughMap>("KarnaughMap0");
+    /* next, next (round to the first), previous: the forms, the loops and the terms follow */
+    for (const auto &[button, shown] : {std::pair{"", 0}, {"btNextCover", 1}, {"btNextCover", 0}, {"btPrevCover", 1}}) {
+        if (*button)
+            Find<QToolButton>(button)->click();
+        QCOMPARE(FPage->CoverShown(), std::size_t(shown));
+        QCOMPARE(Form("edSop"), covers[shown]);
+        QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover %1 of 2").arg(shown + 1));
+        QCOMPARE(Find<QListWidget>("lbxTerms")->count(), 3);
+        QCOMPARE(Find<QListWidget>("lbxTerms")->item(0)->text(), covers[shown].section(QLatin1Char('+'), 0, 0));
+        QCOMPARE(FPage->TermsOf(0).size(), std::size_t(3));
+        QVERIFY(!map->Added(0));
+        VerifyForms();
+    }
+    /* a cell edit lists the new function's covers */
+    FPage->CellClick(0b000, 0); // !A*!B*!C becomes X
+    WaitSolved();
+    QVERIFY(FPage->CoverCount() >= 1);
+    VerifyForms();
+    /* off: the minimal forms again, no line */
+    FPage->CellEdits()->undo();
+    WaitSolved();
+    Find<QCheckBox>("ckAllCovers")->click();
+    QCOMPARE(FPage->CoverCount(), std::size_t(0));
+    QCOMPARE(Form("edSop"), minimal);
+    QVERIFY(Find<QLabel>("lbCover")->text().isEmpty());
+    QVERIFY(!Find<QToolButton>("btNextCover")->isEnabled());
+
+    /* more than the 32 listed: said so */
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    ShowPage(QStringLiteral("A*B*!C+A*B*D+A*D*!E+A*!D*E+B*!C*D+B*D*!E+!B*!C*!E+!B*!D*!E+!A*B*C*!D"));
+    FPage->SetAllCovers(true);
+    WaitSolved();
+    QCOMPARE(FPage->CoverCount(), std::size_t(32));
+    QVERIFY(FPage->MoreCovers());
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover 1 of 32; more exist"));
+    QCOMPARE(Find<QLabel>("lbCover")->toolTip(), QStringLiteral("More minimal covers exist than the 32 listed"));
+    VerifyForms();
+}
+
+void TestTruthTablePage::hazardFreeSumDrawsItsAddedLoopsApart()
+{
+    ShowPage(QStringLiteral("A*B+!A*C"));
+    const QImage plain = Find<TKarnaughMap>("KarnaughMap0")->grab().toImage();
+    Find<QCheckBox>("ckHazardFree")->click();
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C+B*C"));
+    QCOMPARE(FPage->AddedOf(0), (std::vector<char>{0, 0, 1}));
+    auto *map = Find<TKarnaughMap>("KarnaughMap0");
+    QVERIFY(map->Added(2) && !map->Added(0) && !map->Added(1));
+    QVERIFY(map->grab().toImage() != plain);
+    QCOMPARE(Find<QListWidget>("lbxTerms")->item(2)->text(), QStringLiteral("B*C   (added for adjacent 1s)"));
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Hazard-free: 1 product added (dashed)"));
+    QVERIFY(!Find<QToolButton>("btNextCover")->isEnabled());
+    VerifyForms();
+
+    /* the other box takes over: every minimal cover, no loop added */
+    Find<QCheckBox>("ckAllCovers")->click();
+    QVERIFY(!Find<QCheckBox>("ckHazardFree")->isChecked());
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C"));
+    QVERIFY(!map->Added(2));
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover 1 of 1: the only one"));
+
+    /* a sum hazard-free as it is says so */
+    FPage->SetHazardFree(true);
+    WaitSolved();
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    ShowPage(QStringLiteral("A*!B+!A*B"));
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*!B+!A*B"));
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Hazard-free as it is"));
 }
 
 QTEST_MAIN(TestTruthTablePage)
