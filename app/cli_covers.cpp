@@ -104,6 +104,8 @@ CoversAnswer FindCovers(const CoversRequest &request, const Minimal::Function &f
     const Minimal::MinimalCovers listed =
         Minimal::ListMinimalCovers(function, options, request.most ? request.most : Minimal::MostMinimalCovers);
     answer.covers = listed.covers;
+    if (!listed.note.empty()) // for JSON, which writes the first cover's note
+        answer.covers.front().note = listed.note;
     answer.more = listed.more;
     answer.complete = listed.complete;
     const Minimal::Result &first = listed.covers.front();

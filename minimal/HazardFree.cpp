@@ -150,6 +150,7 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
     CubeList best(L.words);
     std::vector<CubeList> pairs;
     bool finished = false;
+    bool everyPrime = true; ///< the table's columns are every prime: its minimum is the minimum
     std::size_t lowerBound = 0;
     if (!s.F.Empty()) {
         try {
@@ -170,7 +171,19 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
             lowerBound = 1;
 
             report("primes", 0.1);
-            const CubeList P = UsefulPrimes(L, s.F, s.D, s.R, stop, MostPrimes);
+            CubeList P(L.words);
+            try {
+                P = UsefulPrimes(L, s.F, s.D, s.R, stop, MostPrimes);
+            } catch (const TooManyPrimes &) {
+                /* the primes grown from the on-set's cubes and the pairs:
+                   each row lies in one of them, so they hold a hazard-free
+                   sum, though maybe not the smallest */
+                everyPrime = false;
+                P = Expand(L, best, s.R, stop, 0);
+                RemoveDuplicates(L, P);
+                result.note = "more than " + std::to_string(MostPrimes) +
+                              " primes: the best sum of the primes grown from the on-set's cubes and its pairs";
+            }
             report("covering table", 0.2);
             std::set<std::vector<std::uint32_t>> rows;
             for (auto &row : TableOfCubes(L, s.F, P, stop).rows)
@@ -207,8 +220,9 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
             const auto root = search.RootBound();
             double lagrangian = 0;
             const std::vector<std::uint32_t> first = GreedyOrPriced(t, search, RootPriceRounds, &lagrangian);
-            lowerBound = std::max<std::size_t>(
-                1, taken.size() + std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6))));
+            if (everyPrime) // of the primes chosen from, a bound on every hazard-free sum
+                lowerBound = std::max<std::size_t>(
+                    1, taken.size() + std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6))));
             std::uint64_t firstCost = 0;
             for (std::uint32_t c : first)
                 firstCost += t.cost[c];
@@ -223,14 +237,11 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
             }
             if (search.bestCost <= firstCost)
                 best = CubesOfColumns(L, P, taken, search.best);
-            if (finished)
+            if (finished && everyPrime)
                 lowerBound = best.Size();
         } catch (const Stop::StopSearch &) {
-        } catch (const TooManyPrimes &) {
-            result.note = "more than " + std::to_string(MostPrimes) +
-                          " primes: the on-set's cover with every adjacent pair added";
         }
-        if (!finished && lowerBound < best.Size())
+        if (lowerBound < best.Size())
             lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
                                                                 Stop(Clock::now() + IndependentPointsTime,
                                                                      options.cancel)));
