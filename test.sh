@@ -49,7 +49,7 @@ cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DKARNOVA_TSAN=ON -DKA
 cmake --build build-tsan --target "${tsan_window_tests[@]}" minimal_tests diagram_tests truthtable_tests cli_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/app/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" \
-    -R "^($(IFS='|'; echo "${tsan_window_tests[*]}")|(Minimality|Sampled|Covering|Cancel|Threads|Design|Forms|Minimize)[.].*)\$" \
+    -R "^($(IFS='|'; echo "${tsan_window_tests[*]}")|(Minimality|Sampled|Sparse|Covering|Cancel|Threads|Design|Forms|Minimize)[.].*)\$" \
     -E '^(Minimality[.]EveryFunctionOfFourInputs|Covering[.](SearchGivesUpOnlyOnTreesTooLargeForItsTime|SearchOnSeveralThreadsEndsAtTheSameMinimum))$'
 
 # The engine and its tests built for 64-bit ARM and run under qemu-user

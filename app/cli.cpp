@@ -110,7 +110,8 @@ const char *const MinimizeHelp =
     "                       (default 10)\n"
     "  --json               one JSON object per question, with \"terms\",\n"
     "                       \"literals\", \"proven\", \"lower_bound\", \"verified\",\n"
-    "                       \"seconds\"; with --pla one object for the whole cover\n"
+    "                       \"seconds\", \"connections\" (product-output pairs);\n"
+    "                       with --pla one object for the whole cover\n"
     "  --pla FILE           minimise the function of a Berkeley PLA file (several\n"
     "                       outputs and don't-cares); one line per output\n"
     "  --write-pla FILE     write the cover as a PLA (one question or --pla)\n";
@@ -423,6 +424,7 @@ std::string Figures(const Minimal::Result &r, bool verified)
     return ", \"terms\": " + std::to_string(r.terms) + ", \"literals\": " + std::to_string(r.literals) +
            ", \"proven\": " + (r.proven ? "true" : "false") + ", \"lower_bound\": " + std::to_string(r.lowerBound) +
            ", \"verified\": " + (verified ? "true" : "false") + ", \"seconds\": " + Seconds(r.seconds) +
+           ", \"connections\": " + std::to_string(r.connections) +
            (r.note.empty() ? std::string() : ", " + JsonMember("note", r.note));
 }
 

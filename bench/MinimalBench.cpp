@@ -6,10 +6,10 @@
 //                 [--heuristic | --exact] [--files a.pla,b.pla]
 //
 // DIR defaults to ../shared/pla relative to the source folder (KARNOVA_PLA_DIR,
-// set by the build). Per item: products, literals, proven or the lower bound,
-// seconds, peak resident MB, and beside them the reference figures of the
-// folder's README.md table (heuristic and exact product counts) where it has
-// them.
+// set by the build). Per item: products, literals (for a PLA also the
+// product-output connections), proven or the lower bound, seconds, peak
+// resident MB, and beside them the reference figures of the folder's
+// README.md table (heuristic and exact product counts) where it has them.
 #include "minimal/Minimal.h"
 #include "exchange/Exchange.h"
 #include "bench/QuestionGenerator.h"
@@ -39,14 +39,15 @@ struct Row {
     std::string name;
     bool ok = false;
     std::string error;
-    std::size_t terms = 0, literals = 0, lowerBound = 0;
+    std::size_t terms = 0, literals = 0, lowerBound = 0, connections = 0;
     bool proven = false, verified = false;
     double seconds = 0, peakMb = 0;
     std::size_t simplifyTerms = 0; // c5, c6: Simplify's figures
     std::size_t simplifyLiterals = 0;
 };
 
-/// Runs \p work in a child; it writes one line "terms literals lb proven verified seconds".
+/// Runs \p work in a child; it writes one line "terms literals lb proven verified seconds
+/// simplifyTerms simplifyLiterals connections".
 Row InChild(const std::string &name, const std::function<std::string()> &work)
 {
     Row row;
@@ -93,7 +94,7 @@ Row InChild(const std::string &name, const std::function<std::string()> &work)
     row.terms = std::stoul(first);
     int proven = 0, verified = 0;
     in >> row.literals >> row.lowerBound >> proven >> verified >> row.seconds >> row.simplifyTerms >>
-        row.simplifyLiterals;
+        row.simplifyLiterals >> row.connections;
     row.proven = proven;
     row.verified = verified;
     row.ok = true;
@@ -105,7 +106,7 @@ std::string Line(const Minimal::Result &r, bool verified, std::size_t simplifyTe
 {
     std::ostringstream s;
     s << r.terms << ' ' << r.literals << ' ' << r.lowerBound << ' ' << r.proven << ' ' << verified << ' '
-      << r.seconds << ' ' << simplifyTerms << ' ' << simplifyLiterals;
+      << r.seconds << ' ' << simplifyTerms << ' ' << simplifyLiterals << ' ' << r.connections;
     return s.str();
 }
 
@@ -247,8 +248,8 @@ int main(int argc, char **argv)
         }
         std::sort(files.begin(), files.end());
         const auto ref = Reference(plaDir);
-        std::printf("%-13s %6s %8s %7s %6s %8s %8s %5s %5s %s\n", "file", "terms", "literals", "proven", "bound",
-                    "seconds", "peak MB", "heur", "exact", "marks");
+        std::printf("%-13s %6s %8s %6s %7s %6s %8s %8s %5s %5s %s\n", "file", "terms", "literals", "conn", "proven",
+                    "bound", "seconds", "peak MB", "heur", "exact", "marks");
         long totalTerms = 0, totalHeur = 0, worse = 0, exactMissed = 0, unproven = 0, withExact = 0;
         double totalSeconds = 0, peak = 0;
         std::size_t proven = 0;
@@ -292,8 +293,8 @@ int main(int argc, char **argv)
             totalSeconds += row.seconds;
             peak = std::max(peak, row.peakMb);
             proven += row.proven;
-            std::printf("%-13s %6zu %8zu %7s %6zu %8.3f %8.1f %5ld %5s%s\n", file.c_str(), row.terms, row.literals,
-                        row.proven ? "yes" : "no", row.lowerBound, row.seconds, row.peakMb, heur,
+            std::printf("%-13s %6zu %8zu %6zu %7s %6zu %8.3f %8.1f %5ld %5s%s\n", file.c_str(), row.terms,
+                        row.literals, row.connections, row.proven ? "yes" : "no", row.lowerBound, row.seconds, row.peakMb, heur,
                         exact >= 0 ? std::to_string(exact).c_str() : "-", marks.c_str());
             std::fflush(stdout);
         }

@@ -6,6 +6,7 @@
 #include "minimal/Interface.h"
 #include "minimal/Primes.h"
 #include "minimal/SetCover.h"
+#include "minimal/Sparse.h"
 #include "minimal/Subcover.h"
 
 #include <algorithm>
@@ -285,8 +286,10 @@ MinimalCovers ListMinimalCovers(const Function &function, const Options &options
         terms = lister.Terms();
         for (const Lister::Found &f : lister.found) {
             Result r;
-            r.cover = ToCubes(L, CubesOfColumns(L, P, f.columns, {}));
+            const CubeList C = CubesOfColumns(L, P, f.columns, {});
+            r.cover = ToCubes(L, C);
             r.terms = f.columns.size();
+            r.connections = Connections(L, C);
             r.literals = f.literals;
             r.lowerBound = out.complete ? terms : std::min(lowerBound, terms);
             r.proven = r.terms == r.lowerBound;

@@ -18,6 +18,7 @@
 #include "minimal/LowerBound.h"
 #include "minimal/Primes.h"
 #include "minimal/SetCover.h"
+#include "minimal/Sparse.h"
 #include "minimal/Subcover.h"
 
 #include <algorithm>
@@ -142,6 +143,8 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
         result.note = "stopped while computing the off-set";
         result.cover = function.onSet;
         result.terms = result.cover.size();
+        for (const Cube &c : result.cover)
+            result.connections += static_cast<std::size_t>(std::count(c.outputs.begin(), c.outputs.end(), '1'));
         result.lowerBound = result.terms ? 1 : 0;
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return out;
@@ -262,6 +265,7 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
         result.note = "the search did not finish: best hazard-free sum found and a proven lower bound";
     result.cover = ToCubes(L, best);
     result.terms = best.Size();
+    result.connections = Connections(L, best);
     for (std::size_t i = 0; i < best.Size(); ++i)
         result.literals += InputLiterals(L, best[i]);
     result.lowerBound = std::min(lowerBound, best.Size());

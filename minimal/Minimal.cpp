@@ -7,6 +7,7 @@
 #include "minimal/Heuristic.h"
 #include "minimal/Interface.h"
 #include "minimal/LowerBound.h"
+#include "minimal/Sparse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +40,9 @@ constexpr double MostReserveShare = 0.4, LeastReserveShare = 0.01, ReservePerCel
 constexpr std::chrono::milliseconds IndependentPointsTime{100};
 /// A verification by tautology checks is never given less than this.
 constexpr std::chrono::milliseconds LeastVerifyTime{20};
+/// Nor is the sparse step, which takes at most about 10 ms on the covers
+/// of the benchmark folders (up to 7,000 product-output pairs).
+constexpr std::chrono::milliseconds LeastSparseTime{20};
 
 /// What the run met that the result's note tells of, counted as it happens.
 struct RunStats {
@@ -162,6 +166,7 @@ Result Minimize(const Function &function, const Options &options)
         result.cover = ToCubes(L, SortedForOutput(L, C));
         result.terms = C.Size();
         result.literals = Literals(L, C);
+        result.connections = Connections(L, C);
         result.proven = result.terms == result.lowerBound;
         result.cancelled = options.cancel && options.cancel->load();
         result.timedOut = !result.cancelled && Clock::now() >= deadline;
@@ -274,6 +279,9 @@ Result Minimize(const Function &function, const Options &options)
         std::lock_guard<std::mutex> lock(shared.mutex);
         best = shared.best;
     }
+    /* each product feeds only the outputs that need it, with the literals
+       those outputs allow; within the time limit, but never less than a moment */
+    MakeSparse(L, best, s.D, s.R, Stop(std::max(end, Clock::now() + LeastSparseTime), options.cancel));
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     bool valid = true;
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction

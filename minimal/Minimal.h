@@ -60,6 +60,7 @@ struct Result {
     std::vector<Cube> cover; ///< a product shared by several outputs appears once
     std::size_t terms = 0;
     std::size_t literals = 0;
+    std::size_t connections = 0; ///< product-output pairs: each product counted once per output it feeds
     bool proven = false;         ///< terms equals a proven lower bound
     std::size_t lowerBound = 0;  ///< proven lower bound on the number of terms
     bool cancelled = false;
@@ -72,7 +73,9 @@ struct Result {
 };
 
 /// \brief Minimises \p function: fewest products (shared products counted
-/// once), then fewest literals. Never throws for a valid function.
+/// once), then fewest literals; each product then feeds only the outputs
+/// that need it, so no output's sum holds a product the rest of that sum
+/// makes unnecessary. Never throws for a valid function.
 Result Minimize(const Function &function, const Options &options = {});
 
 /// \brief The one-output function of a question text, read by the engine's

@@ -168,6 +168,8 @@ TEST(Minimize, PlaInAndOut)
 
     const Outcome j = Karnova({"minimize", "--json", "--pla", in});
     EXPECT_NE(j.out.find("\"terms\": 3, \"literals\": 6, \"proven\": true"), std::string::npos) << j.out;
+    /* a*b feeds both outputs: four product-output pairs */
+    EXPECT_NE(j.out.find(", \"connections\": 4"), std::string::npos) << j.out;
 
     const Outcome bad = Karnova({"minimize", "--pla", dir + "/missing.pla"});
     EXPECT_EQ(bad.code, 1);

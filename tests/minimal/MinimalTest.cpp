@@ -299,29 +299,32 @@ TEST(Minimality, HeuristicCoversAreValidAndBounded)
     }
 }
 
-/// Every product of h is needed, and raising any of its inputs, or giving it
-/// another output, makes the cover wrong.
-void ExpectPrimeIrredundant(const Function &f, const Minimal::Result &h)
+/// Every output of every product of h is needed (dropping the product from
+/// that output's sum makes the cover wrong), and raising any of its inputs
+/// makes the cover wrong; connections counts the product-output pairs.
+void ExpectSparseSums(const Function &f, const Minimal::Result &h)
 {
     ASSERT_TRUE(Minimal::VerifyCover(f, h.cover).equal);
     EXPECT_EQ(h.note.find("fault"), std::string::npos) << h.note;
+    std::size_t connections = 0;
     for (std::size_t i = 0; i < h.cover.size(); ++i) {
-        std::vector<Cube> fewer = h.cover;
-        fewer.erase(fewer.begin() + static_cast<long>(i));
-        EXPECT_FALSE(Minimal::VerifyCover(f, fewer).equal) << "redundant " << h.cover[i].inputs;
-        std::vector<Cube> raised = h.cover;
-        Cube &c = raised[i];
+        std::vector<Cube> changed = h.cover;
+        Cube &c = changed[i];
         for (std::string *part : {&c.inputs, &c.outputs})
             for (char &ch : *part) {
-                if (ch == (part == &c.inputs ? '-' : '1'))
+                const bool input = part == &c.inputs;
+                connections += !input && ch == '1';
+                if (ch == (input ? '-' : '0'))
                     continue;
                 const char was = ch;
-                ch = part == &c.inputs ? '-' : '1';
-                EXPECT_FALSE(Minimal::VerifyCover(f, raised).equal)
-                    << "not prime " << h.cover[i].inputs << " " << h.cover[i].outputs;
+                ch = input ? '-' : '0';
+                EXPECT_FALSE(Minimal::VerifyCover(f, changed).equal)
+                    << (input ? "not raised " : "output not needed ") << h.cover[i].inputs << " "
+                    << h.cover[i].outputs;
                 ch = was;
             }
     }
+    EXPECT_EQ(h.connections, connections);
 }
 
 /* the lower bound read off a cover (its essential cubes and points no two
@@ -591,8 +594,9 @@ TEST(Sampled, KeptPrimesReachTheFewestProducts)
 
 /* one output, three to ten inputs: the truth-table loop, on both sides of a
    word's 64 points; several outputs: the cube loop, where a product may also
-   gain outputs. Every product it keeps must be prime and needed */
-TEST(Minimality, HeuristicGivesPrimeIrredundantCovers)
+   gain outputs, and the sparse step after it. Every product it keeps must be
+   needed by each of its outputs, its inputs raised as far as they allow */
+TEST(Minimality, HeuristicGivesIrredundantSumsOfRaisedProducts)
 {
     std::mt19937_64 random(5);
     struct Shape {
@@ -624,8 +628,68 @@ TEST(Minimality, HeuristicGivesPrimeIrredundantCovers)
             options.mode = Minimal::Mode::Heuristic;
             const Minimal::Result h = Minimal::Minimize(f, options);
             SCOPED_TRACE(std::to_string(n) + " inputs, " + std::to_string(shape.outputs) + " outputs");
-            ExpectPrimeIrredundant(f, h);
+            ExpectSparseSums(f, h);
         }
+    }
+}
+
+/// A random function of \p inputs (at most 6) and \p outputs: on-sets of
+/// about half the points, a quarter from five inputs on (the brute force
+/// stays quick), and with \p dontCares about a quarter of the rest.
+BitFunction RandomBitFunction(std::mt19937_64 &random, int inputs, int outputs, bool dontCares)
+{
+    BitFunction t{inputs, outputs, {}, {}};
+    const std::uint64_t mask = inputs == 6 ? ~0ULL : (1ULL << (1 << inputs)) - 1;
+    for (int j = 0; j < outputs; ++j) {
+        const std::uint64_t on = random() & mask & (inputs >= 5 ? random() : ~0ULL);
+        t.on.push_back(on);
+        t.dc.push_back(dontCares ? random() & random() & mask & ~on : 0);
+    }
+    return t;
+}
+
+/* every mode, on random functions of up to six inputs and three outputs:
+   each output's sum is its function and needs each of its products, and
+   the exact modes' products and literals are as few as the brute force finds */
+TEST(Sparse, EverySumIsItsFunctionAndNeedsEachOfItsProducts)
+{
+    std::mt19937_64 random(29);
+    for (int round = 0; round < 24; ++round) {
+        const BitFunction t = RandomBitFunction(random, 3 + round % 4, 1 + round % 3, round / 4 % 2);
+        const Function f = ToFunction(t);
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (Minimal::Mode mode : {Minimal::Mode::Heuristic, Minimal::Mode::Exact, Minimal::Mode::Auto}) {
+            Minimal::Options options;
+            options.mode = mode;
+            options.timeLimitSeconds = 60;
+            const Minimal::Result r = Minimal::Minimize(f, options);
+            ExpectSparseSums(f, r);
+            if (mode == Minimal::Mode::Heuristic)
+                continue;
+            const BruteForce brute(t, static_cast<int>(r.terms), static_cast<int>(r.literals) + 1);
+            EXPECT_EQ(r.terms, static_cast<std::size_t>(brute.bestTerms));
+            EXPECT_EQ(r.literals, static_cast<std::size_t>(brute.bestLiterals));
+        }
+    }
+}
+
+/* a product shared by two outputs feeds only the one whose sum needs it */
+TEST(Sparse, AContainedProductLeavesTheSumThatHasItsContainer)
+{
+    Function f;
+    f.inputNames = {"X0", "X1", "X2", "X3", "X4"};
+    f.outputNames = {"Y0", "Y1"};
+    f.onSet = {{"1111-", "10"}, {"11111", "11"}};
+    for (Minimal::Mode mode : {Minimal::Mode::Auto, Minimal::Mode::Exact, Minimal::Mode::Heuristic}) {
+        Minimal::Options options;
+        options.mode = mode;
+        const Minimal::Result r = Minimal::Minimize(f, options);
+        EXPECT_EQ(Minimal::FormatCover(f, r.cover, 0), "X0*X1*X2*X3");
+        EXPECT_EQ(Minimal::FormatCover(f, r.cover, 1), "X0*X1*X2*X3*X4");
+        EXPECT_EQ(r.terms, 2u);
+        EXPECT_EQ(r.literals, 9u);
+        EXPECT_EQ(r.connections, 2u);
+        EXPECT_TRUE(r.proven);
     }
 }
 
