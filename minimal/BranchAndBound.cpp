@@ -3,6 +3,7 @@
 #include "minimal/BranchAndBound.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -20,12 +21,6 @@ constexpr std::chrono::milliseconds CrewStartsAfter{2};
 /// Subgradient steps at each node, for products and for literals: the
 /// prices carry over from the parent, so a few steps keep them close.
 constexpr int NodePriceRounds = 8;
-/// The step factor of the subgradient search shrinks by this much each
-/// step, so the prices settle within a few hundred steps.
-constexpr double StepShrink = 0.97;
-/// The smallest gap a step is sized by: near the bound, steps stay large
-/// enough to move the prices at all.
-constexpr double LeastStepGap = 0.05;
 /// A search may give up once it has run one this-many-th of its time...
 constexpr double GiveUpNotBefore = 50;
 /// ...where the tree closed so far, at its rate, needs more than this
@@ -119,6 +114,8 @@ Search::Search(const CoveringTable &t, const Stop &stop, const std::atomic<std::
     : T(t), FStop(stop), FShared(shared), FFixed(fixedCost), FColumns(ColumnsOf(t)), colRows(FColumns->rows),
           live(FColumns->live), rowWords(FColumns->rowWords), colBits(FColumns->bits)
 {
+    /* the prices count each column as one product, its literals apart */
+    assert(std::all_of(t.cost.begin(), t.cost.end(), [](std::uint64_t c) { return c / TermWeight == 1; }));
     covered.assign(t.rows.size(), 0);
     colState.assign(t.cost.size(), 0);
     stamp.assign(t.cost.size(), 0);
@@ -182,133 +179,21 @@ std::uint64_t Search::SharedLimit() const
     return (terms - std::min(terms, fixedTerms)) * TermWeight;
 }
 
-double Search::Lagrangian(int rounds, double upper, bool primal)
+double Search::Lagrangian(int rounds, double upper, BestCover *covers)
 {
-    if (u.empty())
-        u.assign(T.rows.size(), 0.5);
-    return Subgradient(rounds, upper, u, false, nullptr, 0, primal);
+    return PriceSteps(Priced(), CoverParams{}, FStop, rounds, upper, u, nullptr, 0, covers ? nullptr : &fixProducts,
+                      covers);
 }
 
 double Search::LiteralBound(int rounds, double most, double upper)
 {
-    if (uLit.empty())
-        uLit.assign(T.rows.size(), 1.0);
-    return Subgradient(rounds, upper, uLit, true, &mu, most, false);
+    static constexpr CoverParams literals = LiteralPriceParams();
+    return PriceSteps(Priced(), literals, FStop, rounds, upper, uLit, &mu, most, &fixLiterals);
 }
 
-double Search::Subgradient(int rounds, double upper, std::vector<double> &price, bool literals, double *cap,
-                           double most, bool primal)
+std::vector<std::uint32_t> Search::GreedyOrPriced(int rounds, double *bound)
 {
-    double best = 0, lambda = 1.0;
-    Fixing *keep = primal ? nullptr : literals ? &fixLiterals : &fixProducts;
-    std::vector<double> reduced(primal ? T.cost.size() : 0);
-    if (keep) {
-        keep->now.resize(T.cost.size());
-        keep->best.resize(T.cost.size());
-        keep->value = -1;
-    }
-    std::vector<int> g(T.rows.size()), scratch(primal ? T.rows.size() : 0);
-    for (int it = 0; it < rounds; ++it) {
-        if (it > 0 && FStop.Expired())
-            break; // every step's value is a bound: the best so far stands
-        double value = cap ? -*cap * most : 0, gCap = -most;
-        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-            if (!covered[r])
-                value += price[r];
-        std::fill(g.begin(), g.end(), 1);
-        for (std::uint32_t c : live) {
-            if (colState[c] != 0)
-                continue;
-            double rc = literals ? double(T.cost[c] - TermWeight) : 1.0;
-            if (cap)
-                rc += *cap;
-            for (std::uint32_t r : colRows[c])
-                if (!covered[r])
-                    rc -= price[r];
-            if (primal)
-                reduced[c] = rc;
-            else if (keep)
-                keep->now[c] = rc;
-            if (rc < 0) {
-                value += rc;
-                gCap += 1;
-                for (std::uint32_t r : colRows[c])
-                    --g[r];
-            }
-        }
-        if (keep && value > keep->value) {
-            std::swap(keep->now, keep->best);
-            keep->value = value;
-        }
-        best = std::max(best, value);
-        if (primal)
-            Primal(reduced, scratch);
-        double norm = cap ? gCap * gCap : 0;
-        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-            if (!covered[r])
-                norm += double(g[r]) * g[r];
-        if (norm == 0)
-            break;
-        const double step = lambda * std::max(LeastStepGap, upper - value) / norm;
-        for (std::uint32_t r = 0; r < T.rows.size(); ++r)
-            if (!covered[r])
-                price[r] = std::max(0.0, price[r] + step * g[r]);
-        if (cap)
-            *cap = std::max(0.0, *cap + step * gCap);
-        lambda *= StepShrink;
-    }
-    return best;
-}
-
-void Search::Primal(const std::vector<double> &reduced, std::vector<int> &count)
-{
-    std::vector<std::uint32_t> cols;
-    std::fill(count.begin(), count.end(), 0);
-    for (std::uint32_t c : live)
-        if (reduced[c] < 0) {
-            cols.push_back(c);
-            for (std::uint32_t r : colRows[c])
-                ++count[r];
-        }
-    for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
-        if (count[r])
-            continue;
-        std::uint32_t pick = T.rows[r][0];
-        std::size_t most = 0;
-        for (std::uint32_t c : T.rows[r]) {
-            std::size_t n = 0;
-            for (std::uint32_t q : colRows[c])
-                n += count[q] == 0;
-            if (n > most || (n == most && T.cost[c] < T.cost[pick])) {
-                most = n;
-                pick = c;
-            }
-        }
-        cols.push_back(pick);
-        for (std::uint32_t q : colRows[pick])
-            ++count[q];
-    }
-    std::sort(cols.begin(), cols.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return T.cost[a] != T.cost[b] ? T.cost[a] > T.cost[b] : colRows[a].size() < colRows[b].size();
-    });
-    std::vector<std::uint32_t> kept;
-    std::uint64_t cost = 0;
-    for (std::uint32_t c : cols) {
-        bool needed = false;
-        for (std::uint32_t r : colRows[c])
-            needed = needed || count[r] == 1;
-        if (needed) {
-            kept.push_back(c);
-            cost += T.cost[c];
-        } else {
-            for (std::uint32_t r : colRows[c])
-                --count[r];
-        }
-    }
-    if (cost < primalCost) {
-        primalCost = cost;
-        primalCover = std::move(kept);
-    }
+    return detail::GreedyOrPriced(Priced(), CoverParams{}, FStop, rounds, u, bound);
 }
 
 void Search::CountFree()
@@ -478,7 +363,7 @@ void Search::Branch(std::uint64_t cost, double share)
     const double upperTerms = double(limit / TermWeight) - double(cost / TermWeight);
     const double products = Lagrangian(NodePriceRounds, upperTerms);
     const std::uint64_t limitTerms = limit / TermWeight, costTerms = cost / TermWeight;
-    const std::uint64_t needed = std::max(static_cast<std::uint64_t>(std::ceil(products - 1e-6)),
+    const std::uint64_t needed = std::max(static_cast<std::uint64_t>(std::ceil(products - PriceRoundOff)),
                                           leastTerms - std::min(leastTerms, costTerms));
     if (cost + needed * TermWeight >= limit)
         return;
@@ -488,13 +373,13 @@ void Search::Branch(std::uint64_t cost, double share)
     if (literalsDecide) {
         const double lits =
             LiteralBound(NodePriceRounds, double(needed), double(limit % TermWeight) - double(cost % TermWeight));
-        if (double(cost % TermWeight) + std::ceil(lits - 1e-6) >= double(limit % TermWeight))
+        if (double(cost % TermWeight) + std::ceil(lits - PriceRoundOff) >= double(limit % TermWeight))
             return;
     }
     /* a column whose reduced cost lifts the bound to the limit is in no
        better cover below; one whose absence would is in all of them */
     std::vector<std::uint32_t> out, in;
-    auto fix = [&](const Fixing &f, const std::function<bool(double)> &reaches) {
+    auto fix = [&](const ReducedCosts &f, const std::function<bool(double)> &reaches) {
         if (f.value < 0)
             return;
         for (std::uint32_t c : live) {
@@ -506,11 +391,11 @@ void Search::Branch(std::uint64_t cost, double share)
     };
     if (limit < UINT64_MAX / 2)
         fix(fixProducts, [&](double with) {
-            return cost + static_cast<std::uint64_t>(std::ceil(with - 1e-6)) * TermWeight >= limit;
+            return cost + static_cast<std::uint64_t>(std::ceil(with - PriceRoundOff)) * TermWeight >= limit;
         });
     if (literalsDecide)
         fix(fixLiterals, [&](double with) {
-            return double(cost % TermWeight) + std::ceil(with - 1e-6) >= double(limit % TermWeight);
+            return double(cost % TermWeight) + std::ceil(with - PriceRoundOff) >= double(limit % TermWeight);
         });
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -554,7 +439,7 @@ void Search::Branch(std::uint64_t cost, double share)
         for (std::uint32_t r : colRows[c])
             holds[c] += covered[r] == 0;
     }
-    const Fixing &f = literalsDecide && fixLiterals.value >= 0 ? fixLiterals : fixProducts;
+    const ReducedCosts &f = literalsDecide && fixLiterals.value >= 0 ? fixLiterals : fixProducts;
     if (f.value >= 0)
         std::sort(branch.begin(), branch.end(), [&](std::uint32_t a, std::uint32_t b) {
             return f.best[a] != f.best[b] ? f.best[a] < f.best[b] : holds[a] > holds[b];
@@ -630,20 +515,6 @@ std::shared_ptr<const Search::Columns> Search::ColumnsOf(const CoveringTable &t)
         for (std::uint32_t r : c->rows[col])
             c->bits[col * c->rowWords + r / 64] |= Word(1) << (r % 64);
     return c;
-}
-
-std::vector<std::uint32_t> GreedyOrPriced(const CoveringTable &t, Search &search, int rounds, double *bound)
-{
-    std::vector<std::uint32_t> greedy = GreedyCover(t);
-    const double lagrangian = search.Lagrangian(rounds, double(greedy.size()), true);
-    if (bound)
-        *bound = lagrangian;
-    std::uint64_t plain = 0;
-    for (std::uint32_t c : greedy)
-        plain += t.cost[c];
-    if (search.primalCost < plain)
-        return search.primalCover;
-    return greedy;
 }
 
 } // namespace Minimal::detail

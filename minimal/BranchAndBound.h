@@ -52,7 +52,9 @@ public:
     /// row prices u >= 0, sum of u over the uncovered rows plus, over the free
     /// columns, min(0, 1 - the prices of the uncovered rows they hold).
     /// \p rounds subgradient steps improve the prices, kept for the next call.
-    double Lagrangian(int rounds, double upper, bool primal = false);
+    /// With \p covers (at the root), the covers the prices suggest at each
+    /// step are offered to it.
+    double Lagrangian(int rounds, double upper, BestCover *covers = nullptr);
 
     /// A bound on the literals of the columns still needed when at most
     /// \p most of them may be taken: prices u >= 0 on the uncovered rows and
@@ -61,21 +63,14 @@ public:
     /// Kept between calls, as the product prices are.
     double LiteralBound(int rounds, double most, double upper);
 
-    /// The best cover the prices suggested (at the root): cost and columns.
-    std::uint64_t primalCost = UINT64_MAX;
-    std::vector<std::uint32_t> primalCover;
+    /// \brief At the root: the cheaper of the greedy cover and the covers the
+    /// prices of \p rounds steps suggest; \p bound, if given, receives the
+    /// Lagrangian bound those steps reached. The prices stay for the nodes.
+    std::vector<std::uint32_t> GreedyOrPriced(int rounds, double *bound = nullptr);
 
 private:
-    /// Subgradient steps on \p price (and on \p cap, the price of taking
-    /// more than \p most columns, when given); a column costs 1, or its
-    /// literals. Returns the best bound met.
-    double Subgradient(int rounds, double upper, std::vector<double> &price, bool literals, double *cap, double most,
-                       bool primal);
-
-    /// A cover from the prices: the columns of negative reduced cost, then
-    /// the column holding most uncovered rows for each row left, then the
-    /// columns no row needs dropped, dearest first.
-    void Primal(const std::vector<double> &reduced, std::vector<int> &count);
+    /// The table as the price steps read it, at this node.
+    PricedTable Priced() const { return PricedTable{T, colRows, live, covered, colState}; }
 
     /// The uncovered rows into \p order, and how many free columns each has.
     void CountFree();
@@ -161,19 +156,10 @@ private:
     double mu = 1.0;
     /* the reduced costs of the free columns at the best prices of the last
        bound on products and on literals, and those bounds */
-    struct Fixing {
-        std::vector<double> now, best;
-        double value = -1;
-    };
-    Fixing fixProducts, fixLiterals;
+    ReducedCosts fixProducts, fixLiterals;
     /* the uncovered rows as bits; the columns set aside */
     std::vector<Word> open;
     std::vector<std::uint32_t> aside, check;
 };
-
-/// \brief The cheaper of the greedy cover of \p t and the cover the prices
-/// of \p rounds subgradient steps of \p search (over \p t) suggest; \p bound,
-/// if given, receives the Lagrangian bound those steps reached.
-std::vector<std::uint32_t> GreedyOrPriced(const CoveringTable &t, Search &search, int rounds, double *bound = nullptr);
 
 } // namespace Minimal::detail

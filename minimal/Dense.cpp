@@ -287,9 +287,11 @@ struct Dense {
         }
         std::vector<std::int32_t> row(T.words * 64, -1);
         std::size_t rows = 0;
+        /* each column's rows in the order its points come, which is the
+           order their prices are summed in */
         std::vector<std::vector<std::uint32_t>> columns;
         std::vector<std::size_t> cube;
-        std::vector<double> cost;
+        CoveringTable table;
         for (std::size_t i = 0; i < n; ++i) {
             if (keep[i])
                 continue;
@@ -307,10 +309,13 @@ struct Dense {
                 continue;
             columns.push_back(std::move(col));
             cube.push_back(i);
-            /* terms first, literals on a tie */
-            cost.push_back(1.0 + 1e-6 * static_cast<double>(InputLiterals(L, G[i])));
+            table.cost.push_back(TermWeight + InputLiterals(L, G[i]));
         }
-        for (std::uint32_t j : PricedCover(columns, rows, cost, stop))
+        table.rows.resize(rows);
+        for (std::uint32_t j = 0; j < columns.size(); ++j)
+            for (std::uint32_t r : columns[j])
+                table.rows[r].push_back(j);
+        for (std::uint32_t j : PricedCover(table, columns, stop))
             keep[cube[j]] = 1;
         std::vector<char> removed(n);
         for (std::size_t i = 0; i < n; ++i)

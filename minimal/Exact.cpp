@@ -151,9 +151,9 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
         Search search(t, stop, sharedBound, fixed);
         const auto root = search.RootBound();
         double lagrangian = 0;
-        std::vector<std::uint32_t> greedy = GreedyOrPriced(t, search, RootPriceRounds, &lagrangian);
+        std::vector<std::uint32_t> greedy = search.GreedyOrPriced(RootPriceRounds, &lagrangian);
         const std::size_t rootTerms =
-            std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
+            std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - PriceRoundOff)));
         out.lowerBound = std::max(out.lowerBound, essentials.size() + rootTerms);
         if (onBound)
             onBound(out.lowerBound);

@@ -222,10 +222,11 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
             Search search(t, stop, noBound, fixed);
             const auto root = search.RootBound();
             double lagrangian = 0;
-            const std::vector<std::uint32_t> first = GreedyOrPriced(t, search, RootPriceRounds, &lagrangian);
+            const std::vector<std::uint32_t> first = search.GreedyOrPriced(RootPriceRounds, &lagrangian);
+            const std::size_t rootTerms =
+                std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - PriceRoundOff)));
             if (everyPrime) // of the primes chosen from, a bound on every hazard-free sum
-                lowerBound = std::max<std::size_t>(
-                    1, taken.size() + std::max(root.first, static_cast<std::size_t>(std::ceil(lagrangian - 1e-6))));
+                lowerBound = std::max<std::size_t>(1, taken.size() + rootTerms);
             std::uint64_t firstCost = 0;
             for (std::uint32_t c : first)
                 firstCost += t.cost[c];

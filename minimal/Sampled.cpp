@@ -28,6 +28,10 @@ constexpr int BudgetGrowth = 4;
 /// least StartPointsLeast); past that, the points each cover leaves out do better.
 constexpr unsigned StartPointsShare = 4;
 constexpr std::chrono::milliseconds StartPointsLeast{500};
+/// Subgradient steps at the root of each round's table, for its bound and
+/// its cover: a round is one of many, so far fewer than the root of the
+/// whole table takes.
+constexpr int RoundPriceRounds = 200;
 
 } // namespace
 
@@ -304,12 +308,11 @@ bool SolveBySampledPoints(const Layout &L, const CubeList &F, const CubeList &D,
             Search search(t, round, sharedBound, fixed);
             search.termsOnly = productsOnly;
             search.fixedTerms = fixedTerms;
-            std::vector<std::uint32_t> primal;
+            BestCover primal;
             if (!t.rows.empty()) {
                 const double lagrangian =
-                    search.Lagrangian(200, double(limit() / TermWeight - fixedTerms), true);
-                raise(fixedTerms + static_cast<std::size_t>(std::ceil(lagrangian - 1e-6)));
-                primal = search.primalCover;
+                    search.Lagrangian(RoundPriceRounds, double(limit() / TermWeight - fixedTerms), &primal);
+                raise(fixedTerms + static_cast<std::size_t>(std::ceil(lagrangian - PriceRoundOff)));
             }
             if (out.lowerBound >= out.cover.Size() && productsOnly)
                 return proven();
@@ -341,7 +344,7 @@ bool SolveBySampledPoints(const Layout &L, const CubeList &F, const CubeList &D,
             /* the points the cover found leaves out, or on a stall those of
                the cover the prices suggest and of a greedy one */
             CubeList C(L.words);
-            auto missing = leftOut(stalled ? primal : search.best, C);
+            auto missing = leftOut(stalled ? primal.columns : search.best, C);
             if (missing.empty()) {
                 std::uint64_t cost = 0;
                 for (std::size_t i = 0; i < C.Size(); ++i)

@@ -1,5 +1,6 @@
-// SetCover: reduction of a covering table, the greedy cover, the local
-// search, and the cover from Lagrangian prices.
+// SetCover: reduction of a covering table, the greedy cover, the
+// subgradient steps on the row prices with the covers they suggest, the
+// heuristic's priced cover, and the local search.
 #include "minimal/SetCover.h"
 
 #include <algorithm>
@@ -10,16 +11,48 @@ namespace Minimal::detail {
 
 namespace {
 
-/// The step factor of the priced cover's subgradient search at first, and
-/// the least before it stops; halved after this many steps without a
-/// better bound.
-constexpr double FirstStepFactor = 2, LeastStepFactor = 1e-4;
-constexpr int StepsBeforeHalving = 10;
-/// A cover is built from the prices every this many steps: building one
-/// costs about as much as a few steps.
-constexpr int CoverEverySteps = 5;
+/// The priced cover's step factor at first, and the least before its steps
+/// end: halved each time the bound has not risen for StepsBeforeHalving
+/// steps, it starts large, as its prices start far from the best ones.
+constexpr double PricedFirstStepFactor = 2, PricedLeastStepFactor = 1e-4;
+constexpr int PricedStepsBeforeHalving = 10;
+/// The priced cover's bound rises when it gains more than this: a smaller
+/// gain is the rounding of the steps' sums.
+constexpr double PricedBoundGain = 1e-9;
+/// The priced cover's steps end once the bound is this close to the
+/// cheapest cover: no cover from the prices can be cheaper.
+constexpr double PricedCloseGap = 1e-6;
+/// The priced cover builds a cover from the prices every this many steps:
+/// building one costs about as much as a few steps.
+constexpr int PricedCoverEverySteps = 5;
+/// A literal's weight beside a product's in the priced cover: products
+/// first, literals on a tie, as no cover has a million literals.
+constexpr double PricedLiteralWeight = 1e-6;
 
 } // namespace
+
+CoverParams PricedCoverParams()
+{
+    CoverParams p;
+    p.cost = CostWeights{1, PricedLiteralWeight};
+    p.greedyLaterOnTies = true;
+    p.greedyDropsRedundant = true;
+    p.prices = p.cost;
+    p.start = StartPrices::LeastShare;
+    p.firstStepFactor = PricedFirstStepFactor;
+    p.stepShrink = 1;
+    p.stallsBeforeHalving = PricedStepsBeforeHalving;
+    p.leastStepFactor = PricedLeastStepFactor;
+    p.leastGap = 0;
+    p.closeGap = PricedCloseGap;
+    p.stopThrows = true;
+    p.coverEvery = PricedCoverEverySteps;
+    p.coverAtLast = true;
+    p.negatives = FromNegatives::NewByPrice;
+    p.repair = RowRepair::LeastReduced;
+    p.upperFollowsCovers = true;
+    return p;
+}
 
 namespace {
 
@@ -136,37 +169,6 @@ std::vector<std::vector<std::uint32_t>> RowsOfColumns(const CoveringTable &t)
         for (std::uint32_t c : t.rows[r])
             colRows[c].push_back(static_cast<std::uint32_t>(r));
     return colRows;
-}
-
-std::vector<std::uint32_t> GreedyCover(const CoveringTable &t)
-{
-    const std::vector<std::vector<std::uint32_t>> colRows = RowsOfColumns(t);
-    std::vector<char> covered(t.rows.size(), 0);
-    std::size_t left = t.rows.size();
-    std::vector<std::uint32_t> taken;
-    /* every row has a column, or the loop below would never end */
-    assert(std::none_of(t.rows.begin(), t.rows.end(), [](const auto &row) { return row.empty(); }));
-    while (left) {
-        double bestScore = -1;
-        std::uint32_t pick = 0;
-        for (std::uint32_t c = 0; c < t.cost.size(); ++c) {
-            std::size_t n = 0;
-            for (std::uint32_t r : colRows[c])
-                n += !covered[r];
-            const double score = double(n) / double(t.cost[c]);
-            if (n && score > bestScore) {
-                bestScore = score;
-                pick = c;
-            }
-        }
-        taken.push_back(pick);
-        for (std::uint32_t r : colRows[pick])
-            if (!covered[r]) {
-                covered[r] = 1;
-                --left;
-            }
-    }
-    return taken;
 }
 
 void ImproveCover(const CoveringTable &t, std::vector<std::uint32_t> cover, const Stop &stop, std::uint64_t seed,
@@ -312,189 +314,306 @@ void ImproveCover(const CoveringTable &t, std::vector<std::uint32_t> cover, cons
     }
 }
 
+void BestCover::Offer(const CoveringTable &t, const CostWeights &weights, std::vector<std::uint32_t> cover)
+{
+    std::uint64_t total = 0;
+    double sum = 0;
+    for (std::uint32_t c : cover) {
+        total += t.cost[c];
+        sum += weights.Of(t.cost[c]);
+    }
+    if (sum < weighed) {
+        columns = std::move(cover);
+        cost = total;
+        weighed = sum;
+    }
+}
+
 namespace {
 
-struct PricedColumns {
-    const std::vector<std::vector<std::uint32_t>> &columns;
-    std::vector<std::vector<std::uint32_t>> byRow; ///< the columns covering each row
-    const std::vector<double> &cost;
-    const Stop &stop;
-
-    double Cost(const std::vector<std::uint32_t> &chosen) const
-    {
-        double c = 0;
-        for (std::uint32_t j : chosen)
-            c += cost[j];
-        return c;
-    }
-
-    /// Drops, dearest first, the chosen columns whose rows the others cover.
-    void DropRedundant(std::vector<std::uint32_t> &chosen, std::vector<std::uint32_t> &times) const
-    {
-        std::sort(chosen.begin(), chosen.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return cost[a] != cost[b] ? cost[a] > cost[b] : columns[a].size() < columns[b].size();
-        });
-        std::size_t k = 0;
-        for (std::uint32_t j : chosen) {
+/// Drops, dearest first in the table's costs (of equals the one holding
+/// fewer rows), the chosen columns whose rows the others cover; \p count
+/// is how many chosen columns hold each row.
+void DropRedundant(const CoveringTable &t, const std::vector<std::vector<std::uint32_t>> &columns, const CoverParams &p,
+                   const Stop &stop, std::vector<std::uint32_t> &chosen, std::vector<int> &count)
+{
+    const std::vector<std::uint64_t> &cost = t.cost;
+    std::sort(chosen.begin(), chosen.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return cost[a] != cost[b] ? cost[a] > cost[b] : columns[a].size() < columns[b].size();
+    });
+    std::size_t k = 0;
+    for (std::uint32_t c : chosen) {
+        if (p.stopThrows)
             stop.Check();
-            bool redundant = true;
-            for (std::uint32_t r : columns[j])
-                if (times[r] < 2) {
-                    redundant = false;
-                    break;
-                }
-            if (redundant) {
-                for (std::uint32_t r : columns[j])
-                    --times[r];
-            } else {
-                chosen[k++] = j;
+        bool needed = false;
+        for (std::uint32_t r : columns[c]) {
+            assert(count[r] > 0); // the chosen columns cover their rows
+            if (count[r] == 1) {
+                needed = true;
+                break;
             }
         }
-        chosen.resize(k);
-    }
-
-    /// The greedy cover: the column of most uncovered rows per cost, lazily re-scored.
-    std::vector<std::uint32_t> Greedy(const std::vector<double> &price) const
-    {
-        std::vector<std::uint32_t> times(byRow.size(), 0), chosen;
-        auto score = [&](std::uint32_t j) {
-            std::size_t fresh = 0;
-            for (std::uint32_t r : columns[j])
-                fresh += times[r] == 0;
-            return fresh ? static_cast<double>(fresh) / std::max(price[j], 1e-9) : 0.0;
-        };
-        std::priority_queue<std::pair<double, std::uint32_t>> queue;
-        for (std::uint32_t j = 0; j < columns.size(); ++j)
-            if (const double s = score(j); s > 0)
-                queue.push({s, j});
-        while (!queue.empty()) {
-            stop.Check();
-            const auto [s, j] = queue.top();
-            queue.pop();
-            const double now = score(j);
-            if (now <= 0)
-                continue;
-            if (now < s) {
-                queue.push({now, j});
-                continue;
-            }
-            chosen.push_back(j);
-            for (std::uint32_t r : columns[j])
-                ++times[r];
+        if (needed) {
+            chosen[k++] = c;
+        } else {
+            for (std::uint32_t r : columns[c])
+                --count[r];
         }
-        DropRedundant(chosen, times);
-        return chosen;
     }
-
-    /// A cover from prices: the columns of negative reduced cost, then for
-    /// each row left the column of least reduced cost holding it.
-    std::vector<std::uint32_t> FromPrices(const std::vector<double> &reduced) const
-    {
-        std::vector<std::uint32_t> order;
-        for (std::uint32_t j = 0; j < columns.size(); ++j)
-            if (reduced[j] < 0)
-                order.push_back(j);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reduced[a] < reduced[b]; });
-        std::vector<std::uint32_t> times(byRow.size(), 0), chosen;
-        auto take = [&](std::uint32_t j) {
-            chosen.push_back(j);
-            for (std::uint32_t r : columns[j])
-                ++times[r];
-        };
-        for (std::uint32_t j : order) {
-            for (std::uint32_t r : columns[j])
-                if (times[r] == 0) {
-                    take(j);
-                    break;
-                }
-        }
-        for (std::uint32_t r = 0; r < byRow.size(); ++r) {
-            if (times[r] || byRow[r].empty())
-                continue;
-            stop.Check();
-            std::uint32_t pick = byRow[r][0];
-            for (std::uint32_t j : byRow[r])
-                if (reduced[j] < reduced[pick])
-                    pick = j;
-            take(pick);
-        }
-        DropRedundant(chosen, times);
-        return chosen;
-    }
-};
+    chosen.resize(k);
+}
 
 } // namespace
 
-std::vector<std::uint32_t> PricedCover(const std::vector<std::vector<std::uint32_t>> &columns, std::size_t rows,
-                                       const std::vector<double> &cost, const Stop &stop, int iterations)
+std::vector<std::uint32_t> GreedyCover(const CoveringTable &T, const std::vector<std::vector<std::uint32_t>> &columns,
+                                       const CoverParams &p, const Stop &stop)
 {
-    PricedColumns t{columns, std::vector<std::vector<std::uint32_t>>(rows), cost, stop};
-    for (std::uint32_t j = 0; j < columns.size(); ++j)
-        for (std::uint32_t r : columns[j])
-            t.byRow[r].push_back(j);
-    std::vector<std::uint32_t> best = t.Greedy(cost);
-    double upper = t.Cost(best);
+    std::vector<double> weight(T.cost.size());
+    for (std::uint32_t c = 0; c < T.cost.size(); ++c) {
+        weight[c] = p.cost.Of(T.cost[c]);
+        assert(weight[c] > 0); // a score per cost
+    }
+    std::vector<int> count(T.rows.size(), 0);
+    std::vector<std::uint32_t> chosen;
+    auto score = [&](std::uint32_t c) {
+        std::size_t fresh = 0;
+        for (std::uint32_t r : columns[c])
+            fresh += count[r] == 0;
+        return fresh ? static_cast<double>(fresh) / weight[c] : 0.0;
+    };
+    /* lazily scored: a column's score only falls, so the one on top whose
+       score still holds is the best, of equal scores the first (or last)
+       in the order of the keys */
+    auto key = [&](std::uint32_t c) { return p.greedyLaterOnTies ? c : UINT32_MAX - c; };
+    std::priority_queue<std::pair<double, std::uint32_t>> queue;
+    for (std::uint32_t c = 0; c < T.cost.size(); ++c)
+        if (const double s = score(c); s > 0)
+            queue.push({s, key(c)});
+    while (!queue.empty()) {
+        if (p.stopThrows)
+            stop.Check();
+        const auto [s, k] = queue.top();
+        queue.pop();
+        const std::uint32_t c = key(k); // the key is its own inverse
+        const double now = score(c);
+        if (now <= 0)
+            continue;
+        if (now < s) {
+            queue.push({now, k});
+            continue;
+        }
+        chosen.push_back(c);
+        for (std::uint32_t r : columns[c])
+            ++count[r];
+    }
+    if (p.greedyDropsRedundant)
+        DropRedundant(T, columns, p, stop, chosen, count);
+    return chosen;
+}
 
-    /* subgradient search on the row prices u: the bound is the sum of u plus
-       every negative reduced cost cost[j] - (sum of u over column j's rows) */
-    std::vector<double> u(rows, 0), reduced(columns.size());
-    std::vector<int> slack(rows);
-    for (std::uint32_t r = 0; r < rows; ++r) {
+namespace {
+
+void StartingPrices(const PricedTable &t, const CoverParams &p, std::vector<double> &price)
+{
+    const CoveringTable &T = t.table;
+    if (p.start == StartPrices::Constant) {
+        price.assign(T.rows.size(), p.startPrice);
+        return;
+    }
+    price.assign(T.rows.size(), 0);
+    for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
         double least = 0;
-        for (std::uint32_t j : t.byRow[r]) {
-            const double share = cost[j] / static_cast<double>(columns[j].size());
+        for (std::uint32_t c : T.rows[r]) {
+            const double share = p.prices.Of(T.cost[c]) / static_cast<double>(t.columns[c].size());
             least = least == 0 ? share : std::min(least, share);
         }
-        u[r] = least;
+        price[r] = least;
     }
-    double lambda = FirstStepFactor, bestBound = -1;
-    int still = 0;
-    for (int it = 0; it < iterations; ++it) {
-        stop.CheckNow();
-        double bound = 0;
+}
+
+/// A cover from the reduced costs of a step (at the root: no row covered
+/// but those no column holds), offered to \p best.
+void CoverFromPrices(const PricedTable &t, const CoverParams &p, const Stop &stop, const std::vector<double> &reduced,
+                     std::vector<int> &count, BestCover &best)
+{
+    const CoveringTable &T = t.table;
+    std::vector<std::uint32_t> chosen;
+    std::fill(count.begin(), count.end(), 0);
+    auto take = [&](std::uint32_t c) {
+        chosen.push_back(c);
+        for (std::uint32_t r : t.columns[c])
+            ++count[r];
+    };
+    if (p.negatives == FromNegatives::All) {
+        for (std::uint32_t c : t.live)
+            if (reduced[c] < 0)
+                take(c);
+    } else {
+        std::vector<std::uint32_t> order;
+        for (std::uint32_t c : t.live)
+            if (reduced[c] < 0)
+                order.push_back(c);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return reduced[a] < reduced[b]; });
+        for (std::uint32_t c : order)
+            for (std::uint32_t r : t.columns[c])
+                if (count[r] == 0) {
+                    take(c);
+                    break;
+                }
+    }
+    for (std::uint32_t r = 0; r < T.rows.size(); ++r) {
+        assert(!t.covered[r] || T.rows[r].empty()); // built at the root only
+        if (count[r] || t.covered[r])
+            continue;
+        if (p.stopThrows)
+            stop.Check();
+        std::uint32_t pick = T.rows[r][0];
+        if (p.repair == RowRepair::MostRows) {
+            std::size_t most = 0;
+            for (std::uint32_t c : T.rows[r]) {
+                std::size_t n = 0;
+                for (std::uint32_t q : t.columns[c])
+                    n += count[q] == 0;
+                if (n > most || (n == most && T.cost[c] < T.cost[pick])) {
+                    most = n;
+                    pick = c;
+                }
+            }
+        } else {
+            for (std::uint32_t c : T.rows[r])
+                if (reduced[c] < reduced[pick])
+                    pick = c;
+        }
+        take(pick);
+    }
+    DropRedundant(T, t.columns, p, stop, chosen, count);
+    best.Offer(T, p.cost, std::move(chosen));
+}
+
+} // namespace
+
+std::vector<std::uint32_t> GreedyCover(const CoveringTable &t)
+{
+    /* every row has a column, or some row would stay uncovered */
+    assert(std::none_of(t.rows.begin(), t.rows.end(), [](const auto &row) { return row.empty(); }));
+    const Stop never(std::chrono::steady_clock::time_point::max(), nullptr);
+    return GreedyCover(t, RowsOfColumns(t), CoverParams{}, never);
+}
+
+double PriceSteps(const PricedTable &t, const CoverParams &p, const Stop &stop, int rounds, double upper,
+                  std::vector<double> &price, double *cap, double most, ReducedCosts *keep, BestCover *covers)
+{
+    const CoveringTable &T = t.table;
+    const std::size_t rows = T.rows.size(), columns = T.cost.size();
+    assert(!(keep && covers)); // the reduced costs go to one of them
+    assert(p.coverEvery > 0);
+    if (price.empty())
+        StartingPrices(t, p, price);
+    assert(price.size() == rows && t.covered.size() == rows && t.state.size() == columns);
+    const CostWeights weights = p.prices;
+    double best = 0, lambda = p.firstStepFactor, stalledAt = -1;
+    int stalls = 0;
+    std::vector<double> reduced(covers ? columns : 0);
+    if (keep) {
+        keep->now.resize(columns);
+        keep->best.resize(columns);
+        keep->value = -1;
+    }
+    std::vector<int> g(rows), count(covers ? rows : 0);
+    for (int it = 0; it < rounds; ++it) {
+        if (p.stopThrows)
+            stop.CheckNow();
+        else if (it > 0 && stop.Expired())
+            break; // every step's value is a bound: the best so far stands
+        double value = cap ? -*cap * most : 0, gCap = -most;
         for (std::uint32_t r = 0; r < rows; ++r)
-            if (!t.byRow[r].empty()) {
-                bound += u[r];
-                slack[r] = 1;
-            } else {
-                slack[r] = 0;
-            }
-        for (std::uint32_t j = 0; j < columns.size(); ++j) {
-            double c = cost[j];
-            for (std::uint32_t r : columns[j])
-                c -= u[r];
-            reduced[j] = c;
-            if (c < 0) {
-                bound += c;
-                for (std::uint32_t r : columns[j])
-                    --slack[r];
-            }
-        }
-        if (bound > bestBound + 1e-9) {
-            bestBound = bound;
-            still = 0;
-        } else if (++still >= StepsBeforeHalving) {
-            lambda /= 2;
-            still = 0;
-        }
-        if (it % CoverEverySteps == CoverEverySteps - 1 || it + 1 == iterations) {
-            std::vector<std::uint32_t> c = t.FromPrices(reduced);
-            const double cc = t.Cost(c);
-            if (cc < upper) {
-                upper = cc;
-                best = std::move(c);
+            if (!t.covered[r])
+                value += price[r];
+        std::fill(g.begin(), g.end(), 1);
+        for (std::uint32_t c : t.live) {
+            if (t.state[c] != 0)
+                continue;
+            double rc = weights.Of(T.cost[c]);
+            if (cap)
+                rc += *cap;
+            for (std::uint32_t r : t.columns[c])
+                if (!t.covered[r])
+                    rc -= price[r];
+            if (covers)
+                reduced[c] = rc;
+            else if (keep)
+                keep->now[c] = rc;
+            if (rc < 0) {
+                value += rc;
+                gCap += 1;
+                for (std::uint32_t r : t.columns[c])
+                    --g[r];
             }
         }
-        double norm = 0;
+        if (keep && value > keep->value) {
+            std::swap(keep->now, keep->best);
+            keep->value = value;
+        }
+        best = std::max(best, value);
+        if (p.stallsBeforeHalving > 0) {
+            if (value > stalledAt + PricedBoundGain) {
+                stalledAt = value;
+                stalls = 0;
+            } else if (++stalls >= p.stallsBeforeHalving) {
+                lambda /= 2;
+                stalls = 0;
+            }
+        }
+        if (covers && (it % p.coverEvery == p.coverEvery - 1 || (p.coverAtLast && it + 1 == rounds))) {
+            CoverFromPrices(t, p, stop, reduced, count, *covers);
+            if (p.upperFollowsCovers)
+                upper = std::min(upper, covers->weighed);
+        }
+        double norm = cap ? gCap * gCap : 0;
         for (std::uint32_t r = 0; r < rows; ++r)
-            norm += double(slack[r]) * double(slack[r]);
-        if (norm == 0 || upper - bound < 1e-6 || lambda < LeastStepFactor)
+            if (!t.covered[r])
+                norm += double(g[r]) * g[r];
+        if (norm == 0 || upper - value < p.closeGap || lambda < p.leastStepFactor)
             break;
-        const double step = lambda * (upper - bound) / norm;
+        const double step = lambda * std::max(p.leastGap, upper - value) / norm;
         for (std::uint32_t r = 0; r < rows; ++r)
-            u[r] = std::max(0.0, u[r] + step * slack[r]);
+            if (!t.covered[r])
+                price[r] = std::max(0.0, price[r] + step * g[r]);
+        if (cap)
+            *cap = std::max(0.0, *cap + step * gCap);
+        lambda *= p.stepShrink;
     }
     return best;
+}
+
+std::vector<std::uint32_t> GreedyOrPriced(const PricedTable &t, const CoverParams &p, const Stop &stop, int rounds,
+                                          std::vector<double> &price, double *bound)
+{
+    BestCover best;
+    best.Offer(t.table, p.cost, GreedyCover(t.table, t.columns, p, stop));
+    double upper = 0;
+    for (std::uint32_t c : best.columns)
+        upper += p.prices.Of(t.table.cost[c]);
+    const double reached = PriceSteps(t, p, stop, rounds, upper, price, nullptr, 0, nullptr, &best);
+    if (bound)
+        *bound = reached;
+    return std::move(best.columns);
+}
+
+std::vector<std::uint32_t> PricedCover(const CoveringTable &t, const std::vector<std::vector<std::uint32_t>> &columns,
+                                       const Stop &stop, int rounds)
+{
+    assert(columns.size() == t.cost.size());
+    std::vector<std::uint32_t> live, covered(t.rows.size(), 0);
+    for (std::uint32_t c = 0; c < columns.size(); ++c)
+        if (!columns[c].empty())
+            live.push_back(c);
+    /* a row no column holds is left out, as if covered */
+    for (std::size_t r = 0; r < t.rows.size(); ++r)
+        covered[r] = t.rows[r].empty() ? 1 : 0;
+    const std::vector<std::uint8_t> state(t.cost.size(), 0);
+    std::vector<double> price;
+    return GreedyOrPriced(PricedTable{t, columns, live, covered, state}, PricedCoverParams(), stop, rounds, price);
 }
 
 } // namespace Minimal::detail

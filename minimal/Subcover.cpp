@@ -103,7 +103,7 @@ CubeList BestSubcover(const Layout &L, const CubeList &F, const CubeList &cubes,
     const std::vector<std::uint32_t> taken = ReduceTable(t, stop);
     const std::atomic<std::uint64_t> noBound{UINT64_MAX};
     Search search(t, stop, noBound, 0);
-    const std::vector<std::uint32_t> core = GreedyOrPriced(t, search, SubcoverPriceRounds);
+    const std::vector<std::uint32_t> core = search.GreedyOrPriced(SubcoverPriceRounds);
     return CubesOfColumns(L, cubes, taken, core);
 }
 

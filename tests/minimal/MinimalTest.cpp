@@ -702,14 +702,18 @@ TEST(Minimality, PricedCoverCoversWithoutRedundantColumns)
     for (int round = 0; round < 30; ++round) {
         const std::size_t rows = 5 + random() % 60, columns = 3 + random() % 40;
         std::vector<std::vector<std::uint32_t>> table(columns);
-        std::vector<double> cost(columns);
+        Minimal::detail::CoveringTable t;
+        t.rows.resize(rows);
+        t.cost.resize(columns);
         for (std::size_t j = 0; j < columns; ++j) {
             for (std::uint32_t r = 0; r < rows; ++r)
-                if (random() % 5 == 0)
+                if (random() % 5 == 0) {
                     table[j].push_back(r);
-            cost[j] = round % 2 ? 1.0 : 1.0 + static_cast<double>(random() % 4);
+                    t.rows[r].push_back(static_cast<std::uint32_t>(j));
+                }
+            t.cost[j] = Minimal::detail::TermWeight * (round % 2 ? 1 : 1 + random() % 4);
         }
-        const std::vector<std::uint32_t> chosen = Minimal::detail::PricedCover(table, rows, cost, stop);
+        const std::vector<std::uint32_t> chosen = Minimal::detail::PricedCover(t, table, stop);
         std::vector<int> times(rows, 0), coverable(rows, 0);
         for (const auto &column : table)
             for (std::uint32_t r : column)
