@@ -205,6 +205,7 @@ void TTruthTablePage::ShowCover()
     }
     ShowForms();
     ShowCoverLine();
+    emit CoverShown();
 }
 
 void TTruthTablePage::DropCovers()
@@ -222,6 +223,7 @@ void TTruthTablePage::DropCovers()
         for (std::size_t k = 0; k < FMaps.size(); ++k)
             FMaps[k]->SetLoops(TermsOf(k));
         ShowForms();
+        emit CoverShown();
     }
     ShowCoverLine();
 }

@@ -10,6 +10,7 @@
 #include "engine/BoolOperate.h"
 #include "exchange/Exchange.h"
 #include "truthtable/Karnaugh.h"
+#include "components/PPaintBoxDiagram.h"
 #include "components/TopLevel.h"
 
 #include <QButtonGroup>
@@ -40,6 +41,10 @@ constexpr char OverwriteQuestion[] = "File exists. Do you want to override it?";
 /// Seconds the minimiser may search for a proven minimum before it settles
 /// for its heuristic cover.
 constexpr double SolveSeconds = 5.0;
+/// The most products the diagram of the cover shown draws: a larger
+/// circuit is no picture to read (and 500 lay out within the 50 ms the
+/// diagram bench holds the factored style to).
+constexpr std::size_t MostDrawnProducts = 500;
 /// Functions of up to this many inputs (64 rows) are minimised in
 /// microseconds: no heuristic cover is shown before theirs.
 constexpr std::size_t QuickCoverInputs = 6;
@@ -204,7 +209,26 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     FMapLayout->addWidget(lbMapMessage);
     FMapLayout->addStretch(0); // takes the room only while no map is shown
     saMaps->setWidget(FMapHolder);
-    rightColumn->addWidget(saMaps, 1);
+    /* the maps above, the logic diagram of the cover shown below */
+    auto *mapsAndDiagram = new QSplitter(Qt::Vertical, right);
+    mapsAndDiagram->setObjectName(QStringLiteral("MapsAndDiagram"));
+    mapsAndDiagram->addWidget(saMaps);
+    auto *diagramPanel = new QWidget(mapsAndDiagram);
+    diagramPanel->setObjectName(QStringLiteral("DiagramPanel3"));
+    SetBackground(diagramPanel, clWhite);
+    auto *diagramColumn = new QVBoxLayout(diagramPanel);
+    diagramColumn->setContentsMargins(0, 0, 0, 0);
+    diagramColumn->setSpacing(0);
+    PPaintBoxDiagram3 = new TPPaintBoxDiagram(diagramPanel);
+    PPaintBoxDiagram3->setObjectName(QStringLiteral("PPaintBoxDiagram3"));
+    PPaintBoxDiagram3->setFont(MonoFont(11));
+    PPaintBoxDiagram3->hide();
+    diagramColumn->addWidget(PPaintBoxDiagram3, 1);
+    mapsAndDiagram->addWidget(diagramPanel);
+    mapsAndDiagram->setStretchFactor(0, 3);
+    mapsAndDiagram->setStretchFactor(1, 2);
+    mapsAndDiagram->setSizes({300, 200}); // in proportion: the splitter scales them to its height
+    rightColumn->addWidget(mapsAndDiagram, 1);
     splitter->addWidget(tvTable);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
@@ -386,6 +410,7 @@ void TTruthTablePage::Rebuild()
         tvTable->horizontalHeader()->resizeSection(c, std::max(28, metrics.horizontalAdvance(name) + 14));
     }
     ShowForms();
+    emit CoverShown();
     Recompute();
 }
 
@@ -475,6 +500,7 @@ void TTruthTablePage::ApplySolution(const std::shared_ptr<TruthTable::Solution> 
         FMaps[k]->SetLoops(TermsOf(k));
     ShowForms();
     ShowCoverLine();
+    emit CoverShown();
     emit Solved();
 }
 
@@ -488,6 +514,17 @@ std::vector<std::string> TTruthTablePage::TermsOf(std::size_t output) const
             terms.push_back(cube.inputs);
     }
     return terms;
+}
+
+Minimal::Function TTruthTablePage::ShownCover() const
+{
+    Minimal::Function cover;
+    if (!FSolution || !FHasTable || FSolution->sop.cover.size() > MostDrawnProducts)
+        return cover;
+    cover.inputNames = FTable.InputNames();
+    cover.outputNames = FTable.OutputNames();
+    cover.onSet = FSolution->sop.cover;
+    return cover;
 }
 
 TruthTable::Forms TTruthTablePage::FormsOf(std::size_t output) const

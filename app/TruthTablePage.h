@@ -50,6 +50,7 @@ class QVBoxLayout;
 
 class TDialogs;
 class TKarnaughMap;
+class TPPaintBoxDiagram;
 class TTruthTableModel;
 
 class TTruthTablePage : public QWidget {
@@ -126,10 +127,17 @@ public:
     /// The covers listed for the shown output (0 when none are), the one
     /// shown, and whether more exist than are listed.
     std::size_t CoverCount() const;
-    std::size_t CoverShown() const { return FCoverIndex; }
+    std::size_t CoverIndex() const { return FCoverIndex; }
     bool MoreCovers() const;
     /// Per term of TermsOf(output): whether it was added only for adjacent pairs.
     std::vector<char> AddedOf(std::size_t output) const;
+    /// \brief The logic diagram of the cover shown, beneath the maps; the
+    /// window draws ShownCover() on it in its gate style at CoverShown().
+    TPPaintBoxDiagram *Diagram() const { return PPaintBoxDiagram3; }
+    /// The products shown, every output's (the shown output's listed or
+    /// hazard-free cover in place of its minimal one) as one function's
+    /// on-set; no output when there is none or it is too large to draw.
+    Minimal::Function ShownCover() const;
     /// The progress of the covers' search, 1 to 100, while Solving().
     int Progress() const { return FSolver.Progress(); }
     /// Whether a cover is shown.
@@ -147,6 +155,8 @@ signals:
     /// shows its Progress() in the status bar gauge meanwhile.
     void WorkStarted(const QString &what);
     void WorkEnded();
+    /// The cover shown changed: ShownCover() tells what to draw.
+    void CoverShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -238,4 +248,5 @@ private:
     QToolButton *btNextCover = nullptr;
     QPushButton *btCancelCovers = nullptr;
     QLabel *lbCover = nullptr;
+    TPPaintBoxDiagram *PPaintBoxDiagram3 = nullptr;
 };

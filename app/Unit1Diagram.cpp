@@ -152,6 +152,21 @@ void TForm1::CreateDiagrams()
     }
     FDiagramStyles->Attach(PPaintBoxDiagram1);
     FDiagramStyles->Attach(PPaintBoxDiagram2);
+    /* the Truth Table page's diagram follows the cover it shows */
+    TPPaintBoxDiagram *PPaintBoxDiagram3 = TruthTablePage1->Diagram();
+    FDiagramStyles->Attach(PPaintBoxDiagram3);
+    connect(TruthTablePage1, &TTruthTablePage::CoverShown, this, [this, PPaintBoxDiagram3] {
+        TopLevel::Guard([&] {
+            const Minimal::Function cover = TruthTablePage1->ShownCover();
+            if (cover.outputNames.empty()) {
+                PPaintBoxDiagram3->Clear();
+                PPaintBoxDiagram3->hide();
+                return;
+            }
+            PPaintBoxDiagram3->show();
+            FDiagramStyles->Show(PPaintBoxDiagram3, cover);
+        });
+    });
 
     connect(DiagramSvg1, &QAction::triggered, this, &TForm1::SaveDiagramSvgClick);
     connect(DiagramPng1, &QAction::triggered, this, &TForm1::SaveDiagramPngClick);
@@ -302,6 +317,9 @@ void TForm1::PPaintBoxDiagramMouseMove(TPPaintBoxDiagram *diagram, QMouseEvent *
 
 TPPaintBoxDiagram *TForm1::ExportedDiagram() const
 {
+    /* the diagram in view first: the Truth Table page's own, when it has one */
+    if (PageControl1->currentWidget() == TabSheet3 && TruthTablePage1->Diagram()->HasCircuit())
+        return TruthTablePage1->Diagram();
     TPPaintBoxDiagram *first = PageControl1->currentWidget() == TabSheet1 ? PPaintBoxDiagram1 : PPaintBoxDiagram2;
     TPPaintBoxDiagram *second = first == PPaintBoxDiagram1 ? PPaintBoxDiagram2 : PPaintBoxDiagram1;
     if (first->HasCircuit())

@@ -14,6 +14,7 @@
 #include "app/TruthTablePage.h"
 #include "app/Unit1.h"
 #include "app/gui.h"
+#include "components/PPaintBoxDiagram.h"
 #include "components/StatusBarProgress.h"
 
 #include <QAction>
@@ -595,13 +596,18 @@ void TestTruthTablePage::everyMinimalCoverIsSteppedThrough()
     for (const auto &[button, shown] : {std::pair{"", 0}, {"btNextCover", 1}, {"btNextCover", 0}, {"btPrevCover", 1}}) {
         if (*button)
             Find<QToolButton>(button)->click();
-        QCOMPARE(FPage->CoverShown(), std::size_t(shown));
+        QCOMPARE(FPage->CoverIndex(), std::size_t(shown));
         QCOMPARE(Form("edSop"), covers[shown]);
         QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover %1 of 2").arg(shown + 1));
         QCOMPARE(Find<QListWidget>("lbxTerms")->count(), 3);
         QCOMPARE(Find<QListWidget>("lbxTerms")->item(0)->text(), covers[shown].section(QLatin1Char('+'), 0, 0));
         QCOMPARE(FPage->TermsOf(0).size(), std::size_t(3));
         QVERIFY(!map->Added(0));
+        /* the diagram beneath the maps draws the cover shown */
+        std::vector<std::string> drawn;
+        for (const Minimal::Cube &c : Find<TPPaintBoxDiagram>("PPaintBoxDiagram3")->CurrentFunction().onSet)
+            drawn.push_back(c.inputs);
+        QCOMPARE(drawn, FPage->TermsOf(0));
         VerifyForms();
     }
     /* a cell edit lists the new function's covers */
