@@ -650,14 +650,21 @@ void TTruthTablePage::ImportFunctionClick()
             FDialogs.Message(this, QStringLiteral("%1: not a .csv, .pla, .blif or .v file").arg(path));
             return;
         }
-        Minimal::Function function;
+        Exchange::Reading read;
         try {
-            function = Exchange::ReadFile(path.toStdString(), format);
+            read = Exchange::ReadFile(path.toStdString(), format);
         } catch (const Exchange::Error &e) {
             FDialogs.Message(this, QString::fromStdString(e.what()));
             return;
         }
-        FFileFunction = function;
+        /* what was read liberally, said before the function is shown */
+        if (!read.warnings.empty()) {
+            QStringList lines;
+            for (const std::string &warning : read.warnings)
+                lines << QString::fromStdString(warning);
+            FDialogs.Message(this, lines.join(QLatin1Char('\n')));
+        }
+        FFileFunction = std::move(read.function);
         FFilePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         rbFile->setText(QStringLiteral("File: ") + QFileInfo(path).fileName());
         rbFile->show();

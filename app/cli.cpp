@@ -559,7 +559,10 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
     const auto start = std::chrono::steady_clock::now();
     Minimal::Function f;
     try {
-        f = Exchange::ReadFile(request.pla, Exchange::Format::Pla);
+        Exchange::Reading read = Exchange::ReadFile(request.pla, Exchange::Format::Pla);
+        for (const std::string &warning : read.warnings)
+            err << "karnova minimize: " << warning << '\n';
+        f = std::move(read.function);
     } catch (const Exchange::Error &e) {
         if (request.json)
             out << "{" << JsonMember("file", request.pla) << ", " << JsonMember("error", e.what()) << "}\n";

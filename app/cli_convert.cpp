@@ -111,7 +111,7 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
     }
 
     try {
-        Minimal::Function function;
+        Exchange::Reading read;
         if (files[0] == "-") {
             std::string text;
             char buffer[65536];
@@ -121,10 +121,13 @@ int RunConvert(int argc, char **argv, std::istream &in, std::ostream &out, std::
                     throw Exchange::Error("<stdin>", 0, "larger than " + std::to_string(Exchange::MaxFileBytes) +
                                                             " bytes");
             }
-            function = Exchange::Read(formats[0], text, "<stdin>");
+            read = Exchange::Read(formats[0], text, "<stdin>");
         } else {
-            function = Exchange::ReadFile(files[0], formats[0]);
+            read = Exchange::ReadFile(files[0], formats[0]);
         }
+        for (const std::string &warning : read.warnings)
+            err << "karnova convert: " << warning << '\n';
+        const Minimal::Function &function = read.function;
         if (netlist.given) {
             Minimal::Options options;
             const Minimal::Result r = Minimal::Minimize(function, options);

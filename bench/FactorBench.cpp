@@ -151,7 +151,7 @@ Row Measure(const std::string &dir, const std::string &file, double timeLimit, d
     Row row;
     row.file = file;
     try {
-        const Minimal::Function f = Exchange::ReadFile(dir + "/" + file, Exchange::Format::Pla);
+        const Minimal::Function f = Exchange::ReadFile(dir + "/" + file, Exchange::Format::Pla).function;
         Minimal::Options options;
         options.mode = Minimal::Mode::Heuristic;
         options.timeLimitSeconds = timeLimit;

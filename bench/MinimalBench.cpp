@@ -255,7 +255,7 @@ int main(int argc, char **argv)
         std::size_t proven = 0;
         for (const std::string &file : files) {
             const Row row = InChild(file, [&] {
-                const Minimal::Function f = Exchange::ReadFile(plaDir + "/" + file, Exchange::Format::Pla);
+                const Minimal::Function f = Exchange::ReadFile(plaDir + "/" + file, Exchange::Format::Pla).function;
                 Minimal::Options options;
                 options.timeLimitSeconds = timeLimit;
                 options.mode = mode;

@@ -78,20 +78,25 @@ const char *FormatName(Format format)
     return "verilog";
 }
 
-Minimal::Function Read(Format format, const std::string &text, const std::string &name)
+Reading Read(Format format, const std::string &text, const std::string &name)
 {
     detail::CheckBytes(text, name);
+    Reading read;
     switch (format) {
     case Format::Csv:
-        return detail::ReadCsv(text, name);
+        read.function = detail::ReadCsv(text, name);
+        break;
     case Format::Pla:
-        return detail::ReadPla(text, name);
+        read.function = detail::ReadPla(text, name, read.warnings);
+        break;
     case Format::Blif:
-        return detail::ReadBlif(text, name);
+        read.function = detail::ReadBlif(text, name);
+        break;
     case Format::Verilog:
+        read.function = detail::ReadVerilog(text, name);
         break;
     }
-    return detail::ReadVerilog(text, name);
+    return read;
 }
 
 std::string Write(Format format, const Minimal::Function &function, const std::string &model, const std::string &name)
@@ -109,7 +114,7 @@ std::string Write(Format format, const Minimal::Function &function, const std::s
     return detail::WriteVerilog(function, model, name);
 }
 
-Minimal::Function ReadFile(const std::string &path, Format format)
+Reading ReadFile(const std::string &path, Format format)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -178,6 +183,11 @@ std::string ModelName(const std::string &path)
 }
 
 namespace detail {
+
+std::string Warning(const std::string &file, std::size_t line, const std::string &message)
+{
+    return Describe(file, line, "warning: " + message);
+}
 
 std::vector<Line> SplitLines(const std::string &text)
 {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Exchange {
 
@@ -69,8 +70,18 @@ bool FormatOfPath(const std::string &path, Format &format);
 /// \brief The format's name as FormatOfName reads it.
 const char *FormatName(Format format);
 
-/// \brief The function held in \p text; \p name stands for the file in errors.
-Minimal::Function Read(Format format, const std::string &text, const std::string &name);
+/// \brief What a reader made of a file: the function, and a warning for
+/// each thing it read liberally where the format's tools do ("FILE:LINE:
+/// warning: ignored a line before .i"), for the caller to show: the
+/// command line on standard error, the window in a message.
+struct Reading {
+    Minimal::Function function;
+    std::vector<std::string> warnings;
+};
+
+/// \brief The function held in \p text; \p name stands for the file in
+/// errors and warnings.
+Reading Read(Format format, const std::string &text, const std::string &name);
 /// \brief The text of \p function in \p format; \p model names the BLIF model
 /// or the Verilog module. Raises Error (with \p name) for a function that the
 /// format cannot hold, such as a CSV of more than 20 inputs.
@@ -78,7 +89,7 @@ std::string Write(Format format, const Minimal::Function &function, const std::s
                   const std::string &name = "<output>");
 
 /// \brief Reads the file at \p path.
-Minimal::Function ReadFile(const std::string &path, Format format);
+Reading ReadFile(const std::string &path, Format format);
 /// \brief Writes the file at \p path whole or not at all (through a
 /// temporary file beside it).
 void WriteFile(const std::string &path, Format format, const Minimal::Function &function);

@@ -22,6 +22,10 @@ std::vector<std::string> Words(const std::string &text);
 /// \brief \p text without leading and trailing blanks and tabs.
 std::string Trim(const std::string &text);
 
+/// \brief The text of a warning about \p file, as Error::what() gives a
+/// fault: "FILE:LINE: warning: message" ("FILE: warning: ..." on no line).
+std::string Warning(const std::string &file, std::size_t line, const std::string &message);
+
 /// \brief Raises Error at the first byte that no text file holds (control
 /// bytes other than tab, CR and LF; DEL).
 void CheckBytes(const std::string &text, const std::string &file);
@@ -46,7 +50,8 @@ void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, 
 /// has an off-set or don't-cares (raising Error above 20 inputs then).
 Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::string &file);
 
-Minimal::Function ReadPla(const std::string &text, const std::string &file);
+/// \brief The PLA in \p text; \p warnings receives what was read liberally.
+Minimal::Function ReadPla(const std::string &text, const std::string &file, std::vector<std::string> &warnings);
 std::string WritePla(const Minimal::Function &function, const std::string &file);
 Minimal::Function ReadCsv(const std::string &text, const std::string &file);
 std::string WriteCsv(const Minimal::Function &function, const std::string &file);

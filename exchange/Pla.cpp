@@ -1,7 +1,9 @@
 #include "exchange/Pla.h"
 #include "exchange/Formats.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace Exchange {
 
@@ -44,13 +46,54 @@ std::size_t Count(const std::vector<std::string> &words, std::size_t limit, cons
 
 enum class Type { F, FD, FR, FDR };
 
+/// Whether \p line (from \p first on) could be a row: only the characters
+/// of rows, blanks and '|'.
+bool RowLike(const std::string &line, std::size_t first)
+{
+    return line.find_first_not_of("01-~234| \t\r\f\v", first) == std::string::npos;
+}
+
+/// The name of the first output that cubes \p a and \p b both belong to.
+const std::string &SharedOutput(const Function &f, const Cube &a, const Cube &b)
+{
+    std::size_t k = 0;
+    while (k + 1 < a.outputs.size() && !(a.outputs[k] == '1' && b.outputs[k] == '1'))
+        ++k;
+    return f.outputNames[k];
+}
+
+/// Raises Error when a cube of \p a (rows at \p aLines) and one of \p b (at
+/// \p bLines) share a point of an output: \p aSet and \p bSet name the sets.
+void RefuseMeeting(const Function &f, const std::vector<Cube> &a, const std::vector<std::size_t> &aLines,
+                   const char *aSet, const std::vector<Cube> &b, const std::vector<std::size_t> &bLines,
+                   const char *bSet, const char *type, const std::string &file)
+{
+    if (a.empty() || b.empty())
+        return;
+    std::pair<std::size_t, std::size_t> meet;
+    try {
+        meet = Minimal::FirstMeeting(f.inputNames.size(), f.outputNames.size(), a, b,
+                                     {0, MaxPlaOverlapSteps});
+    } catch (const std::length_error &e) {
+        throw Error(file, 0, std::string("checking the ") + aSet + " against the " + bSet + " takes " + e.what());
+    }
+    if (meet.first == a.size())
+        return;
+    const Cube &x = a[meet.first], &y = b[meet.second];
+    throw Error(file, aLines[meet.first],
+                std::string("the row's ") + aSet + " and the " + bSet + " of line " +
+                    std::to_string(bLines[meet.second]) + " share a point of output " + SharedOutput(f, x, y) +
+                    ": no point may be in both (.type " + type + ")");
+}
+
 } // namespace
 
 namespace detail {
 
-Function ReadPla(const std::string &text, const std::string &file)
+Function ReadPla(const std::string &text, const std::string &file, std::vector<std::string> &warnings)
 {
     Function f;
+    std::vector<std::size_t> onLines, dcLines, offLines; // each cube's row
     std::size_t inputs = 0, outputs = 0;
     bool haveInputs = false, haveOutputs = false, rowsSeen = false;
     Type type = Type::FD;
@@ -98,12 +141,27 @@ Function ReadPla(const std::string &text, const std::string &file)
                 const bool in = d == ".ilb";
                 if (in ? !haveInputs : !haveOutputs)
                     throw Error(file, lineNo, d + (in ? " before .i" : " before .o"));
-                const std::size_t want = in ? inputs : outputs;
-                if (words.size() - 1 != want)
-                    throw Error(file, lineNo,
-                                d + " gives " + std::to_string(words.size() - 1) + " names for " +
-                                    std::to_string(want) + (in ? " inputs" : " outputs"));
-                (in ? f.inputNames : f.outputNames).assign(words.begin() + 1, words.end());
+                const std::size_t want = in ? inputs : outputs, given = words.size() - 1;
+                const std::string counted = d + " gives " + std::to_string(given) + (given == 1 ? " name" : " names") +
+                                            " for " + std::to_string(want) + (in ? " inputs" : " outputs");
+                /* more names than places: which ones belong is anyone's guess */
+                if (given > want)
+                    throw Error(file, lineNo, counted);
+                std::vector<std::string> &names = in ? f.inputNames : f.outputNames;
+                names.assign(words.begin() + 1, words.end());
+                /* fewer: the rest are named as in a file without the line */
+                if (given < want) {
+                    const std::string letter = in ? "X" : "Y", kind = in ? "input" : "output";
+                    for (std::size_t k = given; k < want; ++k)
+                        names.push_back(letter + std::to_string(k));
+                    warnings.push_back(Warning(
+                        file, lineNo,
+                        counted + ": " +
+                            (given + 1 == want ? kind + " " + std::to_string(want) + " is named " + names.back()
+                                               : kind + "s " + std::to_string(given + 1) + " to " +
+                                                     std::to_string(want) + " are named " + names[given] + " to " +
+                                                     names.back())));
+                }
             } else if (d == ".p") {
                 Count(words, 999999999, "rows", file, lineNo);
             } else if (d == ".type") {
@@ -123,6 +181,11 @@ Function ReadPla(const std::string &text, const std::string &file)
             } else {
                 throw Error(file, lineNo, "unknown directive '" + d + "'");
             }
+            continue;
+        }
+        /* a title before the declarations, as some tools write: not a row */
+        if (!haveInputs && !RowLike(line, first)) {
+            warnings.push_back(Warning(file, lineNo, "ignored a line before .i"));
             continue;
         }
         /* a row; its characters may run on over the following lines */
@@ -179,15 +242,19 @@ Function ReadPla(const std::string &text, const std::string &file)
                                 std::to_string(inputs + k + 1));
             }
         }
-        if (anyOn)
+        if (anyOn) {
             f.onSet.push_back(on);
+            onLines.push_back(rowLine);
+        }
         if (anyDc) {
             dc.inputs = on.inputs;
             f.dcSet.push_back(std::move(dc));
+            dcLines.push_back(rowLine);
         }
         if (anyOff) {
             off.inputs = on.inputs;
             f.offSet.push_back(std::move(off));
+            offLines.push_back(rowLine);
         }
         lineNo = here;
     }
@@ -211,6 +278,32 @@ Function ReadPla(const std::string &text, const std::string &file)
             f.outputNames.push_back("Y" + std::to_string(k));
     if (f.onSet.size() + f.dcSet.size() + f.offSet.size() > MaxRows)
         throw Error(file, 0, "more than " + std::to_string(MaxRows) + " rows");
+    /* The sets' overlaps as the format's documentation gives them: the on-,
+       don't-care and off-sets share no point; with .type fd (and fdr) a point
+       of both the on-set and the don't-care set is a don't-care; with fr and
+       fdr a point of both the on-set and the off-set is an error, and so,
+       having no meaning given, is one of both the don't-care set and the
+       off-set (fdr). */
+    const char *typeName = type == Type::FR ? "fr" : "fdr";
+    if (f.offSetGiven)
+        RefuseMeeting(f, f.onSet, onLines, "on-set", f.offSet, offLines, "off-set", typeName, file);
+    if (type == Type::FDR)
+        RefuseMeeting(f, f.dcSet, dcLines, "don't-care set", f.offSet, offLines, "off-set", typeName, file);
+    /* Minimal::Function keeps a point of both in the on-set: the on-set is
+       handed over without the don't-cares, cut by them output by output */
+    if (!f.onSet.empty() && !f.dcSet.empty()) {
+        /* within the rows and the cells a file may hold, beside the other sets */
+        const std::size_t others = f.dcSet.size() + f.offSet.size();
+        const std::size_t room = std::min(MaxRows, MaxCubeCells / (inputs + outputs));
+        Minimal::CubeWork work;
+        work.mostCubes = room > others ? room - others : 0;
+        work.mostSteps = MaxPlaOverlapSteps;
+        try {
+            f.onSet = Minimal::CubesWithout(inputs, outputs, f.onSet, f.dcSet, work);
+        } catch (const std::length_error &e) {
+            throw Error(file, 0, std::string("the on-set without its don't-cares takes ") + e.what());
+        }
+    }
     for (const std::string &n : f.inputNames)
         CheckName(n, file, 0);
     for (const std::string &n : f.outputNames)

@@ -5,6 +5,16 @@
 // '-' '~' (outputs), the two planes optionally parted by blanks or '|'.
 // A row's output characters by type: '1' on-set; '-' don't-care (types fd,
 // fdr); '0' off-set (types fr, fdr); anything else says nothing.
+// Where the sets meet, as the format's documentation has it: a point of both
+// the on-set and the don't-care set is a don't-care (fd, fdr), so the
+// function read holds the on-set without the don't-cares; a point of both
+// the on-set and the off-set (fr, fdr), or of both the don't-care set and
+// the off-set (fdr), is refused, naming both rows.
+// Read liberally, as the format's tools do, each with a warning in
+// Reading::warnings: a line before `.i` that is no row (a title) is skipped;
+// an `.ilb` or `.ob` of fewer names than inputs or outputs names the rest as
+// a file without it does (Xk, Yk, k counted from 0). More names than inputs
+// or outputs are refused.
 // Exchange::Read and ReadFile with Format::Pla read it, with the checks every
 // format shares (text bytes, rows, names that can stand in an expression,
 // each name once). Pure functions, no state: safe on any thread.
@@ -13,6 +23,7 @@
 #include "minimal/Minimal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +33,9 @@ namespace Exchange {
 constexpr std::size_t MaxPlaInputs = 4096;
 /// Most outputs a PLA may declare.
 constexpr std::size_t MaxPlaOutputs = 4096;
+/// Most steps (Minimal::CubeWork) that the checks and the cuts where the
+/// sets meet may take, a few seconds; a file needing more is refused.
+constexpr std::uint64_t MaxPlaOverlapSteps = std::uint64_t(1) << 31;
 
 /// \brief The PLA text of \p cover as the minimised form of \p function:
 /// its input and output names, `.type f` (or `fd` when \p dcSet is not

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     Minimal::Function read;
     try {
-        read = Exchange::Read(Format, bytes, "fuzz.in");
+        read = Exchange::Read(Format, bytes, "fuzz.in").function;
     } catch (const Exchange::Error &e) {
         RequireNamed(e, "fuzz.in", bytes);
         return 0;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Minimal::Function again;
     try {
-        again = Exchange::Read(Format, written, "fuzz.out");
+        again = Exchange::Read(Format, written, "fuzz.out").function;
     } catch (const Exchange::Error &e) {
         Fail(__FILE__, __LINE__, std::string("what was written cannot be read: ") + e.what() + "\n" + Excerpt(written, 2000));
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace Minimal::detail {
 
@@ -23,12 +24,13 @@ void CheckCubes(const Function &f, const std::vector<Cube> &cubes)
     }
 }
 
-CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes)
+CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes, std::vector<std::size_t> *places)
 {
     CubeList cover(L.words);
     cover.Reserve(cubes.size());
     std::vector<Word> w(L.words);
-    for (const Cube &c : cubes) {
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        const Cube &c = cubes[i];
         std::fill(w.begin(), w.end(), 0);
         for (std::size_t k = 0; k < L.inputs; ++k) {
             if (c.inputs[k] != '1')
@@ -42,8 +44,11 @@ CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes)
                 SetBit(w.data(), L.OutBit(j));
                 any = true;
             }
-        if (any)
+        if (any) {
             cover.Add(w.data());
+            if (places)
+                places->push_back(i);
+        }
     }
     return cover;
 }
@@ -119,3 +124,100 @@ CubeList SortedForOutput(const Layout &L, const CubeList &C)
 }
 
 } // namespace Minimal::detail
+
+namespace Minimal {
+
+using namespace detail;
+
+namespace {
+
+/// Counts the steps of CubesWithout and FirstMeeting against CubeWork::mostSteps.
+struct Steps {
+    explicit Steps(std::uint64_t most) : most(most) {}
+    void Add(std::uint64_t n)
+    {
+        made += n;
+        if (made > most)
+            throw std::length_error("more than " + std::to_string(most) + " steps");
+    }
+    std::uint64_t most, made = 0;
+};
+
+/// Appends to \p out the points of p outside d (which meet) as disjoint
+/// cubes: for each input that d fixes and p leaves free, in order, p with
+/// that input the other way and the inputs before it as d has them; then
+/// the points of both on the outputs that d leaves out. Counts a step per
+/// word of each cube made.
+void AddSharp(const Layout &L, const Word *p, const Word *d, CubeList &out, Steps &steps)
+{
+    std::vector<Word> base(p, p + L.words);
+    for (std::size_t w = 0; w < L.words; ++w) {
+        /* an input bit of p that d lacks: d fixes the input, p leaves it free */
+        for (Word m = p[w] & ~d[w] & ~L.outBits[w]; m; m &= m - 1) {
+            const std::size_t bit = 64 * w + LowestBit(m), fixed = bit ^ 1; // the value d fixes
+            steps.Add(L.words);
+            ClearBit(base.data(), fixed);
+            out.Add(base.data());
+            /* on from here, the input as d has it */
+            SetBit(base.data(), fixed);
+            ClearBit(base.data(), bit);
+        }
+    }
+    bool any = false;
+    for (std::size_t w = 0; w < L.words; ++w) {
+        base[w] &= ~(d[w] & L.outBits[w]);
+        any = any || (base[w] & L.outBits[w]);
+    }
+    if (any) {
+        steps.Add(L.words);
+        out.Add(base.data());
+    }
+}
+
+} // namespace
+
+std::vector<Cube> CubesWithout(std::size_t inputs, std::size_t outputs, const std::vector<Cube> &cubes,
+                               const std::vector<Cube> &minus, const CubeWork &work)
+{
+    const Layout L(inputs, outputs);
+    const CubeList F = ToCubeList(L, cubes), D = ToCubeList(L, minus);
+    Steps steps(work.mostSteps);
+    CubeList out(L.words), pieces(L.words), next(L.words);
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        pieces.Clear();
+        pieces.Add(F[i]);
+        for (std::size_t j = 0; j < D.Size() && !pieces.Empty(); ++j) {
+            steps.Add(pieces.Size() * L.words);
+            next.Clear();
+            for (std::size_t q = 0; q < pieces.Size(); ++q) {
+                if (Disjoint(L, pieces[q], D[j]))
+                    next.Add(pieces[q]);
+                else if (!Contains(L, D[j], pieces[q]))
+                    AddSharp(L, pieces[q], D[j], next, steps);
+                if (out.Size() + next.Size() > work.mostCubes)
+                    throw std::length_error("more than " + std::to_string(work.mostCubes) + " cubes");
+            }
+            std::swap(pieces, next);
+        }
+        out.Append(pieces);
+    }
+    return ToCubes(L, out);
+}
+
+std::pair<std::size_t, std::size_t> FirstMeeting(std::size_t inputs, std::size_t outputs, const std::vector<Cube> &a,
+                                                 const std::vector<Cube> &b, const CubeWork &work)
+{
+    const Layout L(inputs, outputs);
+    std::vector<std::size_t> aPlaces, bPlaces;
+    const CubeList A = ToCubeList(L, a, &aPlaces), B = ToCubeList(L, b, &bPlaces);
+    Steps steps(work.mostSteps);
+    for (std::size_t i = 0; i < A.Size(); ++i) {
+        steps.Add(B.Size() * L.words);
+        for (std::size_t j = 0; j < B.Size(); ++j)
+            if (!Disjoint(L, A[i], B[j]))
+                return {aPlaces[i], bPlaces[j]};
+    }
+    return {a.size(), b.size()};
+}
+
+} // namespace Minimal

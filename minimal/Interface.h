@@ -13,8 +13,9 @@ namespace Minimal::detail {
 
 /// Raises std::invalid_argument for a cube of the wrong width or a bad character.
 void CheckCubes(const Function &f, const std::vector<Cube> &cubes);
-/// The cubes as a cover; cubes that belong to no output are left out.
-CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes);
+/// The cubes as a cover; cubes that belong to no output are left out
+/// (\p places, if given, receives the place in \p cubes of each cube kept).
+CubeList ToCubeList(const Layout &L, const std::vector<Cube> &cubes, std::vector<std::size_t> *places = nullptr);
 std::vector<Cube> ToCubes(const Layout &L, const CubeList &cover);
 
 /// The on-set, the don't-cares and the off-set of a function, as covers.

@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Minimal {
@@ -136,5 +138,26 @@ Verification VerifyResult(const Function &function, const Result &result);
 /// Minimal, constant marks included) equals its question on every point.
 /// The window and the command line both verify through this function.
 Verification VerifyTexts(const std::string &question, const std::string &result);
+
+/// \brief The bounds on the work of CubesWithout and FirstMeeting: the
+/// cubes they may hold, and their steps: a word of two cubes compared, or of
+/// a cube made. Beyond either they raise std::length_error, saying which.
+struct CubeWork {
+    std::size_t mostCubes = 0;
+    std::uint64_t mostSteps = 0;
+};
+
+/// \brief The points of \p cubes outside every cube of \p minus, output by
+/// output, as cubes of \p inputs inputs and \p outputs outputs: a cube that
+/// meets no cube of \p minus stays as it is, one that does gives way to
+/// disjoint pieces of itself, in order.
+std::vector<Cube> CubesWithout(std::size_t inputs, std::size_t outputs, const std::vector<Cube> &cubes,
+                               const std::vector<Cube> &minus, const CubeWork &work);
+
+/// \brief The first cube of \p a, and the first cube of \p b it meets, that
+/// share a point of an output: their places, or {a.size(), b.size()} when
+/// no two do.
+std::pair<std::size_t, std::size_t> FirstMeeting(std::size_t inputs, std::size_t outputs, const std::vector<Cube> &a,
+                                                 const std::vector<Cube> &b, const CubeWork &work);
 
 } // namespace Minimal

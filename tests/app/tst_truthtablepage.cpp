@@ -68,6 +68,7 @@ private slots:
     void refusedQuestionSaysSo();
     void importShowsTheFile();
     void importRefusedChangesNothing();
+    void importedPlaSaysWhatWasReadLiberally();
     void exportWritesTheEditedTable();
     void designSwitchWaitsForItsSource();
     void gateFormsAreWrittenFully();
@@ -367,6 +368,20 @@ void TestTruthTablePage::importRefusedChangesNothing()
     QCOMPARE(Form("edSop"), QStringLiteral("A*B"));
 }
 
+void TestTruthTablePage::importedPlaSaysWhatWasReadLiberally()
+{
+    /* a title before .i; 011 is both on and a don't-care of f: a don't-care */
+    std::ofstream(Path("in.pla").toStdString()) << "adder\n.i 3\n.o 1\n.ilb a b c\n1-- 1\n011 1\n011 -\n.e\n";
+    FDialogs.FileNames = {Path("in.pla")};
+    Find<QAction>("ImportFunction1")->trigger();
+    QCOMPARE(FDialogs.Texts(QStringLiteral("message")),
+             QStringList{QDir::toNativeSeparators(Path("in.pla")) + QStringLiteral(":1: warning: ignored a line before .i")});
+    WaitSolved();
+    QVERIFY(FPage->Table());
+    QCOMPARE(FPage->Table()->Get(3, 0), TruthTable::Value::DontCare);
+    QCOMPARE(Form("edSop"), QStringLiteral("a"));
+}
+
 void TestTruthTablePage::exportWritesTheEditedTable()
 {
     ShowPage(QStringLiteral("A*B"));
@@ -383,7 +398,7 @@ void TestTruthTablePage::exportWritesTheEditedTable()
                                                               Exchange::Format f;
                                                               Exchange::FormatOfPath(name, f);
                                                               return f;
-                                                          }());
+                                                          }()).function;
         QVERIFY2(TruthTable::FunctionTable::FromFunction(read) == *FPage->Table(), name);
     }
     // an existing file is replaced only after a Yes
@@ -394,7 +409,7 @@ void TestTruthTablePage::exportWritesTheEditedTable()
     QCOMPARE(FDialogs.Texts(QStringLiteral("confirm")).size(), 1);
     const TruthTable::FunctionTable written =
         TruthTable::FunctionTable::FromFunction(Exchange::ReadFile(Path(QStringLiteral("out.csv")).toStdString(),
-                                                           Exchange::Format::Csv));
+                                                           Exchange::Format::Csv).function);
     QVERIFY(!(written == *FPage->Table()));
 }
 
@@ -507,7 +522,7 @@ void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
     FDialogs.FileNames = {path};
     Find<QAction>("ExportCover1")->trigger();
     QCOMPARE(FDialogs.Calls.back().InitialName, QStringLiteral("cover.pla"));
-    const Minimal::Function read = Exchange::ReadFile(path.toStdString(), Exchange::Format::Pla);
+    const Minimal::Function read = Exchange::ReadFile(path.toStdString(), Exchange::Format::Pla).function;
     // the products of the cover, not the 8 rows: !A*!B + B*C + A*B (or the same count)
     QCOMPARE(read.onSet.size(), std::size_t(3));
     const TruthTable::FunctionTable written = TruthTable::FunctionTable::FromFunction(read);
@@ -520,7 +535,7 @@ void TestTruthTablePage::exportCoverWritesTheMinimisedProducts()
     FDialogs.FileNames = {Path(QStringLiteral("rows.pla"))};
     Find<QAction>("ExportFunction1")->trigger();
     QCOMPARE(TruthTable::FunctionTable::FromFunction(
-                 Exchange::ReadFile(Path(QStringLiteral("rows.pla")).toStdString(), Exchange::Format::Pla)),
+                 Exchange::ReadFile(Path(QStringLiteral("rows.pla")).toStdString(), Exchange::Format::Pla).function),
              *shown);
 }
 

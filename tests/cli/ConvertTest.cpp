@@ -145,3 +145,34 @@ TEST_F(Convert, UsageErrors)
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("karnova convert [--from FORMAT] [--to FORMAT] IN OUT"), std::string::npos);
 }
+
+/* A title before .i and an .ob short of names are read, each with a warning
+   on standard error; a point of both the on-set and the don't-cares is a
+   don't-care (f is a alone, not a + b*c) */
+TEST_F(Convert, MinimizeAndConvertReadAPlaLiberallyWithWarnings)
+{
+    std::ofstream(Path("in.pla")) << "adder, 3 bits\n.i 3\n.o 2\n.ob f\n1-- 11\n011 1~\n011 -~\n.e\n";
+    const std::string warnings = Path("in.pla") + ":1: warning: ignored a line before .i\n" + Path("in.pla") +
+                                 ":4: warning: .ob gives 1 name for 2 outputs: output 2 is named Y1\n";
+    auto said = [](const std::string &prefix, const std::string &lines) {
+        std::string text;
+        for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+            text += prefix + lines.substr(at, end + 1 - at);
+        return text;
+    };
+    const Outcome minimize = Karnova({"minimize", "--pla", Path("in.pla")});
+    EXPECT_EQ(minimize.code, 0) << minimize.err;
+    EXPECT_EQ(minimize.out, "f = X0\nY1 = X0\n");
+    EXPECT_EQ(minimize.err, said("karnova minimize: ", warnings) + "1 terms, 1 literals, proven minimum\n");
+
+    const Outcome json = Karnova({"minimize", "--json", "--pla", Path("in.pla")});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.find("warning"), std::string::npos) << json.out;
+    EXPECT_EQ(json.err, said("karnova minimize: ", warnings));
+
+    const Outcome convert = Karnova({"convert", Path("in.pla"), Path("out.csv")});
+    EXPECT_EQ(convert.code, 0);
+    EXPECT_EQ(convert.err, said("karnova convert: ", warnings));
+    EXPECT_EQ(Contents(Path("out.csv")), "X0,X1,X2,|,f,Y1\n0,0,0,|,0,0\n0,0,1,|,0,0\n0,1,0,|,0,0\n0,1,1,|,X,0\n"
+                                         "1,0,0,|,1,1\n1,0,1,|,1,1\n1,1,0,|,1,1\n1,1,1,|,1,1\n");
+}

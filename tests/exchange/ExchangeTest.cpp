@@ -51,7 +51,7 @@ TEST(Exchange, EveryFormatRoundTripsRandomFunctionsWithDontCares)
             for (std::size_t outputs : {1u, 3u}) {
                 const FunctionTable table = TestSupport::RandomTable(random, n, outputs, n % 2 ? 0.2 : 0.0, 0.4);
                 const std::string text = Exchange::Write(format, table.ToFunction(), "m");
-                const Minimal::Function read = Exchange::Read(format, text, "round.trip");
+                const Minimal::Function read = Exchange::Read(format, text, "round.trip").function;
                 EXPECT_EQ(FunctionTable::FromFunction(read), table)
                     << Exchange::FormatName(format) << ", " << n << " inputs:\n" << text;
             }
@@ -65,7 +65,7 @@ TEST(Exchange, NamesThatAreNoIdentifiersSurviveEveryFormat)
     const FunctionTable table = Renamed(TestSupport::RandomTable(random, 3, 2), {"a[0]", "input", "In$1"}, {"f.x", "Q"});
     for (Format format : AllFormats) {
         const std::string text = Exchange::Write(format, table.ToFunction(), "m");
-        EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(format, text, "names")), table)
+        EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(format, text, "names").function), table)
             << Exchange::FormatName(format) << ":\n" << text;
     }
 }
@@ -84,7 +84,7 @@ TEST(Exchange, CubeFormatsCarryFunctionsBeyondATruthTable)
         f.onSet.push_back({cube, c % 3 == 0 ? "11" : c % 3 == 1 ? "10" : "01"});
     }
     for (Format format : {Format::Blif, Format::Verilog, Format::Pla}) {
-        const Minimal::Function read = Exchange::Read(format, Exchange::Write(format, f), "wide");
+        const Minimal::Function read = Exchange::Read(format, Exchange::Write(format, f), "wide").function;
         EXPECT_EQ(read.inputNames, f.inputNames);
         EXPECT_EQ(Pairs(read.onSet), Pairs(f.onSet)) << Exchange::FormatName(format);
         EXPECT_TRUE(read.dcSet.empty());
@@ -118,7 +118,7 @@ TEST(Exchange, ReadsWhatOtherToolsWrite)
         {Format::Verilog, "module m(A,B,F); input A,B; output F; assign F = 1'b1; endmodule", "1111"},
     };
     for (const Case &c : cases) {
-        const FunctionTable table = FunctionTable::FromFunction(Exchange::Read(c.format, c.text, "other"));
+        const FunctionTable table = FunctionTable::FromFunction(Exchange::Read(c.format, c.text, "other").function);
         ASSERT_EQ(table.Inputs(), 2u) << c.text;
         std::string column;
         for (std::size_t r = 0; r < 4; ++r)
@@ -185,29 +185,53 @@ TEST(Pla, GoodFiles)
         const char *text;
         std::size_t inputs, outputs, on, dc, off;
         bool offGiven;
+        std::vector<std::string> names;    // inputs then outputs; none: not checked
+        std::vector<std::string> warnings; // the whole texts
     } cases[] = {
-        {".i 2\n.o 1\n11 1\n.e\n", 2, 1, 1, 0, 0, false},
-        {"# comment\n.i 3\n.o 2\n.ilb a b c\n.ob x y\n.p 2\n1-0 1-\n-11|~1\n.end\n", 3, 2, 2, 1, 0, false},
-        {".i 2\n.o 1\n.type fr\n11 1\n00 0\n", 2, 1, 1, 0, 1, true},
-        {".i 2\n.o 2\n.type fdr\n1- 1-\n00 0~\n", 2, 2, 1, 1, 1, true},
-        {".i 2\n.o 1\n.type f\n11 -\n10 1\n", 2, 1, 1, 0, 0, false},
-        {".i 2\r\n.o 1\r\n1 1 1\r\n", 2, 1, 1, 0, 0, false},
-        {".i 3\n.o 2\n1-\n0 1\n0\n2-1 01\n", 3, 2, 2, 0, 0, false}, // a row over lines; '2' is '-' 
+        {".i 2\n.o 1\n11 1\n.e\n", 2, 1, 1, 0, 0, false, {}, {}},
+        {"# comment\n.i 3\n.o 2\n.ilb a b c\n.ob x y\n.p 2\n1-0 1-\n-11|~1\n.end\n", 3, 2, 2, 1, 0, false, {}, {}},
+        {".i 2\n.o 1\n.type fr\n11 1\n00 0\n", 2, 1, 1, 0, 1, true, {}, {}},
+        {".i 2\n.o 2\n.type fdr\n1- 1-\n00 0~\n", 2, 2, 1, 1, 1, true, {}, {}},
+        {".i 2\n.o 1\n.type f\n11 -\n10 1\n", 2, 1, 1, 0, 0, false, {}, {}},
+        {".i 2\r\n.o 1\r\n1 1 1\r\n", 2, 1, 1, 0, 0, false, {}, {}},
+        {".i 3\n.o 2\n1-\n0 1\n0\n2-1 01\n", 3, 2, 2, 0, 0, false, {}, {}}, // a row over lines; '2' is '-'
+        /* a point of both the on-set and the don't-cares is a don't-care:
+           the on-set comes without it, output by output */
+        {".i 2\n.o 1\n11 1\n1- -\n", 2, 1, 0, 1, 0, false, {}, {}},
+        {".i 2\n.o 2\n1- 11\n11 -~\n", 2, 2, 2, 1, 0, false, {}, {}}, // 10 for both, 11 for the second
+        {".i 2\n.o 1\n.type fdr\n-1 1\n1- -\n00 0\n", 2, 1, 1, 1, 1, true, {}, {}},
+        {".i 2\n.o 1\n.type f\n11 1\n11 -\n", 2, 1, 1, 0, 0, false, {}, {}}, // '-' says nothing in type f
+        {".i 2\n.o 2\n.type fr\n11 1~\n11 ~0\n", 2, 2, 1, 0, 1, true, {}, {}}, // on and off of other outputs
+        /* read as the format's tools read them, with a warning */
+        {"adder, 2 bits\n\n.i 2\n.o 1\n11 1\n", 2, 1, 1, 0, 0, false, {},
+         {"good.pla:1: warning: ignored a line before .i"}},
+        {".i 2\n.o 3\n.ob s\n11 111\n", 2, 3, 1, 0, 0, false, {"X0", "X1", "s", "Y1", "Y2"},
+         {"good.pla:3: warning: .ob gives 1 name for 3 outputs: outputs 2 to 3 are named Y1 to Y2"}},
+        {".i 3\n.o 1\n.ilb a b\n.ob\n111 1\n", 3, 1, 1, 0, 0, false, {"a", "b", "X2", "Y0"},
+         {"good.pla:3: warning: .ilb gives 2 names for 3 inputs: input 3 is named X2",
+          "good.pla:4: warning: .ob gives 0 names for 1 outputs: output 1 is named Y0"}},
     };
     for (const Case &c : cases) {
-        const Minimal::Function f = Exchange::Read(Format::Pla, c.text, "good.pla");
+        const Exchange::Reading read = Exchange::Read(Format::Pla, c.text, "good.pla");
+        const Minimal::Function &f = read.function;
         EXPECT_EQ(f.inputNames.size(), c.inputs) << c.text;
         EXPECT_EQ(f.outputNames.size(), c.outputs) << c.text;
         EXPECT_EQ(f.onSet.size(), c.on) << c.text;
         EXPECT_EQ(f.dcSet.size(), c.dc) << c.text;
         EXPECT_EQ(f.offSet.size(), c.off) << c.text;
         EXPECT_EQ(f.offSetGiven, c.offGiven) << c.text;
+        if (!c.names.empty()) {
+            std::vector<std::string> names = f.inputNames;
+            names.insert(names.end(), f.outputNames.begin(), f.outputNames.end());
+            EXPECT_EQ(names, c.names) << c.text;
+        }
+        EXPECT_EQ(read.warnings, c.warnings) << c.text;
     }
     /* names, and a round trip through the writer */
-    const Minimal::Function f = Exchange::Read(Format::Pla, ".i 3\n.o 2\n.ilb a b c\n.ob x y\n1-0 10\n-11 11\n0-- -1\n", "n.pla");
+    const Minimal::Function f = Exchange::Read(Format::Pla, ".i 3\n.o 2\n.ilb a b c\n.ob x y\n1-0 10\n-11 11\n0-- -1\n", "n.pla").function;
     EXPECT_EQ(f.inputNames, (std::vector<std::string>{"a", "b", "c"}));
     const Minimal::Result r = Minimal::Minimize(f);
-    const Minimal::Function back = Exchange::Read(Format::Pla, Exchange::PlaText(f, r.cover), "back.pla");
+    const Minimal::Function back = Exchange::Read(Format::Pla, Exchange::PlaText(f, r.cover), "back.pla").function;
     EXPECT_EQ(back.inputNames, f.inputNames);
     EXPECT_EQ(back.outputNames, f.outputNames);
     Minimal::Function check = f;
@@ -227,10 +251,23 @@ TEST(Pla, BadFilesNameFileAndLine)
         {".i -1\n", "bad.pla:1:"},
         {".o 1\n11 1\n", "bad.pla:2:"},
         {".i 2\n.o 1\n.type fx\n", "bad.pla:3:"},
-        {".i 2\n.o 1\n.ilb a\n", "bad.pla:3:"},
+        {".i 2\n.o 1\n.ilb a b c\n", "bad.pla:3: .ilb gives 3 names for 2 inputs"},
         {".i 2\n", "bad.pla:"},
         {".i 2\n.o 1\n11\n.e\n", "bad.pla:3:"},
         {".i 2\n.o 1\n1\n1 1 1\n", "bad.pla:3:"},
+        /* no point in both the on-set and the off-set, nor (fdr) in both
+           the don't-cares and the off-set: the first row named, then the other */
+        {".i 2\n.o 1\n.type fr\n11 1\n1- 0\n",
+         "bad.pla:4: the row's on-set and the off-set of line 5 share a point of output Y0: no point may be in both "
+         "(.type fr)"},
+        {".i 2\n.o 2\n.type fdr\n.ob f g\n0- 0-\n01 11\n",
+         "bad.pla:6: the row's on-set and the off-set of line 5 share a point of output f"},
+        {".i 2\n.o 1\n.type fdr\n1- -\n11 0\n", "bad.pla:4: the row's don't-care set and the off-set of line 5"},
+        /* what is no title: a row before .i, names for places not declared */
+        {"11 1\n.i 2\n.o 1\n", "bad.pla:1: a row before .i and .o"},
+        {".i 2\ntitle\n.o 1\n", "bad.pla:2:"},
+        {".i 2\n.o 1\n.ob f g\n", "bad.pla:3: .ob gives 2 names for 1 outputs"},
+        {".i 2\n.o 2\n.ob Y1\n11 11\n", "bad.pla: the name 'Y1' is given twice"},
     };
     for (const Case &c : cases) {
         try {
@@ -241,6 +278,82 @@ TEST(Pla, BadFilesNameFileAndLine)
         }
     }
     EXPECT_THROW(Exchange::ReadFile("/nonexistent/missing.pla", Format::Pla), Exchange::Error);
+}
+
+/* A point of both the on-set and the don't-cares is a don't-care (fd, fdr);
+   of both the on-set and the off-set, or (fdr) the don't-cares and the
+   off-set, an error: random files of every type against those rules, point
+   by point. */
+TEST(Pla, OverlappingSetsMeanWhatTheFormatSaysAgainstBruteForce)
+{
+    std::mt19937 random(22);
+    const char *types[] = {"f", "fd", "fr", "fdr"};
+    std::size_t refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t n = 1 + random() % 4, m = 1 + random() % 3, rows = random() % 7;
+        const std::string type = types[random() % 4];
+        const bool dcRows = type == "fd" || type == "fdr", offRows = type == "fr" || type == "fdr";
+        std::string text = ".i " + std::to_string(n) + "\n.o " + std::to_string(m) + "\n.type " + type + "\n";
+        std::vector<std::string> inputs, outputs;
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::string in, out;
+            for (std::size_t k = 0; k < n; ++k)
+                in += "01-"[random() % 3];
+            for (std::size_t k = 0; k < m; ++k)
+                out += "01-~"[random() % 4];
+            inputs.push_back(in);
+            outputs.push_back(out);
+            text += in + " " + out + "\n";
+        }
+        /* each cell by the rules, or a conflict */
+        bool conflict = false;
+        std::vector<TruthTable::Value> want;
+        for (std::size_t p = 0; p < (std::size_t(1) << n); ++p) {
+            for (std::size_t k = 0; k < m; ++k) {
+                bool on = false, dc = false, off = false;
+                for (std::size_t r = 0; r < rows; ++r) {
+                    bool covers = true;
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const char bit = (p >> (n - 1 - i)) & 1 ? '1' : '0';
+                        covers = covers && (inputs[r][i] == '-' || inputs[r][i] == bit);
+                    }
+                    on = on || (covers && outputs[r][k] == '1');
+                    dc = dc || (covers && dcRows && outputs[r][k] == '-');
+                    off = off || (covers && offRows && outputs[r][k] == '0');
+                }
+                conflict = conflict || (off && (on || dc));
+                want.push_back(dc ? TruthTable::Value::DontCare
+                               : on ? TruthTable::Value::One
+                               : off || !offRows ? TruthTable::Value::Zero
+                                                 : TruthTable::Value::DontCare);
+            }
+        }
+        try {
+            const FunctionTable table = FunctionTable::FromFunction(Exchange::Read(Format::Pla, text, "r.pla").function);
+            EXPECT_FALSE(conflict) << text;
+            for (std::size_t p = 0; p < table.Rows(); ++p)
+                for (std::size_t k = 0; k < m; ++k)
+                    EXPECT_EQ(table.Get(p, k), want[p * m + k]) << text << "point " << p << ", output " << k;
+        } catch (const Exchange::Error &e) {
+            EXPECT_TRUE(conflict) << e.what() << "\n" << text;
+            EXPECT_NE(e.Message().find("no point may be in both"), std::string::npos) << e.what();
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0u); // the conflicts were met
+}
+
+/* A file whose minimum falls when the point of both sets is a don't-care:
+   a + b*c with 011 on, a alone with 011 free */
+TEST(Pla, ADontCareOverTheOnSetLowersTheMinimum)
+{
+    const Minimal::Function f = Exchange::Read(Format::Pla, ".i 3\n.o 1\n.ilb a b c\n1-- 1\n011 1\n011 -\n", "m.pla").function;
+    const Minimal::Result r = Minimal::Minimize(f);
+    EXPECT_TRUE(r.proven);
+    EXPECT_EQ(Minimal::FormatCover(f, r.cover), "a");
+    Minimal::Function onSetWins = f;
+    onSetWins.onSet = {{"1--", "1"}, {"011", "1"}};
+    EXPECT_EQ(Minimal::Minimize(onSetWins).terms, 2u);
 }
 
 TEST(Exchange, AMillionRowsAreRefused)
@@ -275,7 +388,7 @@ TEST(Exchange, KeywordsAsNamesSurviveVerilog)
                                 {"assign", "output", "input"});
     const std::string text = Exchange::Write(Format::Verilog, table.ToFunction(), "wire");
     EXPECT_NE(text.find("input \\wire ;"), std::string::npos) << text;
-    EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(Format::Verilog, text, "keywords.v")), table) << text;
+    EXPECT_EQ(FunctionTable::FromFunction(Exchange::Read(Format::Verilog, text, "keywords.v").function), table) << text;
     // a keyword written plain is no name
     EXPECT_THROW(Exchange::Read(Format::Verilog, "module m(wire, f);\ninput wire;\noutput f;\nassign f = 1;\nendmodule\n",
                                 "plain.v"),
@@ -318,6 +431,11 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
     }
     manyVerilog += ";\n" + assigns + "endmodule\n";
     manyBlif += "\n" + names + ".end\n";
+    /* one free product less 30 don't-cares, each fixing two other inputs:
+       2^30 pieces if nothing stopped the cut */
+    std::string cut = ".i 60\n.o 1\n" + std::string(60, '-') + " 1\n";
+    for (int j = 0; j < 30; ++j)
+        cut += std::string(2 * j, '-') + "11" + std::string(58 - 2 * j, '-') + " -\n";
     struct Case {
         Format format;
         std::string text;
@@ -330,6 +448,7 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
         {Format::Blif, manyBlif, 0, "20000 products of 1 inputs and 20000 outputs: more than 134217728 cells"},
         {Format::Verilog, wide, 5, "more than 1048576 products"},
         {Format::Csv, header + "\n", 1, "20 inputs and 12000 outputs: more than 67108864 cells"},
+        {Format::Pla, cut, 0, "the on-set without its don't-cares takes more than 1048546 cubes"},
     };
     for (const Case &c : cases) {
         try {
@@ -354,7 +473,7 @@ TEST(Exchange, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory)
     }
     // negations nest without limit: each one is only a flip
     const FunctionTable a = FunctionTable::FromFunction(Exchange::Read(
-        Format::Verilog, head + "assign f = " + std::string(40000, '~') + "a;\nendmodule\n", "negations.v"));
+        Format::Verilog, head + "assign f = " + std::string(40000, '~') + "a;\nendmodule\n", "negations.v").function);
     EXPECT_EQ(a.Get(0, 0), TruthTable::Value::Zero);
     EXPECT_EQ(a.Get(1, 0), TruthTable::Value::One);
 }

@@ -78,7 +78,7 @@ TEST_F(ToolsTest, AbcReadsTheBlifAndPlaWrittenHere)
                 std::string output;
                 const std::string read = format == Format::Blif ? "read_blif " : "read_pla ";
                 ASSERT_EQ(Run(abc + " -c '" + read + file + "; collapse; write_pla abc.pla'", output), 0) << output;
-                const FunctionTable seen = FunctionTable::FromFunction(Exchange::ReadFile(Path("abc.pla"), Format::Pla));
+                const FunctionTable seen = FunctionTable::FromFunction(Exchange::ReadFile(Path("abc.pla"), Format::Pla).function);
                 EXPECT_EQ(seen, table) << Exchange::FormatName(format) << ", " << n << " inputs\n" << output;
             }
         }
