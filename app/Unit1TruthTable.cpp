@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 void TForm1::CreateTruthTablePage()
 {
     TabSheet3 = new QWidget;
@@ -45,20 +47,24 @@ void TForm1::CreateTruthTablePage()
         if (!FBusy)
             StatusBarProgress1->SetProgressPosition(static_cast<uint8_t>(TruthTablePage1->Progress()));
     });
-    connect(TruthTablePage1, &TTruthTablePage::WorkStarted, this, [this, coversGauge](const QString &what) {
+    /* the panel's text before, back once the search ends */
+    auto before = std::make_shared<QString>();
+    connect(TruthTablePage1, &TTruthTablePage::WorkStarted, this, [this, coversGauge, before](const QString &what) {
         if (FBusy)
             return;
+        if (!coversGauge->isActive())
+            *before = StatusBarProgress1->PanelText(1);
         StatusBarProgress1->SetPanelText(1, what);
         StatusBarProgress1->SetProgressPosition(1);
         coversGauge->start();
     });
-    connect(TruthTablePage1, &TTruthTablePage::WorkEnded, this, [this, coversGauge] {
+    connect(TruthTablePage1, &TTruthTablePage::WorkEnded, this, [this, coversGauge, before] {
         if (!coversGauge->isActive())
             return;
         coversGauge->stop();
         if (FBusy)
             return;
-        StatusBarProgress1->SetPanelText(1, QString());
+        StatusBarProgress1->SetPanelText(1, *before);
         StatusBarProgress1->SetProgressPosition(0);
     });
 

@@ -597,12 +597,18 @@ void TestTruthTablePage::everyMinimalCoverIsSteppedThrough()
     /* four points in a cycle: two covers of three products */
     ShowPage(QStringLiteral("!A*!B+!A*B*C+A*B*C+A*!B*!C"));
     const QString minimal = Form("edSop");
+    /* the gauge and the panel's text while the search runs, the panel's text back after it */
+    auto *status = Find<TStatusBarProgress>("StatusBarProgress1");
+    status->SetPanelText(1, QStringLiteral("4 terms, 9 literals"));
     QSignalSpy started(FPage, &TTruthTablePage::WorkStarted), ended(FPage, &TTruthTablePage::WorkEnded);
     Find<QCheckBox>("ckAllCovers")->click();
+    QCOMPARE(status->PanelText(1), QStringLiteral("Listing the minimal covers..."));
+    QCOMPARE(status->ProgressPosition(), uint8_t(1));
     WaitSolved();
     QCOMPARE(started.count(), 1);
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(Find<TStatusBarProgress>("StatusBarProgress1")->ProgressPosition(), uint8_t(0));
+    QCOMPARE(status->ProgressPosition(), uint8_t(0));
+    QCOMPARE(status->PanelText(1), QStringLiteral("4 terms, 9 literals"));
     QCOMPARE(FPage->CoverCount(), std::size_t(2));
     QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover 1 of 2"));
     const QStringList covers = {QStringLiteral("!A*!B+B*C+!B*!C"), QStringLiteral("!A*C+B*C+!B*!C")};
