@@ -153,7 +153,7 @@ private:
     std::vector<std::uint32_t> chosen;
     std::vector<double> u;
     std::vector<double> uLit;
-    double mu = 1.0;
+    double mu = SearchStartCapPrice;
     /* the reduced costs of the free columns at the best prices of the last
        bound on products and on literals, and those bounds */
     ReducedCosts fixProducts, fixLiterals;

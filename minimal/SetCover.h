@@ -67,6 +67,9 @@ constexpr double SearchStartPrice = 0.5;
 /// A row's first price in literals, with the products capped: a cube of
 /// the core holds one literal at least, so one is near what a row costs.
 constexpr double SearchStartLiteralPrice = 1;
+/// The first price, in literals, of each column taken beyond the cap on
+/// products: one, as a row's, so that neither side leads at first.
+constexpr double SearchStartCapPrice = 1;
 /// A bound from prices is a sum of floating steps: it is rounded up to
 /// whole products or literals only beyond this much, far above its error.
 constexpr double PriceRoundOff = 1e-6;
