@@ -76,6 +76,29 @@ CubeList PairsAlong(const Layout &L, const CubeList &C, std::size_t k, const Sto
     return out;
 }
 
+/// \brief A lower bound on the products of any hazard-free sum: one
+/// adjacent pair of each cube of \p pairs (the lowest, along its input),
+/// then the lowest point of each cube of \p C (the on-set's cover), no two
+/// of which one implicant holds.
+std::size_t ApartPairs(const Layout &L, const std::vector<CubeList> &pairs, const CubeList &C, const CubeList &R,
+                       const Stop &stop)
+{
+    CubeList needs(L.words);
+    std::vector<Word> x(L.words);
+    std::uint64_t random = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        for (std::size_t p = 0; p < pairs[k].Size(); ++p) {
+            PointOf(L, pairs[k][p], x, 0, random);
+            SetBit(x.data(), 2 * k + 1);
+            needs.Add(x.data());
+        }
+    for (std::size_t i = 0; i < C.Size(); ++i) {
+        PointOf(L, C[i], x, 0, random);
+        needs.Add(x.data());
+    }
+    return IndependentCubes(L, needs, R, stop);
+}
+
 /// Whether every pair of \p pairs[k] (along input k) lies inside one cube of \p S.
 bool HoldsEveryPair(const Layout &L, const std::vector<CubeList> &pairs, const CubeList &S, const Stop &stop)
 {
@@ -152,6 +175,7 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
     const Layout &L = s.L;
     CubeList best(L.words);
     std::vector<CubeList> pairs;
+    CubeList onOnly(L.words); // a cover of the on-set alone
     bool finished = false;
     bool everyPrime = true; ///< the table's columns are every prime: its minimum is the minimum
     std::size_t lowerBound = 0;
@@ -162,7 +186,7 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
                against the off-set and the don't-cares */
             CubeList offOrDc = s.R;
             offOrDc.Append(s.D);
-            const CubeList onOnly = Irredundant(L, Expand(L, s.F, offOrDc, stop, 0), CubeList(L.words), stop);
+            onOnly = Irredundant(L, Expand(L, s.F, offOrDc, stop, 0), CubeList(L.words), stop);
             for (std::size_t k = 0; k < L.inputs; ++k)
                 pairs.push_back(PairsAlong(L, onOnly, k, stop));
             /* what is returned when no better sum is found: the on-set's
@@ -245,7 +269,10 @@ HazardFreeResult MinimizeHazardFree(const Function &function, const Options &opt
                 lowerBound = best.Size();
         } catch (const Stop::StopSearch &) {
         }
-        if (lowerBound < best.Size())
+        if (lowerBound < best.Size() && pairs.size() == L.inputs)
+            lowerBound = std::max(lowerBound, ApartPairs(L, pairs, onOnly, s.R,
+                                                         Stop(Clock::now() + IndependentPointsTime, options.cancel)));
+        else if (lowerBound < best.Size())
             lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
                                                                 Stop(Clock::now() + IndependentPointsTime,
                                                                      options.cancel)));

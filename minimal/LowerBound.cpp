@@ -362,29 +362,17 @@ CoverBound LowerBoundOfCover(const Layout &L, const CubeList &C, const CubeList 
     return out;
 }
 
-std::size_t IndependentPoints(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop)
+std::size_t IndependentCubes(const Layout &L, const CubeList &Q, const CubeList &R, const Stop &stop)
 {
-    std::vector<std::vector<Word>> points;
-    std::vector<Word> p(L.words), sup(L.words);
+    std::vector<const Word *> taken;
+    std::vector<Word> sup(L.words);
     try {
-        for (std::size_t i = 0; i < F.Size() && points.size() < MostIndependentPoints; ++i) {
+        for (std::size_t i = 0; i < Q.Size() && taken.size() < MostIndependentPoints; ++i) {
             stop.Check();
-            /* the lowest point of the cube, on its first output */
-            std::copy(F[i], F[i] + L.words, p.begin());
-            for (std::size_t k = 0; k < L.inputs; ++k)
-                if (TestBit(p.data(), 2 * k) && TestBit(p.data(), 2 * k + 1))
-                    ClearBit(p.data(), 2 * k + 1);
-            bool first = true;
-            for (std::size_t j = 0; j < L.outputs; ++j)
-                if (TestBit(p.data(), L.OutBit(j))) {
-                    if (!first)
-                        ClearBit(p.data(), L.OutBit(j));
-                    first = false;
-                }
             bool independent = true;
-            for (const auto &q : points) {
+            for (const Word *q : taken) {
                 for (std::size_t w = 0; w < L.words; ++w)
-                    sup[w] = p[w] | q[w];
+                    sup[w] = Q[i][w] | q[w];
                 bool hitsOff = false;
                 for (std::size_t r = 0; r < R.Size() && !hitsOff; ++r)
                     hitsOff = !Disjoint(L, sup.data(), R[r]);
@@ -394,11 +382,24 @@ std::size_t IndependentPoints(const Layout &L, const CubeList &F, const CubeList
                 }
             }
             if (independent)
-                points.push_back(p);
+                taken.push_back(Q[i]);
         }
     } catch (const Stop::StopSearch &) {
     }
-    return points.size();
+    return taken.size();
+}
+
+std::size_t IndependentPoints(const Layout &L, const CubeList &F, const CubeList &R, const Stop &stop)
+{
+    /* the lowest point of each cube, on its first output */
+    CubeList points(L.words);
+    std::vector<Word> p(L.words);
+    std::uint64_t random = 0;
+    for (std::size_t i = 0; i < F.Size(); ++i) {
+        PointOf(L, F[i], p, 0, random);
+        points.Add(p.data());
+    }
+    return IndependentCubes(L, points, R, stop);
 }
 
 } // namespace Minimal::detail

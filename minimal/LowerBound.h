@@ -33,6 +33,12 @@ struct CoverBound {
 CoverBound LowerBoundOfCover(const Layout &L, const CubeList &C, const CubeList &D, const CubeList &R,
                              const Stop &stop);
 
+/// \brief A lower bound from cubes of \p Q (each inside the on-set and
+/// don't-cares) that each need a product of their own: no two of those
+/// taken, in order, lie in one cube avoiding the off-set R. Stopped, or
+/// once a few thousand are taken, those taken so far count.
+std::size_t IndependentCubes(const Layout &L, const CubeList &Q, const CubeList &R, const Stop &stop);
+
 /// \brief A cheap lower bound: on-set points of F (the lowest of each cube,
 /// on its first output) no two of which one product avoiding the off-set R
 /// can hold. Stopped, the points found so far count.
