@@ -113,14 +113,7 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
             SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, sample.points, out, params);
             return out;
         }
-        CubeList P(L.words);
-        for (std::size_t i = 0; i < all.Size(); ++i) {
-            bool useful = false;
-            for (std::size_t j = 0; j < F.Size() && !useful; ++j)
-                useful = !Disjoint(L, all[i], F[j]);
-            if (useful)
-                P.Add(all[i]);
-        }
+        const CubeList P = MeetingCubes(L, all, F);
         /* the essential cubes among the primes */
         std::vector<char> forced(P.Size(), 0);
         std::vector<std::uint32_t> essentials;

@@ -622,15 +622,20 @@ CubeList UsefulPrimes(const Layout &L, const CubeList &F, const CubeList &D, con
     CubeList FD = F;
     FD.Append(D);
     const CubeList all = R.Size() < FD.Size() ? Primes(L, R, stop, most) : PrimesOf(L, FD, stop, most);
-    CubeList useful(L.words);
+    return MeetingCubes(L, all, F);
+}
+
+CubeList MeetingCubes(const Layout &L, const CubeList &all, const CubeList &F)
+{
+    CubeList meeting(L.words);
     for (std::size_t i = 0; i < all.Size(); ++i) {
         bool meets = false;
         for (std::size_t j = 0; j < F.Size() && !meets; ++j)
             meets = !Disjoint(L, all[i], F[j]);
         if (meets)
-            useful.Add(all[i]);
+            meeting.Add(all[i]);
     }
-    return useful;
+    return meeting;
 }
 
 } // namespace Minimal::detail

@@ -27,6 +27,9 @@ CubeList PrimesOf(const Layout &L, const CubeList &G, const Stop &stop, std::siz
 /// \p stop leaves it.
 CubeList Primes(const Layout &L, const CubeList &R, const Stop &stop, std::size_t most = SIZE_MAX);
 
+/// The cubes of \p all that meet a cube of \p F, in order.
+CubeList MeetingCubes(const Layout &L, const CubeList &all, const CubeList &F);
+
 /// \brief The primes that hold an on-set point of F (D the don't-cares, R
 /// the off-set), from whichever of R and F ∪ D is the shorter description.
 /// Throws TooManyPrimes as Primes and PrimesOf do.
