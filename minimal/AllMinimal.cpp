@@ -260,7 +260,7 @@ MinimalCovers ListMinimalCovers(const Function &function, const Options &options
         /* a small table is listed from a greedy cover's size, the listing
            finding the fewest products itself; a larger one from the count
            Minimize proves with its bounds */
-        std::size_t terms = 0, lowerBound = 0;
+        std::size_t terms = 0, lowerBound = 1; // the on-set is not empty
         if (P.Size() <= MostColumnsListedAlone) {
             terms = GreedyCover(t).size();
         } else {
