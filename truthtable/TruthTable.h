@@ -72,7 +72,7 @@ public:
     /// \brief Whether input \p input is 1 in row \p row.
     bool InputBit(std::size_t row, std::size_t input) const { return (PointOfRow(row, Inputs()) >> input) & 1u; }
     /// \brief The output's table of points: on-set, or don't-cares with \p dontCares.
-    const Minimal::TruthTable &Points(std::size_t output, bool dontCares = false) const
+    const Minimal::TruthTable &PointsOf(std::size_t output, bool dontCares = false) const
     {
         return (dontCares ? FDc : FOn)[output];
     }

@@ -53,7 +53,7 @@ TEST(TruthTable, RowsNumberTheFirstInputHighAndPointsLow)
     // the first input is the highest bit of a row and the lowest of a point
     const FunctionTable table = FunctionTable::FromFunction(Function({"A", "B", "C"}, {"F"}, {{"1-0", "1"}}));
     for (std::size_t p = 0; p < 8; ++p)
-        EXPECT_EQ(table.Points(0).Get(p), (p & 1) && !(p & 4)) << p;
+        EXPECT_EQ(table.PointsOf(0).Get(p), (p & 1) && !(p & 4)) << p;
     for (std::size_t r = 0; r < 8; ++r)
         EXPECT_EQ(table.InputBit(r, 0), (r & 4) != 0) << r;
 }
