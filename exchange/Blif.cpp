@@ -191,7 +191,7 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
         }
     };
     /* an .exdc point is a don't-care even where the model gives 1: through
-       a truth table when there is one, else the on-set keeps such points */
+       a truth table when there is one, else the on-set cut by the .exdc's cubes */
     bool needsTable = false, dontCares = false;
     for (std::size_t k = 0; k < outputs; ++k) {
         needsTable = needsTable || on[k].offSet || dc[k].offSet;
@@ -203,6 +203,8 @@ Minimal::Function ReadBlif(const std::string &text, const std::string &file)
             cubes(on[k], k, function.onSet);
             cubes(dc[k], k, function.dcSet);
         }
+        function.onSet = CubesWithout(function, function.onSet, function.dcSet, function.dcSet.size(), file,
+                                      "the on-set without the .exdc's don't-cares");
         return function;
     }
     if (n > TruthTable::MaxInputs)

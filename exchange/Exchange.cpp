@@ -3,6 +3,7 @@
 
 #include "truthtable/TruthTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace Exchange {
 
@@ -290,14 +292,37 @@ void CheckUnique(const std::vector<std::string> &inputs, const std::vector<std::
     }
 }
 
+std::vector<Minimal::Cube> CubesWithout(const Minimal::Function &function, const std::vector<Minimal::Cube> &cubes,
+                                        const std::vector<Minimal::Cube> &minus, std::size_t others,
+                                        const std::string &file, const std::string &what)
+{
+    if (cubes.empty() || minus.empty())
+        return cubes;
+    const std::size_t inputs = function.inputNames.size(), outputs = function.outputNames.size();
+    const std::size_t room = std::min(MaxRows, MaxCubeCells / std::max<std::size_t>(1, inputs + outputs));
+    Minimal::CubeWork work;
+    work.mostCubes = room > others ? room - others : 0;
+    work.mostSteps = MaxOverlapSteps;
+    try {
+        return Minimal::CubesWithout(inputs, outputs, cubes, minus, work);
+    } catch (const std::length_error &e) {
+        throw Error(file, 0, what + " takes " + e.what());
+    }
+}
+
 Minimal::Function OnAndDontCare(const Minimal::Function &function, const std::string &file)
 {
-    /* above a table's size the don't-cares are kept as they are: a point
-       both in the on-set and a don't-care cube stays in the on-set only
-       where the format says so (Verilog's ?: does, BLIF's .exdc does not) */
-    if (!function.offSetGiven &&
-        (function.dcSet.empty() || function.inputNames.size() > TruthTable::MaxInputs))
+    if (!function.offSetGiven && function.dcSet.empty())
         return function;
+    /* above a table's size the don't-cares lose the on-set's points (a
+       point of both is an on-set point), so that every format reads them
+       so, whichever of the two wins in it */
+    if (!function.offSetGiven && function.inputNames.size() > TruthTable::MaxInputs) {
+        Minimal::Function plain = function;
+        plain.dcSet = CubesWithout(function, function.dcSet, function.onSet, function.onSet.size(), file,
+                                   "the don't-cares without the on-set");
+        return plain;
+    }
     if (function.inputNames.size() <= TruthTable::MaxInputs)
         CheckTableSize(function.inputNames.size(), function.outputNames.size(), file, 0);
     try {

@@ -22,6 +22,7 @@
 #include "minimal/Minimal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ constexpr std::size_t MaxTableCells = std::size_t(1) << 26;
 /// holds one per input and one per output, so that many names and many
 /// cubes together cannot take more memory than this.
 constexpr std::size_t MaxCubeCells = std::size_t(1) << 27;
+/// Most steps (Minimal::CubeWork) that the checks and the cuts where a
+/// file's sets meet may take, a few seconds; a file needing more is refused.
+constexpr std::uint64_t MaxOverlapSteps = std::uint64_t(1) << 31;
 /// Deepest nesting of parentheses in a Verilog expression.
 constexpr std::size_t MaxVerilogDepth = 256;
 /// Most products a Verilog file may form multiplying sums by sums, all its

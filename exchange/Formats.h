@@ -45,6 +45,14 @@ void CheckTableSize(std::size_t inputs, std::size_t outputs, const std::string &
 void CheckCubeCells(std::size_t cubes, std::size_t inputs, std::size_t outputs, const std::string &file,
                     std::size_t line);
 
+/// \brief \p cubes without the points of \p minus, output by output (cubes
+/// of \p function's inputs and outputs), in at most MaxOverlapSteps steps
+/// and, beside \p others cubes kept, within the rows and cells a file may
+/// hold. Raises Error beyond them, saying that \p what takes more.
+std::vector<Minimal::Cube> CubesWithout(const Minimal::Function &function, const std::vector<Minimal::Cube> &cubes,
+                                        const std::vector<Minimal::Cube> &minus, std::size_t others,
+                                        const std::string &file, const std::string &what);
+
 /// \brief \p function with disjoint on- and don't-care cubes and no off-set,
 /// as BLIF and Verilog state it. Goes through a truth table when the function
 /// has an off-set or don't-cares (raising Error above 20 inputs then).

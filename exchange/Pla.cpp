@@ -73,7 +73,7 @@ void RefuseMeeting(const Function &f, const std::vector<Cube> &a, const std::vec
     std::pair<std::size_t, std::size_t> meet;
     try {
         meet = Minimal::FirstMeeting(f.inputNames.size(), f.outputNames.size(), a, b,
-                                     {0, MaxPlaOverlapSteps});
+                                     {0, MaxOverlapSteps});
     } catch (const std::length_error &e) {
         throw Error(file, 0, std::string("checking the ") + aSet + " against the " + bSet + " takes " + e.what());
     }
@@ -291,19 +291,8 @@ Function ReadPla(const std::string &text, const std::string &file, std::vector<s
         RefuseMeeting(f, f.dcSet, dcLines, "don't-care set", f.offSet, offLines, "off-set", typeName, file);
     /* Minimal::Function keeps a point of both in the on-set: the on-set is
        handed over without the don't-cares, cut by them output by output */
-    if (!f.onSet.empty() && !f.dcSet.empty()) {
-        /* within the rows and the cells a file may hold, beside the other sets */
-        const std::size_t others = f.dcSet.size() + f.offSet.size();
-        const std::size_t room = std::min(MaxRows, MaxCubeCells / (inputs + outputs));
-        Minimal::CubeWork work;
-        work.mostCubes = room > others ? room - others : 0;
-        work.mostSteps = MaxPlaOverlapSteps;
-        try {
-            f.onSet = Minimal::CubesWithout(inputs, outputs, f.onSet, f.dcSet, work);
-        } catch (const std::length_error &e) {
-            throw Error(file, 0, std::string("the on-set without its don't-cares takes ") + e.what());
-        }
-    }
+    f.onSet = CubesWithout(f, f.onSet, f.dcSet, f.dcSet.size() + f.offSet.size(), file,
+                           "the on-set without its don't-cares");
     for (const std::string &n : f.inputNames)
         CheckName(n, file, 0);
     for (const std::string &n : f.outputNames)
@@ -318,7 +307,11 @@ std::string WritePla(const Function &function, const std::string &file)
         const Function plain = OnAndDontCare(function, file);
         return PlaText(plain, plain.onSet, plain.dcSet);
     }
-    return PlaText(function, function.onSet, function.dcSet);
+    /* a point of both is a don't-care in the file: the don't-cares written
+       leave out the on-set, which the function keeps such points in */
+    return PlaText(function, function.onSet,
+                   CubesWithout(function, function.dcSet, function.onSet, function.onSet.size(), file,
+                                "the don't-cares without the on-set"));
 }
 
 } // namespace detail

@@ -23,7 +23,6 @@
 #include "minimal/Minimal.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,6 @@ namespace Exchange {
 constexpr std::size_t MaxPlaInputs = 4096;
 /// Most outputs a PLA may declare.
 constexpr std::size_t MaxPlaOutputs = 4096;
-/// Most steps (Minimal::CubeWork) that the checks and the cuts where the
-/// sets meet may take, a few seconds; a file needing more is refused.
-constexpr std::uint64_t MaxPlaOverlapSteps = std::uint64_t(1) << 31;
 
 /// \brief The PLA text of \p cover as the minimised form of \p function:
 /// its input and output names, `.type f` (or `fd` when \p dcSet is not

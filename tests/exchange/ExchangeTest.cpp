@@ -97,6 +97,41 @@ TEST(Exchange, CubeFormatsCarryFunctionsBeyondATruthTable)
     }
 }
 
+/* A function whose don't-care cubes hold on-set points (points the function
+   keeps in its on-set) reads back the same from every cube format, in which
+   such a point would be a don't-care (PLA, BLIF) or an on-set point (Verilog):
+   the writers leave the on-set out of the don't-cares. Beyond a truth table
+   and within one. */
+TEST(Exchange, DontCaresOverTheOnSetKeepTheirMeaningThroughEveryFormat)
+{
+    std::mt19937 random(3);
+    for (int n : {40, 5}) {
+        Minimal::Function f;
+        for (int i = 0; i < n; ++i)
+            f.inputNames.push_back("I" + std::to_string(i));
+        f.outputNames = {"F", "G"};
+        for (int c = 0; c < 20; ++c) {
+            std::string cube;
+            for (int i = 0; i < n; ++i)
+                cube += "01----"[random() % (n > 20 || c % 2 ? 6 : 2)]; // small: on-set points, larger don't-cares
+            (c % 2 ? f.dcSet : f.onSet).push_back({cube, c % 3 == 0 ? "11" : c % 3 == 1 ? "10" : "01"});
+        }
+        auto onAndDc = [](const Minimal::Function &g) {
+            Minimal::Function both{g.inputNames, g.outputNames, g.onSet, {}, {}, false};
+            both.onSet.insert(both.onSet.end(), g.dcSet.begin(), g.dcSet.end());
+            return both;
+        };
+        const Minimal::Function on{f.inputNames, f.outputNames, f.onSet, {}, {}, false}, all = onAndDc(f);
+        ASSERT_FALSE(Minimal::VerifyCover(all, f.onSet).equal) << n; // the don't-cares hold more than the on-set
+        for (Format format : {Format::Blif, Format::Verilog, Format::Pla}) {
+            const std::string text = Exchange::Write(format, f);
+            const Minimal::Function read = Exchange::Read(format, text, "overlap").function;
+            EXPECT_TRUE(Minimal::VerifyCover(on, read.onSet).equal) << Exchange::FormatName(format) << "\n" << text;
+            EXPECT_TRUE(Minimal::VerifyCover(all, onAndDc(read).onSet).equal) << Exchange::FormatName(format);
+        }
+    }
+}
+
 TEST(Exchange, ReadsWhatOtherToolsWrite)
 {
     struct Case {
