@@ -81,6 +81,7 @@ private slots:
     void printPrintsThePageInView();
     void everyMinimalCoverIsSteppedThrough();
     void hazardFreeSumDrawsItsAddedLoopsApart();
+    void coversFollowTheShownOutput();
 
 private:
     void CreateForm();
@@ -689,6 +690,34 @@ void TestTruthTablePage::hazardFreeSumDrawsItsAddedLoopsApart()
     WaitSolved();
     QCOMPARE(Form("edSop"), QStringLiteral("A*!B+!A*B"));
     QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Hazard-free as it is"));
+}
+
+void TestTruthTablePage::coversFollowTheShownOutput()
+{
+    // F = A*B + !A*C needs B*C to be hazard-free; G = A*!B is hazard-free as it is
+    Minimal::Function design{{"A", "B", "C"}, {"F", "G"}, {{"11-", "10"}, {"0-1", "10"}, {"10-", "01"}}, {}, {}, false};
+    FPage->SetDesignSource([&](Minimal::Function &f) {
+        f = design;
+        return true;
+    });
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    Find<QRadioButton>("rbDesign")->click();
+    WaitSolved();
+    FPage->SetHazardFree(true);
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C+B*C"));
+    QCOMPARE(FPage->TermsOf(1), std::vector<std::string>{"10-"}); // the other output keeps its cover
+    FPage->SetShownOutput(1);
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*!B"));
+    QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Hazard-free as it is"));
+    QCOMPARE(FPage->TermsOf(0).size(), std::size_t(2)); // F's minimal cover again
+    VerifyForms();
+    FPage->SetShownOutput(0);
+    WaitSolved();
+    QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C+B*C"));
+    QCOMPARE(FPage->AddedOf(0), (std::vector<char>{0, 0, 1}));
+    VerifyForms();
 }
 
 QTEST_MAIN(TestTruthTablePage)
