@@ -9,6 +9,7 @@
 #include "minimal/Primes.h"
 #include "minimal/Sampled.h"
 #include "minimal/SetCover.h"
+#include "minimal/Signature.h"
 #include "minimal/Subcover.h"
 
 #include <algorithm>
@@ -33,6 +34,10 @@ constexpr std::size_t MostPrimesByCofactors = 400000;
 /// (at least 50 ms), as where they list at all they list far sooner.
 constexpr unsigned PrimeListingShare = 20;
 constexpr std::chrono::milliseconds PrimeListingLeast{50};
+/// The signature cubes' bound on the first cover may take one
+/// this-many-th of the time left, at least SignatureLeast.
+constexpr unsigned SignatureShare = 10;
+constexpr std::chrono::milliseconds SignatureLeast{100};
 
 } // namespace
 
@@ -55,6 +60,9 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
     CoverBound firstBound;
     if (productsOnly) {
         firstBound = LowerBoundOfCover(L, first, D, R, stop);
+        if (firstBound.bound < first.Size())
+            firstBound.bound = std::max(
+                firstBound.bound, SignatureBound(L, first, F, D, &R, stop.Share(SignatureShare, SignatureLeast)));
     } else {
         firstBound.essential = EssentialCubes(L, first, D, stop);
         for (char e : firstBound.essential)

@@ -72,7 +72,7 @@ std::vector<Cube> ToCubes(const Layout &L, const CubeList &cover)
     return cubes;
 }
 
-Sets MakeSets(const Function &f, const Stop &stop)
+Sets MakeSets(const Function &f, const Stop &stop, bool withOffSet)
 {
     Sets s{Layout(f.inputNames.size(), f.outputNames.size()), CubeList(), CubeList(), CubeList()};
     s.F = ToCubeList(s.L, f.onSet);
@@ -82,6 +82,8 @@ Sets MakeSets(const Function &f, const Stop &stop)
         known.Append(ToCubeList(s.L, f.offSet));
         s.D.Append(Complement(s.L, known, stop));
     }
+    if (!withOffSet)
+        return s;
     CubeList FD = s.F;
     FD.Append(s.D);
     s.R = Complement(s.L, FD, stop);

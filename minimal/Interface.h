@@ -28,9 +28,9 @@ struct Sets {
 /// is an on-set point); R (and, with a given off-set, the unlisted points as
 /// don't-cares) computed by complementing. Every search relies on D holding
 /// no point of F: an irredundant step would otherwise leave such a point to
-/// the don't-cares and drop the only cube that covers it. Throws
-/// Stop::StopSearch when stopped.
-Sets MakeSets(const Function &f, const Stop &stop);
+/// the don't-cares and drop the only cube that covers it. Without
+/// \p withOffSet, R is left empty. Throws Stop::StopSearch when stopped.
+Sets MakeSets(const Function &f, const Stop &stop, bool withOffSet = true);
 
 /// The cubes in the order results are written in: fewer literals first, then
 /// by the cube's text from the end ('1' before '0' before '-'), outputs last.

@@ -128,6 +128,123 @@ std::vector<char> EssentialCubes(const Layout &L, const CubeList &C, const CubeL
     return essential;
 }
 
+std::size_t ApartSet(std::size_t groups, const std::vector<std::uint32_t> &owner,
+                     std::vector<std::vector<std::uint32_t>> compatible, const Stop &stop)
+{
+    const std::size_t n = owner.size();
+    std::size_t bound = 0; // the points in the set: pairwise apart whenever the stop comes
+    try {
+        /* each pick kills the candidates compatible with it: pick the one that
+           leaves the fewest cubes without a candidate, then kills the fewest */
+        std::vector<char> alive(n, 1);
+        std::vector<std::size_t> left(groups, 0), hit(groups, 0);
+        for (std::size_t p = 0; p < n; ++p)
+            ++left[owner[p]];
+        std::vector<std::uint32_t> touched, chosen;
+        for (;;) {
+            std::size_t pick = n, pickLost = 0, pickKilled = 0;
+            for (std::size_t p = 0; p < n; ++p) {
+                if (!alive[p])
+                    continue;
+                stop.Check();
+                touched.clear();
+                std::size_t killed = 0;
+                for (std::uint32_t u : compatible[p])
+                    if (alive[u]) {
+                        if (hit[owner[u]]++ == 0)
+                            touched.push_back(owner[u]);
+                        ++killed;
+                    }
+                std::size_t lost = 0;
+                for (std::uint32_t c : touched) {
+                    lost += hit[c] == left[c];
+                    hit[c] = 0;
+                }
+                if (pick == n || lost < pickLost || (lost == pickLost && killed < pickKilled)) {
+                    pick = p;
+                    pickLost = lost;
+                    pickKilled = killed;
+                }
+            }
+            if (pick == n)
+                break;
+            ++bound;
+            chosen.push_back(static_cast<std::uint32_t>(pick));
+            const std::uint32_t own = owner[pick];
+            for (std::size_t p = 0; p < n; ++p)
+                if (owner[p] == own)
+                    alive[p] = 0;
+            left[own] = 0;
+            for (std::uint32_t u : compatible[pick])
+                if (alive[u]) {
+                    alive[u] = 0;
+                    --left[owner[u]];
+                }
+        }
+
+        /* then swaps: a chosen point out and two points in that clash with
+           nothing else chosen nor with each other */
+        std::vector<std::vector<std::uint32_t>> clash = std::move(compatible);
+        {
+            std::vector<std::vector<std::uint32_t>> ofCube(groups);
+            for (std::uint32_t p = 0; p < n; ++p)
+                ofCube[owner[p]].push_back(p);
+            for (const auto &same : ofCube)
+                for (std::uint32_t p : same)
+                    for (std::uint32_t q : same)
+                        if (p != q)
+                            clash[p].push_back(q);
+        }
+        const std::size_t rowWords = (n + 63) / 64;
+        std::vector<Word> clashes(n * rowWords, 0);
+        for (std::size_t p = 0; p < n; ++p)
+            for (std::uint32_t q : clash[p])
+                clashes[p * rowWords + q / 64] |= Word(1) << (q % 64);
+        std::vector<std::uint32_t> tight(n, 0);
+        std::vector<char> in(n, 0);
+        auto add = [&](std::uint32_t v) {
+            in[v] = 1;
+            for (std::uint32_t u : clash[v])
+                ++tight[u];
+        };
+        for (std::uint32_t v : chosen)
+            add(v);
+        for (bool better = true; better;) {
+            better = false;
+            for (std::uint32_t v = 0; v < n; ++v)
+                if (!in[v] && tight[v] == 0) {
+                    add(v);
+                    ++bound;
+                    better = true;
+                }
+            for (std::uint32_t x = 0; x < n && !better; ++x) {
+                if (!in[x])
+                    continue;
+                stop.Check();
+                touched.clear();
+                for (std::uint32_t u : clash[x])
+                    if (!in[u] && tight[u] == 1)
+                        touched.push_back(u);
+                for (std::size_t a = 0; a < touched.size() && !better; ++a)
+                    for (std::size_t b = a + 1; b < touched.size() && !better; ++b) {
+                        const std::uint32_t u = touched[a], w = touched[b];
+                        if ((clashes[u * rowWords + w / 64] >> (w % 64)) & 1)
+                            continue;
+                        in[x] = 0;
+                        for (std::uint32_t y : clash[x])
+                            --tight[y];
+                        add(u);
+                        add(w);
+                        ++bound;
+                        better = true;
+                    }
+            }
+        }
+    } catch (const Stop::StopSearch &) {
+    }
+    return bound;
+}
+
 namespace {
 
 void AddApartPoints(const Layout &L, const CubeList &C, const CubeList &D, const CubeList &R, const Stop &stop,
@@ -227,112 +344,8 @@ void AddApartPoints(const Layout &L, const CubeList &C, const CubeList &D, const
             while (!c.empty() && c.back() >= n)
                 c.pop_back();
     }
-    /* each pick kills the candidates compatible with it: pick the one that
-       leaves the fewest cubes without a candidate, then kills the fewest */
-    std::vector<char> alive(n, 1);
-    std::vector<std::size_t> left(C.Size(), 0), hit(C.Size(), 0);
-    for (std::size_t p = 0; p < n; ++p)
-        ++left[owner[p]];
-    std::vector<std::uint32_t> touched, chosen;
-    for (;;) {
-        std::size_t pick = n, pickLost = 0, pickKilled = 0;
-        for (std::size_t p = 0; p < n; ++p) {
-            if (!alive[p])
-                continue;
-            stop.Check();
-            touched.clear();
-            std::size_t killed = 0;
-            for (std::uint32_t u : compatible[p])
-                if (alive[u]) {
-                    if (hit[owner[u]]++ == 0)
-                        touched.push_back(owner[u]);
-                    ++killed;
-                }
-            std::size_t lost = 0;
-            for (std::uint32_t c : touched) {
-                lost += hit[c] == left[c];
-                hit[c] = 0;
-            }
-            if (pick == n || lost < pickLost || (lost == pickLost && killed < pickKilled)) {
-                pick = p;
-                pickLost = lost;
-                pickKilled = killed;
-            }
-        }
-        if (pick == n)
-            break;
-        ++out.bound;
-        chosen.push_back(static_cast<std::uint32_t>(pick));
-        const std::uint32_t own = owner[pick];
-        for (std::size_t p = 0; p < n; ++p)
-            if (owner[p] == own)
-                alive[p] = 0;
-        left[own] = 0;
-        for (std::uint32_t u : compatible[pick])
-            if (alive[u]) {
-                alive[u] = 0;
-                --left[owner[u]];
-            }
-    }
-
-    /* then swaps: a chosen point out and two points in that clash with
-       nothing else chosen nor with each other */
-    std::vector<std::vector<std::uint32_t>> clash = std::move(compatible);
-    {
-        std::vector<std::vector<std::uint32_t>> ofCube(C.Size());
-        for (std::uint32_t p = 0; p < n; ++p)
-            ofCube[owner[p]].push_back(p);
-        for (const auto &same : ofCube)
-            for (std::uint32_t p : same)
-                for (std::uint32_t q : same)
-                    if (p != q)
-                        clash[p].push_back(q);
-    }
-    const std::size_t rowWords = (n + 63) / 64;
-    std::vector<Word> clashes(n * rowWords, 0);
-    for (std::size_t p = 0; p < n; ++p)
-        for (std::uint32_t q : clash[p])
-            clashes[p * rowWords + q / 64] |= Word(1) << (q % 64);
-    std::vector<std::uint32_t> tight(n, 0);
-    std::vector<char> in(n, 0);
-    auto add = [&](std::uint32_t v) {
-        in[v] = 1;
-        for (std::uint32_t u : clash[v])
-            ++tight[u];
-    };
-    for (std::uint32_t v : chosen)
-        add(v);
-    for (bool better = true; better;) {
-        better = false;
-        for (std::uint32_t v = 0; v < n; ++v)
-            if (!in[v] && tight[v] == 0) {
-                add(v);
-                ++out.bound;
-                better = true;
-            }
-        for (std::uint32_t x = 0; x < n && !better; ++x) {
-            if (!in[x])
-                continue;
-            stop.Check();
-            touched.clear();
-            for (std::uint32_t u : clash[x])
-                if (!in[u] && tight[u] == 1)
-                    touched.push_back(u);
-            for (std::size_t a = 0; a < touched.size() && !better; ++a)
-                for (std::size_t b = a + 1; b < touched.size() && !better; ++b) {
-                    const std::uint32_t u = touched[a], w = touched[b];
-                    if ((clashes[u * rowWords + w / 64] >> (w % 64)) & 1)
-                        continue;
-                    in[x] = 0;
-                    for (std::uint32_t y : clash[x])
-                        --tight[y];
-                    add(u);
-                    add(w);
-                    ++out.bound;
-                    better = true;
-                }
-        }
-    }
+    owner.resize(n);
+    out.bound += ApartSet(C.Size(), owner, std::move(compatible), stop);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "minimal/Stop.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Minimal::detail {
@@ -17,6 +18,14 @@ namespace Minimal::detail {
 /// never in one product, so a cover needs at least as many products as
 /// there are marked cubes, and some minimum cover holds every marked cube.
 std::vector<char> EssentialCubes(const Layout &L, const CubeList &C, const CubeList &D, const Stop &stop);
+
+/// \brief The size of a large set of points no two of which are compatible
+/// (\p compatible lists each point's compatible ones) nor of one group
+/// (\p owner: each point's group, below \p groups): picked greedily, the
+/// point that leaves the fewest groups without a candidate first, then
+/// improved by swapping one point for two. Stopped, the set so far counts.
+std::size_t ApartSet(std::size_t groups, const std::vector<std::uint32_t> &owner,
+                     std::vector<std::vector<std::uint32_t>> compatible, const Stop &stop);
 
 struct CoverBound {
     std::vector<char> essential; ///< per cube, as EssentialCubes gives it

@@ -7,6 +7,7 @@
 #include "minimal/Heuristic.h"
 #include "minimal/Interface.h"
 #include "minimal/LowerBound.h"
+#include "minimal/Signature.h"
 #include "minimal/Sparse.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ constexpr std::size_t MostInputsVerifiedByTable = 24;
 constexpr double MostReserveShare = 0.4, LeastReserveShare = 0.01, ReservePerCell = 1.5e-7;
 /// The cheap lower bound after an unfinished search may take this long.
 constexpr std::chrono::milliseconds IndependentPointsTime{100};
+/// The off-set may take this share of the time to the deadline: where it
+/// takes longer, the rest goes to a bound on the on-set as it is.
+constexpr double OffSetShare = 0.8;
 /// A verification by tautology checks is never given less than this.
 constexpr std::chrono::milliseconds LeastVerifyTime{20};
 /// Nor is the sparse step, which takes at most about 10 ms on the covers
@@ -183,10 +187,17 @@ Result Minimize(const Function &function, const Options &options)
     report("reading", 0.0);
     Sets s;
     try {
-        s = MakeSets(function, stop);
+        s = MakeSets(function, stop.Sooner(start + std::chrono::duration_cast<Clock::duration>(
+                                                       (deadline - start) * OffSetShare)));
     } catch (const Stop::StopSearch &) {
         stats.offSetStopped = true;
         result.lowerBound = input.Empty() ? 0 : 1;
+        /* the on-set's own points kept apart need no off-set */
+        try {
+            const Sets own = MakeSets(function, stop, false);
+            result.lowerBound = std::max(result.lowerBound, SignatureBound(own.L, own.F, own.F, own.D, nullptr, stop));
+        } catch (const Stop::StopSearch &) {
+        }
         result.verified = true;
         return finish(L0, input);
     }

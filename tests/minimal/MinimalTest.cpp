@@ -11,11 +11,13 @@
 #include "minimal/Primes.h"
 #include "minimal/Sampled.h"
 #include "minimal/SetCover.h"
+#include "minimal/Signature.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <random>
 #include <thread>
 
@@ -432,6 +434,96 @@ struct SmallFunction {
         R = Complement(L, FD, stop);
     }
 };
+
+/// Whether every cover of \p t has at least \p bound products: the brute
+/// force finds no cover of fewer.
+bool NoCoverHasFewer(const BitFunction &t, std::size_t bound)
+{
+    if (bound == 0)
+        return true;
+    const BruteForce brute(t, static_cast<int>(bound) - 1, INT_MAX);
+    return brute.bestLiterals == INT_MAX;
+}
+
+/// The signature cubes' bound of \p t, read off its on-set's own cubes and
+/// off a first prime cover, with the off-set and without it (by tautology
+/// checks), never above the fewest products; the larger of them.
+std::size_t ExpectSignatureBoundsValid(const BitFunction &t, const std::string &where)
+{
+    using namespace Minimal::detail;
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+    const Function f = ToFunction(t);
+    if (f.onSet.empty())
+        return 0;
+    const Sets s = MakeSets(f, stop);
+    const CubeList first = Irredundant(s.L, Expand(s.L, s.F, s.R, stop, 0), s.D, stop);
+    std::size_t most = 0;
+    for (const CubeList *C : {&s.F, &first})
+        for (const CubeList *R : {&s.R, static_cast<const CubeList *>(nullptr)}) {
+            const std::size_t bound = SignatureBound(s.L, *C, s.F, s.D, R, stop);
+            EXPECT_TRUE(NoCoverHasFewer(t, bound))
+                << where << ": " << bound << (C == &s.F ? " from the on-set" : " from a prime cover")
+                << (R ? " with the off-set" : " without it");
+            most = std::max(most, bound);
+        }
+    return most;
+}
+
+/* the signature cubes' bound never exceeds the fewest products: every
+   function of up to four inputs (with don't-cares up to three), random ones
+   of five and six inputs with several outputs; on a cover of primes all
+   essential it is the cover's size */
+TEST(Signature, BoundNeverExceedsTheMinimum)
+{
+    for (int inputs = 1; inputs <= 3; ++inputs) {
+        int codes = 1;
+        for (int p = 0; p < (1 << inputs); ++p)
+            codes *= 3;
+        for (int code = 0; code < codes; ++code) {
+            BitFunction t{inputs, 1, {0}, {0}};
+            for (int p = 0, c = code; p < (1 << inputs); ++p, c /= 3) {
+                if (c % 3 == 1)
+                    t.on[0] |= 1ULL << p;
+                if (c % 3 == 2)
+                    t.dc[0] |= 1ULL << p;
+            }
+            ExpectSignatureBoundsValid(t, std::to_string(inputs) + " inputs, code " + std::to_string(code));
+        }
+    }
+    for (std::uint64_t on = 0; on < 65536; ++on)
+        ExpectSignatureBoundsValid(BitFunction{4, 1, {on}, {0}}, "4 inputs, on " + std::to_string(on));
+    std::mt19937_64 random(23);
+    const Minimal::detail::Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+    for (int round = 0; round < 60; ++round) {
+        const SmallFunction s(random, round, 5, stop);
+        ExpectSignatureBoundsValid(s.t, "round " + std::to_string(round));
+    }
+    /* the checkerboard of four inputs: eight points no two of which one
+       product holds, each its own essential prime */
+    EXPECT_EQ(ExpectSignatureBoundsValid(BitFunction{4, 1, {0x6996}, {0}}, "parity"), 8u);
+}
+
+/* where the off-set is far too large to list (x0*x1 + x2*x3 + ... has 2^n
+   cubes), the on-set's own points prove it minimal */
+TEST(Signature, OnSetWhoseOffSetIsTooLargeIsProvenByItsOwnPoints)
+{
+    Function f;
+    const int pairs = 40;
+    for (int k = 0; k < 2 * pairs; ++k)
+        f.inputNames.push_back("X" + std::to_string(k));
+    f.outputNames = {"F"};
+    for (int k = 0; k < pairs; ++k) {
+        Cube c{std::string(2 * pairs, '-'), "1"};
+        c.inputs[k] = c.inputs[2 * pairs - 1 - k] = '1';
+        f.onSet.push_back(c);
+    }
+    Minimal::Options options;
+    options.timeLimitSeconds = 2;
+    const Minimal::Result r = Minimal::Minimize(f, options);
+    EXPECT_EQ(r.terms, static_cast<std::size_t>(pairs));
+    EXPECT_TRUE(r.proven) << r.lowerBound << " " << r.note;
+    EXPECT_TRUE(r.verified);
+}
 
 /* the primes through a point are the primes holding it; kept to those
    holding the most of some points, every prime holding it is matched by a
