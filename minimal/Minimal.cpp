@@ -44,9 +44,12 @@ constexpr std::chrono::milliseconds IndependentPointsTime{100};
 constexpr double OffSetShare = 0.8;
 /// A verification by tautology checks is never given less than this.
 constexpr std::chrono::milliseconds LeastVerifyTime{20};
-/// Nor is the sparse step, which takes at most about 10 ms on the covers
-/// of the benchmark folders (up to 7,000 product-output pairs).
+/// Nor is the sparse step, and more for each product-output pair of the
+/// cover: it takes at most about 10 ms on the covers of the benchmark
+/// folders (up to 7,000 pairs), 80 ms on one of 985 products and 14,765
+/// pairs, which this gives 170 ms.
 constexpr std::chrono::milliseconds LeastSparseTime{20};
+constexpr std::chrono::microseconds SparseTimePerConnection{10};
 
 /// What the run met that the result's note tells of, counted as it happens.
 struct RunStats {
@@ -277,12 +280,6 @@ Result Minimize(const Function &function, const Options &options)
         else if (exactRan && exact.literalsLeft)
             stats.literalsLeft = true;
     }
-    std::size_t lowerBound = shared.lower;
-    if ((!exactRan || !exact.finished) && lowerBound < shared.best.Size())
-        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(std::min(end, Clock::now() + IndependentPointsTime),
-                                                                 options.cancel)));
-
     CubeList best;
     if (exactRan && exact.finished && !exact.beatenByBound) {
         best = exact.cover; // the same for every run, whatever the threads did
@@ -291,8 +288,15 @@ Result Minimize(const Function &function, const Options &options)
         best = shared.best;
     }
     /* each product feeds only the outputs that need it, with the literals
-       those outputs allow; within the time limit, but never less than a moment */
-    MakeSparse(L, best, s.D, s.R, Stop(std::max(end, Clock::now() + LeastSparseTime), options.cancel));
+       those outputs allow: part of finishing the answer, so in the time kept
+       back from the search, but never less than a moment */
+    const auto sparseTime = LeastSparseTime + SparseTimePerConnection * static_cast<long>(Connections(L, best));
+    MakeSparse(L, best, s.D, s.R, Stop(std::max(end, Clock::now() + sparseTime), options.cancel));
+    std::size_t lowerBound = shared.lower;
+    if ((!exactRan || !exact.finished) && lowerBound < best.Size())
+        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
+                                                            Stop(std::min(end, Clock::now() + IndependentPointsTime),
+                                                                 options.cancel)));
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     bool valid = true;
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction
