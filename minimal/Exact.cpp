@@ -60,9 +60,14 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
     CoverBound firstBound;
     if (productsOnly) {
         firstBound = LowerBoundOfCover(L, first, D, R, stop);
-        if (firstBound.bound < first.Size())
+        if (firstBound.bound < first.Size()) {
+            /* its points, near their signature cubes, start the sampled points */
+            std::vector<std::vector<Word>> near;
             firstBound.bound = std::max(
-                firstBound.bound, SignatureBound(L, first, F, D, &R, stop.Share(SignatureShare, SignatureLeast)));
+                firstBound.bound, SignatureBound(L, first, F, D, &R, stop.Share(SignatureShare, SignatureLeast), &near));
+            near.insert(near.end(), firstBound.points.begin(), firstBound.points.end());
+            firstBound.points = std::move(near);
+        }
     } else {
         firstBound.essential = EssentialCubes(L, first, D, stop);
         for (char e : firstBound.essential)

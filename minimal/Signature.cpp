@@ -93,7 +93,7 @@ bool InAny(const Layout &L, const CubeList &G, const Word *x)
 } // namespace
 
 std::size_t SignatureBound(const Layout &L, const CubeList &C, const CubeList &F, const CubeList &D,
-                           const CubeList *R, const Stop &stop)
+                           const CubeList *R, const Stop &stop, std::vector<std::vector<Word>> *given)
 {
     CubeList FD = F;
     FD.Append(D);
@@ -182,6 +182,13 @@ std::size_t SignatureBound(const Layout &L, const CubeList &C, const CubeList &F
             order.push_back(p);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return outside[a] < outside[b]; });
+    if (given) {
+        for (std::size_t p = 0; p < points.size(); ++p)
+            if (outside[p] == 0)
+                given->push_back(points[p]);
+        for (std::size_t p : order)
+            given->push_back(points[p]);
+    }
     std::size_t n = order.size(), known = 0;
     std::vector<std::vector<std::uint32_t>> compatible(n);
     std::vector<std::size_t> offOrder(R ? R->Size() : 0);

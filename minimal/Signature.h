@@ -17,6 +17,7 @@
 #include "minimal/Stop.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace Minimal::detail {
 
@@ -27,7 +28,9 @@ namespace Minimal::detail {
 /// C's cubes outside D). Two points share a product when their smallest
 /// common cube meets no cube of the off-set \p R; without it (nullptr),
 /// when F ∪ D covers that cube. Stopped, the points found apart so far count.
+/// \p points, if given, receives the points, those nearest their signature
+/// cubes first: few primes hold them.
 std::size_t SignatureBound(const Layout &L, const CubeList &C, const CubeList &F, const CubeList &D,
-                           const CubeList *R, const Stop &stop);
+                           const CubeList *R, const Stop &stop, std::vector<std::vector<Word>> *points = nullptr);
 
 } // namespace Minimal::detail
