@@ -1,7 +1,7 @@
 // karnova_icon_png FOLDER: writes the program's picture as
 // FOLDER/<N>x<N>/apps/karnova.png for the icon theme, at 32 pixels and at
 // whole multiples of it (each cell a block of pixels, no smoothing).
-#include "app/AppIcon.h"
+#include "app/window/AppIcon.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "app/gui.h"
 
-#include "app/AppIcon.h"
-#include "app/AppInfo.h"
-#include "app/Dialogs.h"
-#include "app/Unit1.h"
-#include "app/about.h"
+#include "app/window/AppIcon.h"
+#include "app/window/AppInfo.h"
+#include "app/window/Dialogs.h"
+#include "app/window/Unit1.h"
+#include "app/window/about.h"
 
 #include "components/TopLevel.h"
 

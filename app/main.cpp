@@ -1,7 +1,7 @@
 // karnova: with no arguments the window, otherwise the command line. The
 // window is loaded from its own library only when it opens (WindowLibrary.h).
 #include "app/WindowLibrary.h"
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
 #include <malloc.h>
 

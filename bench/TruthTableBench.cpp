@@ -7,10 +7,10 @@
 //                  recomputed and the page painted again (target 50 ms)
 //   solve/16, solve/6   the minimisation alone
 // Runs offscreen; Google Benchmark's --benchmark_* flags apply.
-#include "app/Dialogs.h"
+#include "app/window/Dialogs.h"
 #include "truthtable/Forms.h"
 #include "truthtable/TruthTable.h"
-#include "app/TruthTablePage.h"
+#include "app/pages/TruthTablePage.h"
 
 #include <QApplication>
 #include <QImage>

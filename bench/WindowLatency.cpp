@@ -14,9 +14,9 @@
 // that moves the cursor home, keys that move and select, and undo.
 #include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "app/Dialogs.h"
+#include "app/window/Dialogs.h"
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
+#include "app/window/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

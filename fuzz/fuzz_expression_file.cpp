@@ -13,7 +13,7 @@
 // - the same holds through real files: reading the input from a file gives
 //   the items of the bytes, and saving over that file leaves exactly the
 //   saved bytes, which read back as the same items.
-#include "app/ExpressionFile.h"
+#include "app/window/ExpressionFile.h"
 
 #include "FuzzSupport.h"
 

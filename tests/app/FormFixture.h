@@ -7,7 +7,7 @@
 #include "ScriptedDialogs.h"
 
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
+#include "app/window/Unit1.h"
 #include "app/gui.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // is empty), so a test never waits for a user.
 #pragma once
 
-#include "app/Dialogs.h"
+#include "app/window/Dialogs.h"
 
 #include <QDialog>
 #include <QString>

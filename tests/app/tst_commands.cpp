@@ -9,7 +9,7 @@
 #include "minimal/Minimal.h"
 #include "components/StatusBarProgress.h"
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
+#include "app/window/Unit1.h"
 #include "app/gui.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 // results are the worked examples' answers and hand-counted covers.
 #include "engine/BoolOperate.h"
 
-#include "app/EngineState.h"
+#include "app/jobs/EngineState.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // new text: the window's two small rules about examples, without a window.
 #include "engine/BoolOperate.h" // before Qt: its parameters named "signals" meet Qt's keyword macro
 
-#include "app/Examples.h"
+#include "app/window/Examples.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Reading and writing expression files without a window.
-#include "app/Dialogs.h"
-#include "app/ExpressionFile.h"
+#include "app/window/Dialogs.h"
+#include "app/window/ExpressionFile.h"
 
 #include <QDir>
 #include <QFile>

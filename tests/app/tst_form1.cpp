@@ -4,12 +4,12 @@
 
 #include "FormFixture.h"
 
-#include "app/AppInfo.h"
-#include "app/BoolListBox.h"
+#include "app/window/AppInfo.h"
+#include "app/widgets/BoolListBox.h"
 #include "components/PBBase.h"
 #include "components/StatusBarProgress.h"
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
+#include "app/window/Unit1.h"
 #include "app/gui.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // current one; a cancel reaches the job; the runner can go while a job runs.
 // Jobs here wait on gates the test opens, never on the clock; a gate that
 // never opened would show in the checks that follow it.
-#include "app/JobRunner.h"
+#include "app/jobs/JobRunner.h"
 
 #include <QThread>
 #include <QtTest>

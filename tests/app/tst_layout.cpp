@@ -5,8 +5,8 @@
 
 #include "FormFixture.h"
 
-#include "app/KarnaughMap.h"
-#include "app/TruthTablePage.h"
+#include "app/pages/KarnaughMap.h"
+#include "app/pages/TruthTablePage.h"
 
 #include <QAction>
 #include <QFile>

@@ -7,12 +7,12 @@
 #include "FormFixture.h"
 #include "PrintToPdf.h"
 
-#include "app/Dialogs.h"
+#include "app/window/Dialogs.h"
 #include "components/PBBase.h"
 #include "components/PPaintBoxChip.h"
 #include "components/PPaintBoxDiagram.h"
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
+#include "app/window/Unit1.h"
 #include "app/gui.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // keys and clicks, one drawn by QLineEdit, the other by its own drawing
 // (long from the first character on); their pictures, cursors and
 // selections must agree. A long question must still edit as a line edit.
-#include "app/LongLineEdit.h"
-#include "app/Looks.h"
+#include "app/widgets/LongLineEdit.h"
+#include "app/window/Looks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -7,12 +7,12 @@
 
 #include "FormFixture.h"
 
-#include "app/KarnaughMap.h"
-#include "app/NotationHint.h"
-#include "app/RefusalNote.h"
-#include "app/SingleLinePaste.h"
+#include "app/pages/KarnaughMap.h"
+#include "app/window/NotationHint.h"
+#include "app/window/RefusalNote.h"
+#include "app/widgets/SingleLinePaste.h"
 #include "components/StatusBarProgress.h"
-#include "app/TruthTablePage.h"
+#include "app/pages/TruthTablePage.h"
 
 #include <QAction>
 #include <QClipboard>

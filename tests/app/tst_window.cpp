@@ -5,13 +5,13 @@
 
 #include "FormFixture.h"
 
-#include "app/BoolListBox.h"
-#include "app/Dialogs.h"
+#include "app/widgets/BoolListBox.h"
+#include "app/window/Dialogs.h"
 #include "components/PBBase.h"
 #include "components/StatusBarProgress.h"
 #include "components/TopLevel.h"
-#include "app/Unit1.h"
-#include "app/about.h"
+#include "app/window/Unit1.h"
+#include "app/window/about.h"
 #include "app/gui.h"
 
 #include <QComboBox>

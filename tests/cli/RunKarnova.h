@@ -2,7 +2,7 @@
 // standard input, and keeps what it wrote and its exit status.
 #pragma once
 
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
 #include <sstream>
 #include <string>
