@@ -17,39 +17,40 @@ namespace Netlist {
 
 namespace {
 
-/* A literal is 2 * variable + 1 when complemented; a cube a sorted set of
-   literals; a sum of products a list of distinct cubes. */
-using Cube = std::vector<int>;
-using Sop = std::vector<Cube>;
+/* A literal is 2 * variable + 1 when complemented; a cube, in the form the
+   algebraic division works on, a sorted set of literals (LiteralSet); a sum
+   of products a list of distinct cubes. */
+using LiteralSet = std::vector<int>;
+using Sop = std::vector<LiteralSet>;
 
 int Var(int literal) { return literal / 2; }
 
-bool Holds(const Cube &cube, const Cube &part)
+bool Holds(const LiteralSet &cube, const LiteralSet &part)
 {
     return std::includes(cube.begin(), cube.end(), part.begin(), part.end());
 }
 
-Cube Minus(const Cube &cube, const Cube &part)
+LiteralSet Minus(const LiteralSet &cube, const LiteralSet &part)
 {
-    Cube rest;
+    LiteralSet rest;
     std::set_difference(cube.begin(), cube.end(), part.begin(), part.end(), std::back_inserter(rest));
     return rest;
 }
 
-Cube Union(const Cube &a, const Cube &b)
+LiteralSet Union(const LiteralSet &a, const LiteralSet &b)
 {
-    Cube u;
+    LiteralSet u;
     std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u));
     return u;
 }
 
-Cube Common(const Sop &f)
+LiteralSet Common(const Sop &f)
 {
     if (f.empty())
         return {};
-    Cube common = f[0];
-    for (const Cube &c : f) {
-        Cube next;
+    LiteralSet common = f[0];
+    for (const LiteralSet &c : f) {
+        LiteralSet next;
         std::set_intersection(common.begin(), common.end(), c.begin(), c.end(), std::back_inserter(next));
         common.swap(next);
     }
@@ -70,7 +71,7 @@ void Clean(Sop &f)
 {
     for (bool changed = true; changed;) {
         changed = false;
-        std::sort(f.begin(), f.end(), [](const Cube &a, const Cube &b) {
+        std::sort(f.begin(), f.end(), [](const LiteralSet &a, const LiteralSet &b) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;
         });
         f.erase(std::unique(f.begin(), f.end()), f.end());
@@ -87,7 +88,7 @@ void Clean(Sop &f)
                 }
                 if (f[i].size() != f[j].size())
                     continue;
-                Cube a = Minus(f[i], f[j]), b = Minus(f[j], f[i]);
+                LiteralSet a = Minus(f[i], f[j]), b = Minus(f[j], f[i]);
                 if (a.size() == 1 && b.size() == 1 && (a[0] ^ 1) == b[0]) {
                     f[i] = Minus(f[i], a);
                     gone[j] = true;
@@ -107,7 +108,7 @@ void Clean(Sop &f)
 // ---------------------------------------------------------------------------
 // fast extraction
 
-std::string Key(const Cube &a, const Cube &b)
+std::string Key(const LiteralSet &a, const LiteralSet &b)
 {
     std::string key;
     key.reserve(2 * (a.size() + b.size()) + 2);
@@ -124,7 +125,7 @@ std::string Key(const Cube &a, const Cube &b)
 }
 
 struct Candidate {
-    Cube first, second; // a double-cube divisor; second empty for a single-cube one
+    LiteralSet first, second; // a double-cube divisor; second empty for a single-cube one
     long gain = 0;
 };
 
@@ -157,7 +158,7 @@ public:
 private:
     struct Count {
         long pairs = 0, base = 0;
-        Cube first, second;
+        LiteralSet first, second;
     };
     /// The double-cube divisors and the pairs of literals of every function.
     struct Counts {
@@ -166,11 +167,11 @@ private:
     };
 
     /// Adds (sign 1) or takes away (sign -1) the divisor of cubes \p a and \p b of one function.
-    void CountPair(const Cube &a, const Cube &b, long sign)
+    void CountPair(const LiteralSet &a, const LiteralSet &b, long sign)
     {
-        Cube base;
+        LiteralSet base;
         std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(base));
-        Cube d1 = Minus(a, base), d2 = Minus(b, base);
+        LiteralSet d1 = Minus(a, base), d2 = Minus(b, base);
         if (d1.empty() || d2.empty() || (d1.size() == 1 && d2.size() == 1 && (d1[0] ^ 1) == d2[0]))
             return;
         if (d2 < d1)
@@ -196,7 +197,7 @@ private:
     }
 
     /// Adds or takes away the pairs of literals of cube \p a.
-    void CountCube(const Cube &a, long sign)
+    void CountCube(const LiteralSet &a, long sign)
     {
         for (std::size_t p = 0; p < a.size(); ++p)
             for (std::size_t q = p + 1; q < a.size(); ++q) {
@@ -222,7 +223,7 @@ private:
             const Sop &changed = sign < 0 ? gone : came;
             for (std::size_t i = 0; i < changed.size(); ++i) {
                 CountCube(changed[i], sign);
-                for (const Cube &c : kept)
+                for (const LiteralSet &c : kept)
                     CountPair(changed[i], c, sign);
                 for (std::size_t j = i + 1; j < changed.size(); ++j)
                     CountPair(changed[i], changed[j], sign);
@@ -279,7 +280,7 @@ private:
             const long before = taken;
             Sop next;
             if (d.second.empty()) {
-                for (const Cube &c : f) {
+                for (const LiteralSet &c : f) {
                     if (Holds(c, d.first)) {
                         next.push_back(Union(Minus(c, d.first), {x}));
                         ++taken;
@@ -288,16 +289,16 @@ private:
                     }
                 }
             } else {
-                if (std::none_of(f.begin(), f.end(), [&](const Cube &c) { return Holds(c, d.first); }))
+                if (std::none_of(f.begin(), f.end(), [&](const LiteralSet &c) { return Holds(c, d.first); }))
                     continue;
-                std::map<Cube, std::size_t> index;
+                std::map<LiteralSet, std::size_t> index;
                 for (std::size_t i = 0; i < f.size(); ++i)
                     index[f[i]] = i;
                 std::vector<bool> used(f.size(), false);
                 for (std::size_t i = 0; i < f.size(); ++i) {
                     if (used[i] || !Holds(f[i], d.first))
                         continue;
-                    const Cube base = Minus(f[i], d.first);
+                    const LiteralSet base = Minus(f[i], d.first);
                     if (!std::all_of(d.second.begin(), d.second.end(), [&](int l) {
                             return std::none_of(base.begin(), base.end(), [&](int m) { return Var(m) == Var(l); });
                         }))
@@ -380,7 +381,7 @@ Expr Combine(Expr::Type type, std::vector<Expr> parts)
     return e;
 }
 
-Expr Product(const Cube &cube)
+Expr Product(const LiteralSet &cube)
 {
     std::vector<Expr> parts;
     for (int l : cube)
@@ -391,29 +392,29 @@ Expr Product(const Cube &cube)
 /// Algebraic division of \p f by \p d: the quotient; \p rest gets the remainder.
 Sop Divide(const Sop &f, const Sop &d, Sop &rest)
 {
-    std::set<Cube> quotient;
+    std::set<LiteralSet> quotient;
     bool first = true;
-    for (const Cube &dc : d) {
-        std::set<Cube> q;
-        for (const Cube &c : f)
+    for (const LiteralSet &dc : d) {
+        std::set<LiteralSet> q;
+        for (const LiteralSet &c : f)
             if (Holds(c, dc))
                 q.insert(Minus(c, dc));
         if (first) {
             quotient = std::move(q);
             first = false;
         } else {
-            std::set<Cube> both;
+            std::set<LiteralSet> both;
             std::set_intersection(quotient.begin(), quotient.end(), q.begin(), q.end(),
                                   std::inserter(both, both.begin()));
             quotient = std::move(both);
         }
     }
-    std::set<Cube> products;
-    for (const Cube &q : quotient)
-        for (const Cube &dc : d)
+    std::set<LiteralSet> products;
+    for (const LiteralSet &q : quotient)
+        for (const LiteralSet &dc : d)
             products.insert(Union(q, dc));
     rest.clear();
-    for (const Cube &c : f)
+    for (const LiteralSet &c : f)
         if (!products.count(c))
             rest.push_back(c);
     return Sop(quotient.begin(), quotient.end());
@@ -423,7 +424,7 @@ Sop Divide(const Sop &f, const Sop &d, Sop &rest)
 std::pair<int, int> MostFrequent(const Sop &f)
 {
     std::map<int, int> count;
-    for (const Cube &c : f)
+    for (const LiteralSet &c : f)
         for (int l : c)
             ++count[l];
     std::pair<int, int> best{-1, 0};
@@ -435,9 +436,9 @@ std::pair<int, int> MostFrequent(const Sop &f)
 
 Sop CubeFree(Sop f)
 {
-    const Cube common = Common(f);
+    const LiteralSet common = Common(f);
     if (!common.empty())
-        for (Cube &c : f)
+        for (LiteralSet &c : f)
             c = Minus(c, common);
     Normalise(f);
     return f;
@@ -448,12 +449,12 @@ Expr FactorSop(Sop f)
     Normalise(f);
     if (f.empty())
         return Combine(Expr::Type::Or, {});
-    if (std::any_of(f.begin(), f.end(), [](const Cube &c) { return c.empty(); }))
+    if (std::any_of(f.begin(), f.end(), [](const LiteralSet &c) { return c.empty(); }))
         return Combine(Expr::Type::And, {});
     if (f.size() == 1)
         return Product(f[0]);
     /* common cube */
-    const Cube common = Common(f);
+    const LiteralSet common = Common(f);
     if (!common.empty()) {
         std::vector<Expr> parts;
         for (int l : common)
@@ -463,7 +464,7 @@ Expr FactorSop(Sop f)
     }
     if (MostFrequent(f).second < 2) {
         std::vector<Expr> parts;
-        for (const Cube &c : f)
+        for (const LiteralSet &c : f)
             parts.push_back(Product(c));
         return Combine(Expr::Type::Or, std::move(parts));
     }
@@ -474,7 +475,7 @@ Expr FactorSop(Sop f)
         if (n < 2)
             break;
         Sop next;
-        for (const Cube &c : kernel)
+        for (const LiteralSet &c : kernel)
             if (std::binary_search(c.begin(), c.end(), l))
                 next.push_back(Minus(c, {l}));
         kernel = CubeFree(next);
@@ -539,7 +540,7 @@ Factored Factor(const Minimal::Function &cover, const FactorParams &params, Fact
     std::vector<Sop> functions(outputs);
     std::vector<bool> one(outputs, false);
     for (const Minimal::Cube &term : cover.onSet) {
-        Cube cube;
+        LiteralSet cube;
         for (int i = 0; i < inputs; ++i)
             if (term.inputs[static_cast<std::size_t>(i)] != '-')
                 cube.push_back(2 * i + (term.inputs[static_cast<std::size_t>(i)] == '0' ? 1 : 0));
@@ -561,11 +562,11 @@ Factored Factor(const Minimal::Function &cover, const FactorParams &params, Fact
        extraction ends in time, at some cost in the literals it finds */
     std::size_t flat = 0;
     for (const Sop &f : functions)
-        for (const Cube &c : f)
+        for (const LiteralSet &c : f)
             flat += c.size();
-    std::map<Cube, std::size_t> shared;
+    std::map<LiteralSet, std::size_t> shared;
     for (const Minimal::Cube &term : cover.onSet) {
-        Cube cube;
+        LiteralSet cube;
         for (int i = 0; i < inputs; ++i)
             if (term.inputs[static_cast<std::size_t>(i)] != '-')
                 cube.push_back(2 * i + (term.inputs[static_cast<std::size_t>(i)] == '0' ? 1 : 0));
@@ -578,7 +579,7 @@ Factored Factor(const Minimal::Function &cover, const FactorParams &params, Fact
         }
     }
     for (std::size_t j = 0; j < outputs; ++j) {
-        for (Cube &c : functions[j]) {
+        for (LiteralSet &c : functions[j]) {
             const auto found = shared.find(c);
             if (found != shared.end())
                 c = {2 * (inputs + static_cast<int>(found->second - outputs))};
