@@ -27,6 +27,11 @@ constexpr int RootPriceRounds = 3000;
 /// Primes listed whole for the search to the fewest literals: beyond them
 /// the sampled points do better.
 constexpr std::size_t MostPrimesForLiterals = 10000;
+/// Searched to the fewest literals with sampled points, the primes are
+/// listed again beside them once one this-many-th of the time left has
+/// passed, up to MostPrimesBeside: listed, the table of them all takes over.
+constexpr unsigned ListingBesideDelayShare = 4;
+constexpr std::size_t MostPrimesBeside = 30000;
 /// The most primes listed from the on-set's cofactors before the off-set's
 /// product takes over.
 constexpr std::size_t MostPrimesByCofactors = 400000;
@@ -38,6 +43,19 @@ constexpr std::chrono::milliseconds PrimeListingLeast{50};
 /// this-many-th of the time left, at least SignatureLeast.
 constexpr unsigned SignatureShare = 10;
 constexpr std::chrono::milliseconds SignatureLeast{100};
+
+/// A thread beside the search, told to end by `over` and joined at the latest
+/// when it goes out of scope.
+struct SpareThread {
+    std::atomic<bool> over{false};
+    std::thread thread;
+    ~SpareThread()
+    {
+        over = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 } // namespace
 
@@ -91,6 +109,9 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
     if (productsOnly &&
         SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, firstBound.points, out, params))
         return out;
+    /* the sampled points' best cover, where the table of every prime takes
+       over from them */
+    CubeList sampled(L.words);
     try {
         CubeList FD = F;
         FD.Append(D);
@@ -103,28 +124,62 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
            list at all: a listing still going after a twentieth of the time
            left has too many */
         const Stop listing = productsOnly ? stop : stop.Share(PrimeListingShare, PrimeListingLeast);
+        /* every prime, up to about `cap`; with `bothSides` the off-set's
+           product where the on-set's cofactors grow too many */
+        auto listAll = [&](const Stop &by, std::size_t cap, bool bothSides) {
+            if (R.Size() < FD.Size())
+                return Primes(L, R, by, cap);
+            try {
+                return PrimesOf(L, FD, by, std::min<std::size_t>(cap, MostPrimesByCofactors));
+            } catch (const TooManyPrimes &) {
+                if (!bothSides)
+                    throw;
+                return Primes(L, R, by, cap);
+            }
+        };
         CubeList all(L.words);
         try {
             try {
-                if (R.Size() < FD.Size()) {
-                    all = Primes(L, R, listing, most);
-                } else {
-                    try {
-                        all = PrimesOf(L, FD, listing, std::min<std::size_t>(most, MostPrimesByCofactors));
-                    } catch (const TooManyPrimes &) {
-                        if (!productsOnly)
-                            throw;
-                        all = Primes(L, R, listing);
-                    }
-                }
+                all = listAll(listing, most, productsOnly);
             } catch (const Stop::StopSearch &) {
                 stop.CheckNow();
                 throw TooManyPrimes{};
             }
         } catch (const TooManyPrimes &) {
             const CoverBound sample = LowerBoundOfCover(L, first, D, R, stop);
-            SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, sample.points, out, params);
-            return out;
+            if (productsOnly) {
+                SolveBySampledPoints(L, F, D, R, stop, sharedBound, E, sample.points, out, params);
+                return out;
+            }
+            /* searched to the fewest literals, the primes are listed again
+               beside the sampled points once these have had a while, from
+               either side and up to more of them: listed, they stop the
+               sampled points and their table takes over, which may end a
+               search that the sampled points do not */
+            SpareThread beside;
+            std::atomic<bool> listed{false};
+            CubeList besidePrimes(L.words);
+            const auto from = std::chrono::steady_clock::now() + (stop.Deadline() - std::chrono::steady_clock::now()) /
+                                                                   ListingBesideDelayShare;
+            beside.thread = std::thread([&, mine = stop.Or(&beside.over)] {
+                while (std::chrono::steady_clock::now() < from)
+                    if (beside.over || mine.Expired())
+                        return;
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                try {
+                    besidePrimes = listAll(mine, MostPrimesBeside, true);
+                    listed = true;
+                } catch (...) { // too many, stopped, or out of memory: the sampled points go on
+                }
+            });
+            SolveBySampledPoints(L, F, D, R, stop.Or(&listed), sharedBound, E, sample.points, out, params);
+            beside.over = true;
+            beside.thread.join();
+            if (out.finished || !listed)
+                return out;
+            sampled = out.cover;
+            all = std::move(besidePrimes);
         }
         const CubeList P = MeetingCubes(L, all, F);
         /* the essential cubes among the primes */
@@ -172,16 +227,7 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
         /* a local search on a spare thread looks for covers of fewer
            products while the search runs; each one tightens the search's
            limit through the shared bound */
-        struct Improver {
-            std::atomic<bool> over{false};
-            std::thread thread;
-            ~Improver()
-            {
-                over = true;
-                if (thread.joinable())
-                    thread.join();
-            }
-        } improver;
+        SpareThread improver;
         if (threads > 1 && onCover && !t.rows.empty())
             improver.thread = std::thread([&, from = greedy, spare = stop.Or(&improver.over)] {
                 try {
@@ -247,6 +293,8 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
         }
     } catch (const Stop::StopSearch &) {
     }
+    if (!out.finished && !sampled.Empty() && CoverCost(L, sampled) < CoverCost(L, out.cover))
+        out.cover = sampled;
     if (CoverCost(L, first) < CoverCost(L, out.cover) && !out.finished)
         out.cover = first;
     if (progress)
