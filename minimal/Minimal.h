@@ -33,9 +33,9 @@ struct Cube {
 struct Function {
     std::vector<std::string> inputNames;
     std::vector<std::string> outputNames;
-    std::vector<Cube> onSet;
-    std::vector<Cube> dcSet;
-    std::vector<Cube> offSet;
+    std::vector<Cube> onSet{};
+    std::vector<Cube> dcSet{};
+    std::vector<Cube> offSet{};
     bool offSetGiven = false;
 };
 

@@ -81,8 +81,9 @@ TEST(TruthTable, CubesPaintExactlyTheirPoints)
             EXPECT_FALSE(table.Uniform(words, false)) << cube;
             const Minimal::CubeWords all = Minimal::WordsOfCube(n, [](std::size_t, int) { return true; });
             EXPECT_EQ(table.Uniform(all, true), held == table.Points()) << cube;
-            if (n > 0) /* the halves of the whole space on the first input */
+            if (n > 0) { // the halves of the whole space on the first input
                 EXPECT_EQ(table.Uniform(all.Half(0, cube[0] == '0'), false), cube[0] != '-') << cube;
+            }
             for (std::size_t w = 0; w < table.Words(); ++w)
                 EXPECT_EQ(table.Bits()[w] & ~Minimal::ValidBits(n), 0u) << cube;
         }
