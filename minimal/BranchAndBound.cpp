@@ -21,6 +21,9 @@ constexpr std::chrono::milliseconds CrewStartsAfter{2};
 /// Subgradient steps at each node, for products and for literals: the
 /// prices carry over from the parent, so a few steps keep them close.
 constexpr int NodePriceRounds = 8;
+/// The steps on the prices in products (the defaults) and in literals.
+constexpr CoverParams ProductPrices{};
+constexpr CoverParams LiteralPrices = LiteralPriceParams();
 /// A search may give up once it has run one this-many-th of its time...
 constexpr double GiveUpNotBefore = 50;
 /// ...where the tree closed so far, at its rate, needs more than this
@@ -181,19 +184,19 @@ std::uint64_t Search::SharedLimit() const
 
 double Search::Lagrangian(int rounds, double upper, BestCover *covers)
 {
-    return PriceSteps(Priced(), CoverParams{}, FStop, rounds, upper, u, nullptr, 0, covers ? nullptr : &fixProducts,
-                      covers);
+    return PriceSteps(Priced(FColumns->productPrices), ProductPrices, FStop, rounds, upper, u, nullptr, 0,
+                      covers ? nullptr : &fixProducts, covers);
 }
 
 double Search::LiteralBound(int rounds, double most, double upper)
 {
-    static constexpr CoverParams literals = LiteralPriceParams();
-    return PriceSteps(Priced(), literals, FStop, rounds, upper, uLit, &mu, most, &fixLiterals);
+    return PriceSteps(Priced(FColumns->literalPrices), LiteralPrices, FStop, rounds, upper, uLit, &mu, most,
+                      &fixLiterals);
 }
 
 std::vector<std::uint32_t> Search::GreedyOrPriced(int rounds, double *bound)
 {
-    return detail::GreedyOrPriced(Priced(), CoverParams{}, FStop, rounds, u, bound);
+    return detail::GreedyOrPriced(Priced(FColumns->productPrices), ProductPrices, FStop, rounds, u, bound);
 }
 
 void Search::CountFree()
@@ -514,6 +517,12 @@ std::shared_ptr<const Search::Columns> Search::ColumnsOf(const CoveringTable &t)
     for (std::size_t col = 0; col < t.cost.size(); ++col)
         for (std::uint32_t r : c->rows[col])
             c->bits[col * c->rowWords + r / 64] |= Word(1) << (r % 64);
+    c->productPrices.resize(t.cost.size());
+    c->literalPrices.resize(t.cost.size());
+    for (std::size_t col = 0; col < t.cost.size(); ++col) {
+        c->productPrices[col] = ProductPrices.prices.Of(t.cost[col]);
+        c->literalPrices[col] = LiteralPrices.prices.Of(t.cost[col]);
+    }
     return c;
 }
 

@@ -69,8 +69,12 @@ public:
     std::vector<std::uint32_t> GreedyOrPriced(int rounds, double *bound = nullptr);
 
 private:
-    /// The table as the price steps read it, at this node.
-    PricedTable Priced() const { return PricedTable{T, colRows, live, covered, colState}; }
+    /// The table as the price steps read it, at this node, with the
+    /// columns' \p prices.
+    PricedTable Priced(const std::vector<double> &prices) const
+    {
+        return PricedTable{T, colRows, live, covered, colState, &prices};
+    }
 
     /// The uncovered rows into \p order, and how many free columns each has.
     void CountFree();
@@ -123,6 +127,8 @@ private:
         std::vector<std::uint32_t> live; // the columns holding a row: the others never count
         std::size_t rowWords = 0;
         std::vector<Word> bits;
+        /* each column's price in products and in literals, for every node */
+        std::vector<double> productPrices, literalPrices;
     };
     static std::shared_ptr<const Columns> ColumnsOf(const CoveringTable &t);
 

@@ -510,7 +510,17 @@ double PriceSteps(const PricedTable &t, const CoverParams &p, const Stop &stop, 
     if (price.empty())
         StartingPrices(t, p, price);
     assert(price.size() == rows && t.covered.size() == rows && t.state.size() == columns);
-    const CostWeights weights = p.prices;
+    const std::vector<std::vector<std::uint32_t>> &holds = t.columns;
+    const std::vector<std::uint32_t> &covered = t.covered;
+    /* each column's price, once for every step */
+    std::vector<double> worked;
+    if (!t.prices) {
+        worked.resize(columns);
+        for (std::uint32_t c : t.live)
+            worked[c] = p.prices.Of(T.cost[c]);
+    }
+    const std::vector<double> &own = t.prices ? *t.prices : worked;
+    assert(own.size() == columns);
     double best = 0, lambda = p.firstStepFactor, stalledAt = -1;
     int stalls = 0;
     std::vector<double> reduced(covers ? columns : 0);
@@ -527,17 +537,17 @@ double PriceSteps(const PricedTable &t, const CoverParams &p, const Stop &stop, 
             break; // every step's value is a bound: the best so far stands
         double value = cap ? -*cap * most : 0, gCap = -most;
         for (std::uint32_t r = 0; r < rows; ++r)
-            if (!t.covered[r])
+            if (!covered[r])
                 value += price[r];
         std::fill(g.begin(), g.end(), 1);
         for (std::uint32_t c : t.live) {
             if (t.state[c] != 0)
                 continue;
-            double rc = weights.Of(T.cost[c]);
+            double rc = own[c];
             if (cap)
                 rc += *cap;
-            for (std::uint32_t r : t.columns[c])
-                if (!t.covered[r])
+            for (std::uint32_t r : holds[c])
+                if (!covered[r])
                     rc -= price[r];
             if (covers)
                 reduced[c] = rc;
@@ -546,7 +556,7 @@ double PriceSteps(const PricedTable &t, const CoverParams &p, const Stop &stop, 
             if (rc < 0) {
                 value += rc;
                 gCap += 1;
-                for (std::uint32_t r : t.columns[c])
+                for (std::uint32_t r : holds[c])
                     --g[r];
             }
         }
@@ -571,13 +581,13 @@ double PriceSteps(const PricedTable &t, const CoverParams &p, const Stop &stop, 
         }
         double norm = cap ? gCap * gCap : 0;
         for (std::uint32_t r = 0; r < rows; ++r)
-            if (!t.covered[r])
+            if (!covered[r])
                 norm += double(g[r]) * g[r];
         if (norm == 0 || upper - value < p.closeGap || lambda < p.leastStepFactor)
             break;
         const double step = lambda * std::max(p.leastGap, upper - value) / norm;
         for (std::uint32_t r = 0; r < rows; ++r)
-            if (!t.covered[r])
+            if (!covered[r])
                 price[r] = std::max(0.0, price[r] + step * g[r]);
         if (cap)
             *cap = std::max(0.0, *cap + step * gCap);

@@ -159,6 +159,9 @@ struct PricedTable {
     const std::vector<std::uint32_t> &covered;
     /// Per column: 0 while free; the others are not priced.
     const std::vector<std::uint8_t> &state;
+    /// Per column its price in CoverParams::prices, where the caller keeps
+    /// it for many runs of steps; else each run works it out.
+    const std::vector<double> *prices = nullptr;
 };
 
 /// The reduced costs of the free columns at the prices of the best bound a
