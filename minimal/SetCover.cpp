@@ -12,8 +12,9 @@ namespace Minimal::detail {
 namespace {
 
 /// The priced cover's step factor at first, and the least before its steps
-/// end: halved each time the bound has not risen for StepsBeforeHalving
-/// steps, it starts large, as its prices start far from the best ones.
+/// end: it halves whenever the bound has not risen for
+/// PricedStepsBeforeHalving steps, so it starts large and the steps end
+/// once they no longer move the prices.
 constexpr double PricedFirstStepFactor = 2, PricedLeastStepFactor = 1e-4;
 constexpr int PricedStepsBeforeHalving = 10;
 /// The priced cover's bound rises when it gains more than this: a smaller

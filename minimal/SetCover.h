@@ -60,15 +60,15 @@ constexpr double SearchStepShrink = 0.97;
 /// The smallest gap a step of the branch and bound's prices is sized by:
 /// near the bound, steps stay large enough to move the prices at all.
 constexpr double SearchLeastStepGap = 0.05;
-/// A row's first price in products: every row costs at least one product
-/// of some cover, and half a product, between none and one, lets the first
-/// steps move the prices either way.
+/// A row's first price in products: at the best prices no row is worth
+/// more than a column holding it, one product, so half of one starts in
+/// the middle of where the prices end.
 constexpr double SearchStartPrice = 0.5;
-/// A row's first price in literals, with the products capped: a cube of
-/// the core holds one literal at least, so one is near what a row costs.
+/// A row's first price in literals, and that of each column taken beyond
+/// the cap on products, with the products capped: one literal each. The
+/// steps move them from there, and the prices carry over from node to
+/// node, so a start far from the best prices costs only the first steps.
 constexpr double SearchStartLiteralPrice = 1;
-/// The first price, in literals, of each column taken beyond the cap on
-/// products: one, as a row's, so that neither side leads at first.
 constexpr double SearchStartCapPrice = 1;
 /// A bound from prices is a sum of floating steps: it is rounded up to
 /// whole products or literals only beyond this much, far above its error.
