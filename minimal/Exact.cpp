@@ -41,7 +41,7 @@ constexpr unsigned PrimeListingShare = 20;
 constexpr std::chrono::milliseconds PrimeListingLeast{50};
 /// The signature cubes' bound on the first cover may take one
 /// this-many-th of the time left, at least SignatureLeast.
-constexpr unsigned SignatureShare = 10;
+constexpr unsigned SignatureShare = 20;
 constexpr std::chrono::milliseconds SignatureLeast{100};
 
 /// A thread beside the search, told to end by `over` and joined at the latest
@@ -79,12 +79,13 @@ ExactOutcome SolveExact(const Layout &L, const CubeList &F, const CubeList &D, c
     if (productsOnly) {
         firstBound = LowerBoundOfCover(L, first, D, R, stop);
         if (firstBound.bound < first.Size()) {
-            /* its points, near their signature cubes, start the sampled points */
+            /* its points, near their signature cubes, start the sampled
+               points after the cover's own: those come in first while the
+               start points are cheap */
             std::vector<std::vector<Word>> near;
             firstBound.bound = std::max(
                 firstBound.bound, SignatureBound(L, first, F, D, &R, stop.Share(SignatureShare, SignatureLeast), &near));
-            near.insert(near.end(), firstBound.points.begin(), firstBound.points.end());
-            firstBound.points = std::move(near);
+            firstBound.points.insert(firstBound.points.end(), near.begin(), near.end());
         }
     } else {
         firstBound.essential = EssentialCubes(L, first, D, stop);
