@@ -65,9 +65,15 @@ std::size_t NeighboursOutside(const Layout &L, const CubeList &G, const Word *c,
             else
                 missed = static_cast<long>(w * 64 + LowestBit(empty));
         }
-        if (missed == -1) { // y holds x's inputs: its outputs outside c
-            for (std::size_t w = 0; w < L.words; ++w)
+        if (missed == -1) {
+            /* y holds x's inputs: its outputs outside c, and on x's output
+               the flips of the inputs it leaves free and c fixes */
+            const bool onOut = L.outputs == 0 || TestBit(y, out);
+            for (std::size_t w = 0; w < L.words; ++w) {
                 marks[w] |= y[w] & L.outBits[w] & ~c[w];
+                if (onOut)
+                    marks[w] |= y[w] & (y[w] >> 1) & L.lowBits[w] & ~(c[w] & (c[w] >> 1));
+            }
             continue;
         }
         if (missed < 0 || (L.outputs > 0 && !TestBit(y, out)))

@@ -446,8 +446,9 @@ bool NoCoverHasFewer(const BitFunction &t, std::size_t bound)
 }
 
 /// The signature cubes' bound of \p t, read off its on-set's own cubes and
-/// off a first prime cover, with the off-set and without it (by tautology
-/// checks), never above the fewest products; the larger of them.
+/// off a first prime cover, the function given by either, with the off-set
+/// and without it (by tautology checks), never above the fewest products;
+/// the largest of them.
 std::size_t ExpectSignatureBoundsValid(const BitFunction &t, const std::string &where)
 {
     using namespace Minimal::detail;
@@ -458,12 +459,13 @@ std::size_t ExpectSignatureBoundsValid(const BitFunction &t, const std::string &
     const Sets s = MakeSets(f, stop);
     const CubeList first = Irredundant(s.L, Expand(s.L, s.F, s.R, stop, 0), s.D, stop);
     std::size_t most = 0;
-    for (const CubeList *C : {&s.F, &first})
+    const std::pair<const CubeList *, const CubeList *> readings[] = {{&s.F, &s.F}, {&first, &s.F}, {&s.F, &first}};
+    for (const auto &[C, given] : readings)
         for (const CubeList *R : {&s.R, static_cast<const CubeList *>(nullptr)}) {
-            const std::size_t bound = SignatureBound(s.L, *C, s.F, s.D, R, stop);
+            const std::size_t bound = SignatureBound(s.L, *C, *given, s.D, R, stop);
             EXPECT_TRUE(NoCoverHasFewer(t, bound))
                 << where << ": " << bound << (C == &s.F ? " from the on-set" : " from a prime cover")
-                << (R ? " with the off-set" : " without it");
+                << (given == &s.F ? " given as points" : " given as primes") << (R ? " with the off-set" : " without it");
             most = std::max(most, bound);
         }
     return most;
