@@ -227,9 +227,25 @@ void ExpandOne(const Layout &L, const CubeList &F, const CubeList &R, const Stop
     }
 }
 
+/// The scratch space of UncoveredSupercube: the counts of the inputs'
+/// literals, and a list of cubes and a cube for each depth of its recursion.
+struct SupercubeScratch {
+    std::vector<std::size_t> n0, n1;
+    std::vector<CubeList> sides;
+    std::vector<std::vector<Word>> halves;
+    SupercubeScratch(const Layout &L)
+        : n0(L.inputs, 0), n1(L.inputs, 0), sides(L.inputs + 2, CubeList(L.words)),
+          halves(L.inputs + 2, std::vector<Word>(L.words))
+    {
+    }
+};
+
 /// \brief The smallest cube (input parts only) holding the input points no
 /// cube of F holds, F's outputs left aside; false when F holds every point.
-bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &sc, const Stop &stop)
+/// Each depth of the recursion splits an input bound in F, which is free in
+/// both halves, so the depth never passes the number of inputs.
+bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &sc, const Stop &stop,
+                        SupercubeScratch &scratch, std::size_t depth = 0)
 {
     stop.Check();
     std::fill(sc.begin(), sc.end(), 0);
@@ -240,15 +256,22 @@ bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &s
         return true;
     }
     /* a cube free in every input holds all; else the input of most bound
-       cubes, preferring one bound both ways, is split on */
-    std::vector<std::size_t> n0(L.inputs, 0), n1(L.inputs, 0);
+       cubes, preferring one bound both ways, is split on. The literals are
+       counted a word at a time, each bound input found by its bit. */
+    std::vector<std::size_t> &n0 = scratch.n0, &n1 = scratch.n1;
+    std::fill(n0.begin(), n0.end(), 0);
+    std::fill(n1.begin(), n1.end(), 0);
     for (std::size_t i = 0; i < F.Size(); ++i) {
+        const Word *f = F[i];
         bool universal = true;
-        for (std::size_t k = 0; k < L.inputs; ++k) {
-            const bool b0 = TestBit(F[i], 2 * k), b1 = TestBit(F[i], 2 * k + 1);
-            n0[k] += b0 && !b1;
-            n1[k] += b1 && !b0;
-            universal = universal && b0 && b1;
+        for (std::size_t w = 0; w < L.words; ++w) {
+            const Word x = f[w], low = L.lowBits[w];
+            if ((x & (x >> 1) & low) != low)
+                universal = false;
+            for (Word m = x & ~(x >> 1) & low; m; m &= m - 1)
+                ++n0[(w * 64 + LowestBit(m)) / 2];
+            for (Word m = (x >> 1) & ~x & low; m; m &= m - 1)
+                ++n1[(w * 64 + LowestBit(m)) / 2];
         }
         if (universal)
             return false;
@@ -276,9 +299,9 @@ bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &s
             k = v;
         }
     }
-    std::vector<Word> half(L.words);
+    std::vector<Word> &half = scratch.halves[depth];
+    CubeList &side = scratch.sides[depth];
     bool any = false;
-    CubeList side(L.words);
     for (int value = 0; value < 2; ++value) {
         const std::size_t bit = 2 * k + static_cast<std::size_t>(value);
         side.Clear();
@@ -288,7 +311,7 @@ bool UncoveredSupercube(const Layout &L, const CubeList &F, std::vector<Word> &s
                 SetBit(side[side.Size() - 1], 2 * k);
                 SetBit(side[side.Size() - 1], 2 * k + 1);
             }
-        if (!UncoveredSupercube(L, side, half, stop))
+        if (!UncoveredSupercube(L, side, half, stop, scratch, depth + 1))
             continue;
         ClearBit(half.data(), 2 * k);
         ClearBit(half.data(), 2 * k + 1);
@@ -368,6 +391,7 @@ CubeList Reduce(const Layout &L, const CubeList &F, const CubeList &D, const Sto
     std::vector<char> removed(G.Size(), 0);
     std::vector<Word> s(L.words), part(L.words);
     CubeList one(L.words);
+    SupercubeScratch scratch(L);
     for (std::size_t i : order) {
         stop.Check();
         const CubeList rest = CofactorOthers(L, each ? F : G, i, D, G[i], removed);
@@ -382,7 +406,7 @@ CubeList Reduce(const Layout &L, const CubeList &F, const CubeList &D, const Sto
             for (std::size_t r = 0; r < rest.Size(); ++r)
                 if (TestBit(rest[r], L.OutBit(j)))
                     one.Add(rest[r]);
-            if (!UncoveredSupercube(L, one, part, stop))
+            if (!UncoveredSupercube(L, one, part, stop, scratch))
                 continue;
             any = true;
             for (std::size_t w = 0; w < L.words; ++w)
