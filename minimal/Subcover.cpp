@@ -4,7 +4,8 @@
 
 #include "minimal/BranchAndBound.h"
 
-#include <set>
+#include <algorithm>
+#include <unordered_set>
 
 namespace Minimal::detail {
 
@@ -16,33 +17,63 @@ constexpr int SubcoverPriceRounds = 100;
 
 } // namespace
 
+namespace {
+
+/// A hash of a row of a covering table.
+struct RowHash {
+    std::size_t operator()(const std::vector<std::uint32_t> &row) const
+    {
+        std::size_t h = 0x9e3779b97f4a7c15ULL;
+        for (std::uint32_t c : row)
+            h = (h ^ c) * 0x100000001b3ULL + (h >> 29);
+        return h;
+    }
+};
+
+} // namespace
+
 CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P, const Stop &stop,
                            const std::vector<char> &forced)
 {
-    std::set<std::vector<std::uint32_t>> rows;
+    std::unordered_set<std::vector<std::uint32_t>, RowHash> rows;
+    /* the regions still to split, depth first: each its cube and the span
+       of the candidates that may meet it. Two halves of one region share
+       their parent's span, and every span above the region taken last
+       belongs to regions already done, so the candidates are one stack. */
     struct Region {
-        std::vector<Word> c;
-        std::vector<std::uint32_t> cand;
+        std::size_t begin, end;
     };
     std::vector<Region> stack;
+    CubeList cubes(L.words);
+    std::vector<std::uint32_t> cands;
+    std::vector<Word> c(L.words);
+    std::vector<std::uint32_t> kept;
+    auto push = [&](const Word *cube, std::size_t begin, std::size_t end) {
+        cubes.Add(cube);
+        stack.push_back({begin, end});
+    };
     for (std::size_t i = 0; i < F.Size(); ++i) {
-        Region r{std::vector<Word>(F[i], F[i] + L.words), {}};
+        cands.clear();
         for (std::uint32_t p = 0; p < P.Size(); ++p)
             if (!Disjoint(L, P[p], F[i]))
-                r.cand.push_back(p);
-        stack.push_back(std::move(r));
+                cands.push_back(p);
+        push(F[i], 0, cands.size());
         while (!stack.empty()) {
             stop.Check();
-            Region g = std::move(stack.back());
+            const Region g = stack.back();
             stack.pop_back();
-            std::vector<std::uint32_t> kept;
+            std::copy(cubes[cubes.Size() - 1], cubes[cubes.Size() - 1] + L.words, c.begin());
+            cubes.data.resize(cubes.data.size() - L.words);
+            cands.resize(g.end);
+            kept.clear();
             long splitter = -1;
             bool inForced = false;
-            for (std::uint32_t p : g.cand) {
-                if (Disjoint(L, P[p], g.c.data()))
+            for (std::size_t q = g.begin; q < g.end; ++q) {
+                const std::uint32_t p = cands[q];
+                if (Disjoint(L, P[p], c.data()))
                     continue;
                 kept.push_back(p);
-                const bool inside = Contains(L, P[p], g.c.data());
+                const bool inside = Contains(L, P[p], c.data());
                 if (inside && !forced.empty() && forced[p]) {
                     inForced = true;
                     break;
@@ -53,33 +84,37 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
             if (inForced)
                 continue;
             if (splitter < 0) {
-                rows.insert(std::move(kept));
+                rows.insert(kept);
                 continue;
             }
             const Word *p = P[static_cast<std::size_t>(splitter)];
             std::size_t bit = 0;
             for (std::size_t w = 0; w < L.words; ++w)
-                if (g.c[w] & ~p[w]) {
-                    bit = w * 64 + LowestBit(g.c[w] & ~p[w]);
+                if (c[w] & ~p[w]) {
+                    bit = w * 64 + LowestBit(c[w] & ~p[w]);
                     break;
                 }
-            Region a{g.c, kept}, b{std::move(g.c), std::move(kept)};
+            const std::size_t begin = cands.size();
+            cands.insert(cands.end(), kept.begin(), kept.end());
+            const std::size_t end = cands.size();
+            push(c.data(), begin, end);
+            push(c.data(), begin, end);
+            Word *a = cubes[cubes.Size() - 2], *b = cubes[cubes.Size() - 1];
             if (bit < 2 * L.inputs) {
                 const std::size_t k = bit / 2;
-                ClearBit(a.c.data(), 2 * k);
-                ClearBit(b.c.data(), 2 * k + 1);
+                ClearBit(a, 2 * k);
+                ClearBit(b, 2 * k + 1);
             } else {
                 for (std::size_t w = 0; w < L.words; ++w) {
-                    a.c[w] &= ~(L.outBits[w] & ~p[w]);
-                    b.c[w] &= ~(L.outBits[w] & p[w]);
+                    a[w] &= ~(L.outBits[w] & ~p[w]);
+                    b[w] &= ~(L.outBits[w] & p[w]);
                 }
             }
-            stack.push_back(std::move(a));
-            stack.push_back(std::move(b));
         }
     }
     CoveringTable t;
     t.rows.assign(rows.begin(), rows.end());
+    std::sort(t.rows.begin(), t.rows.end()); // in one order whatever the hashing
     t.cost.resize(P.Size());
     for (std::size_t p = 0; p < P.Size(); ++p)
         t.cost[p] = TermWeight + InputLiterals(L, P[p]);
