@@ -135,6 +135,27 @@ bool TautologyRec(const Layout &L, const CubeList &F, const Stop &stop)
         return true; // only the outputs vary, and together they cover all
     if (!binate)
         return OutputsCovered(L, F, true);
+    /* unate reduction: where an input is read one way only, F is a
+       tautology if and only if its cubes free in that input are */
+    std::vector<Word> unate(L.words, 0);
+    bool anyUnate = false;
+    for (std::size_t v = 0; v < L.inputs; ++v)
+        if ((cols.n0[v] == 0) != (cols.n1[v] == 0)) {
+            SetBit(unate.data(), 2 * v);
+            SetBit(unate.data(), 2 * v + 1);
+            anyUnate = true;
+        }
+    if (anyUnate) {
+        CubeList free(L.words);
+        for (std::size_t i = 0; i < F.Size(); ++i) {
+            bool bound = false;
+            for (std::size_t w = 0; w < L.words && !bound; ++w)
+                bound = (F[i][w] & unate[w]) != unate[w];
+            if (!bound)
+                free.Add(F[i]);
+        }
+        return TautologyRec(L, free, stop);
+    }
     return TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 0), stop) &&
            TautologyRec(L, SplitCofactor(L, F, static_cast<std::size_t>(k), 1), stop);
 }

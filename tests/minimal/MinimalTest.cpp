@@ -380,6 +380,64 @@ std::vector<std::vector<Minimal::detail::Word>> SortedCubes(const Minimal::detai
 
 /* the primes by splitting the on-set and don't-cares agree with the primes
    multiplied out of the off-set, several outputs included */
+/* a cover holds a cube exactly when it holds each of the cube's points:
+   random covers of 3 to 7 inputs and up to 3 outputs, many of whose inputs
+   are read one way only (the unate reduction) or not at all, and random
+   cubes, against every point */
+TEST(Tautology, CoversCubeAgreesWithEveryPoint)
+{
+    using namespace Minimal::detail;
+    std::mt19937_64 random(22);
+    const Stop stop(std::chrono::steady_clock::now() + std::chrono::hours(1), nullptr);
+    auto randomCube = [&](std::size_t inputs, std::size_t outputs, unsigned freeIn8, const std::string &ways) {
+        Cube c;
+        for (std::size_t k = 0; k < inputs; ++k)
+            c.inputs += random() % 8 < freeIn8 ? '-' : ways[k] == '2' ? "01"[random() % 2] : ways[k];
+        for (std::size_t j = 0; j < outputs; ++j)
+            c.outputs += random() % 2 ? '1' : '0';
+        if (c.outputs.find('1') == std::string::npos)
+            c.outputs[random() % outputs] = '1';
+        return c;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t inputs = 3 + round % 5, outputs = 1 + round % 3;
+        std::string ways; // per input: '0' or '1' read one way only, '2' both
+        for (std::size_t k = 0; k < inputs; ++k)
+            ways += "0122"[random() % 4];
+        std::vector<Cube> cover;
+        for (std::size_t n = 4 + random() % 24; n > 0; --n)
+            cover.push_back(randomCube(inputs, outputs, 3 + round % 4, ways));
+        const Layout L(inputs, outputs);
+        const CubeList F = ToCubeList(L, cover);
+        for (int q = 0; q < 8; ++q) {
+            const Cube c = randomCube(inputs, outputs, 2 + q % 6, std::string(inputs, '2'));
+            bool holds = true;
+            for (std::uint32_t p = 0; p < (1u << inputs) && holds; ++p) {
+                bool inC = true;
+                for (std::size_t k = 0; k < inputs && inC; ++k)
+                    inC = c.inputs[k] == '-' || c.inputs[k] - '0' == int((p >> k) & 1);
+                if (!inC)
+                    continue;
+                for (std::size_t j = 0; j < outputs && holds; ++j) {
+                    if (c.outputs[j] != '1')
+                        continue;
+                    bool held = false;
+                    for (const Cube &f : cover) {
+                        bool in = f.outputs[j] == '1';
+                        for (std::size_t k = 0; k < inputs && in; ++k)
+                            in = f.inputs[k] == '-' || f.inputs[k] - '0' == int((p >> k) & 1);
+                        held = held || in;
+                    }
+                    holds = held;
+                }
+            }
+            const CubeList C = ToCubeList(L, {c});
+            EXPECT_EQ(CoversCube(L, F, C[0], stop), holds) << "round " << round << ", cube " << c.inputs << " "
+                                                         << c.outputs;
+        }
+    }
+}
+
 TEST(Minimality, PrimesFromBothSidesAgree)
 {
     using namespace Minimal::detail;
