@@ -37,27 +37,25 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
 {
     std::unordered_set<std::vector<std::uint32_t>, RowHash> rows;
     /* the regions still to split, depth first: each its cube and the span
-       of the candidates that may meet it. Two halves of one region share
-       their parent's span, and every span above the region taken last
-       belongs to regions already done, so the candidates are one stack. */
+       of the candidates that meet it. A region's halves differ from it in
+       one part only, so a candidate meets a half when it meets it there;
+       every span above the region taken last belongs to regions already
+       done, so the candidates are one stack. The rows are the sets of
+       candidates holding a point of F, whichever way the regions split. */
     struct Region {
         std::size_t begin, end;
     };
     std::vector<Region> stack;
     CubeList cubes(L.words);
     std::vector<std::uint32_t> cands;
-    std::vector<Word> c(L.words);
-    std::vector<std::uint32_t> kept;
-    auto push = [&](const Word *cube, std::size_t begin, std::size_t end) {
-        cubes.Add(cube);
-        stack.push_back({begin, end});
-    };
+    std::vector<Word> c(L.words), part(L.words);
     for (std::size_t i = 0; i < F.Size(); ++i) {
         cands.clear();
         for (std::uint32_t p = 0; p < P.Size(); ++p)
             if (!Disjoint(L, P[p], F[i]))
                 cands.push_back(p);
-        push(F[i], 0, cands.size());
+        cubes.Add(F[i]);
+        stack.push_back({0, cands.size()});
         while (!stack.empty()) {
             stop.Check();
             const Region g = stack.back();
@@ -65,14 +63,10 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
             std::copy(cubes[cubes.Size() - 1], cubes[cubes.Size() - 1] + L.words, c.begin());
             cubes.data.resize(cubes.data.size() - L.words);
             cands.resize(g.end);
-            kept.clear();
             long splitter = -1;
             bool inForced = false;
             for (std::size_t q = g.begin; q < g.end; ++q) {
                 const std::uint32_t p = cands[q];
-                if (Disjoint(L, P[p], c.data()))
-                    continue;
-                kept.push_back(p);
                 const bool inside = Contains(L, P[p], c.data());
                 if (inside && !forced.empty() && forced[p]) {
                     inForced = true;
@@ -84,7 +78,7 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
             if (inForced)
                 continue;
             if (splitter < 0) {
-                rows.insert(kept);
+                rows.emplace(cands.begin() + static_cast<long>(g.begin), cands.begin() + static_cast<long>(g.end));
                 continue;
             }
             const Word *p = P[static_cast<std::size_t>(splitter)];
@@ -94,21 +88,34 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
                     bit = w * 64 + LowestBit(c[w] & ~p[w]);
                     break;
                 }
-            const std::size_t begin = cands.size();
-            cands.insert(cands.end(), kept.begin(), kept.end());
-            const std::size_t end = cands.size();
-            push(c.data(), begin, end);
-            push(c.data(), begin, end);
+            cubes.Add(c.data());
+            cubes.Add(c.data());
             Word *a = cubes[cubes.Size() - 2], *b = cubes[cubes.Size() - 1];
+            std::fill(part.begin(), part.end(), 0);
             if (bit < 2 * L.inputs) {
                 const std::size_t k = bit / 2;
                 ClearBit(a, 2 * k);
                 ClearBit(b, 2 * k + 1);
+                SetBit(part.data(), 2 * k);
+                SetBit(part.data(), 2 * k + 1);
             } else {
                 for (std::size_t w = 0; w < L.words; ++w) {
                     a[w] &= ~(L.outBits[w] & ~p[w]);
                     b[w] &= ~(L.outBits[w] & p[w]);
+                    part[w] = L.outBits[w];
                 }
+            }
+            for (const Word *half : {a, b}) {
+                const std::size_t begin = cands.size();
+                for (std::size_t q = g.begin; q < g.end; ++q) {
+                    const std::uint32_t x = cands[q];
+                    bool meets = false;
+                    for (std::size_t w = 0; w < L.words && !meets; ++w)
+                        meets = (P[x][w] & half[w] & part[w]) != 0;
+                    if (meets)
+                        cands.push_back(x);
+                }
+                stack.push_back({begin, cands.size()});
             }
         }
     }
