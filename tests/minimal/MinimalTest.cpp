@@ -516,16 +516,19 @@ std::size_t ExpectSignatureBoundsValid(const BitFunction &t, const std::string &
         return 0;
     const Sets s = MakeSets(f, stop);
     const CubeList first = Irredundant(s.L, Expand(s.L, s.F, s.R, stop, 0), s.D, stop);
-    std::size_t most = 0;
     const std::pair<const CubeList *, const CubeList *> readings[] = {{&s.F, &s.F}, {&first, &s.F}, {&s.F, &first}};
+    std::vector<std::pair<std::size_t, std::string>> bounds;
     for (const auto &[C, given] : readings)
-        for (const CubeList *R : {&s.R, static_cast<const CubeList *>(nullptr)}) {
-            const std::size_t bound = SignatureBound(s.L, *C, *given, s.D, R, stop);
-            EXPECT_TRUE(NoCoverHasFewer(t, bound))
-                << where << ": " << bound << (C == &s.F ? " from the on-set" : " from a prime cover")
-                << (given == &s.F ? " given as points" : " given as primes") << (R ? " with the off-set" : " without it");
-            most = std::max(most, bound);
-        }
+        for (const CubeList *R : {&s.R, static_cast<const CubeList *>(nullptr)})
+            bounds.emplace_back(SignatureBound(s.L, *C, *given, s.D, R, stop),
+                                std::string(C == &s.F ? " from the on-set" : " from a prime cover") +
+                                    (given == &s.F ? " given as points" : " given as primes") +
+                                    (R ? " with the off-set" : " without it"));
+    /* the brute force once, for the largest; each one where that fails */
+    const std::size_t most = std::max_element(bounds.begin(), bounds.end())->first;
+    if (!NoCoverHasFewer(t, most))
+        for (const auto &[bound, how] : bounds)
+            EXPECT_TRUE(NoCoverHasFewer(t, bound)) << where << ": " << bound << how;
     return most;
 }
 
