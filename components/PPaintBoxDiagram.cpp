@@ -421,11 +421,14 @@ void TPPaintBoxDiagram::FitHome()
 
     /* a circuit much taller than the control, drawn whole, would be a narrow
        column too small to read: home then fits its width and shows its top,
-       the inputs and their names, the rest a pan or a zoom away */
+       the inputs and their names, the rest a pan or a zoom away. A circuit
+       no taller than it is wide is never such a column: drawn whole, it is
+       small only because the control is flat, and fitting the width would
+       cut off its gates and outputs */
     const double sidePixels = inputWidth / 2.0 + 4;
     const double rightPixels = FLayout.matrix ? outputWidth / 2.0 + 4 : outputWidth + 16;
     const double room = width() - 2 * WideHomePad - sidePixels - rightPixels;
-    if (FHomeScale <= ReadableScale || room < width() / 2.0)
+    if (FHomeScale <= ReadableScale || room < width() / 2.0 || b.y2 - b.y1 <= b.x2 - b.x1)
         return;
     const double wide = (b.x2 - b.x1) / room;
     if (wide * WideHomeGain > FHomeScale)

@@ -10,8 +10,9 @@
 // the double click home of every paint box, the wheel zooms about the
 // pointer and a drag with the middle button pans; resizing fits the home
 // view again until the user zooms or pans. Home is the whole circuit, or,
-// when that would draw it too small to read as a narrow column, its width
-// with its top (the inputs and their names) in view.
+// when that would draw a circuit taller than it is wide too small to read
+// as a narrow column, its width with its top (the inputs and their names)
+// in view.
 #pragma once
 
 #include "diagram/Circuit.h"

@@ -294,24 +294,29 @@ void TestPPaintBoxDiagram::tallCircuitsLabelTheirRails()
 void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth_data()
 {
     QTest::addColumn<unsigned>("terms");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("tall");
-    QTest::newRow("35 terms: too small whole") << 35u << true;
-    QTest::newRow("3 terms: readable whole") << 3u << false;
+    QTest::newRow("35 terms: too small whole") << 35u << QSize(600, 500) << true;
+    QTest::newRow("3 terms: readable whole") << 3u << QSize(600, 500) << false;
+    /* wider than tall: small whole only because the panel is flat */
+    QTest::newRow("3 terms in a flat panel: whole") << 3u << QSize(600, 140) << false;
+    QTest::newRow("8 terms in a wide panel: too small whole") << 8u << QSize(600, 300) << true;
 }
 
 void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
 {
     QFETCH(unsigned, terms);
+    QFETCH(QSize, size);
     QFETCH(bool, tall);
     const Function cover = ProductsCover(terms);
     TPPaintBoxDiagram d;
-    d.resize(600, 500);
+    d.resize(size);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.SetCircuit(cover);
     const CircuitLayout &layout = d.CurrentLayout();
     const QImage home = d.Picture().copy();
-    const QRect panel(0, 0, 600, 500);
+    const QRect panel(QPoint(0, 0), size);
 
     /* the inputs are always in view at home */
     for (const Terminal &t : layout.inputs)
@@ -325,7 +330,7 @@ void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
     /* the circuit spans most of the panel's width, all of it inside; the
        top rows drawn are the inputs' */
     const int left = d.ToPixel({b.x1, b.y2}).x(), right = d.ToPixel({b.x2, b.y2}).x();
-    QVERIFY2(left >= 0 && right < 600 && right - left > 600 * 3 / 4,
+    QVERIFY2(left >= 0 && right < size.width() && right - left > size.width() * 3 / 4,
              qPrintable(QStringLiteral("circuit from %1 to %2").arg(left).arg(right)));
 
     /* the names' levels, found by setting one input at a time, stand apart */
@@ -337,7 +342,7 @@ void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
         d.SetInputLevels(levels);
         QRect changed;
         for (int y = 0; y < pinsTop; ++y)
-            for (int x = 0; x < 600; ++x)
+            for (int x = 0; x < size.width(); ++x)
                 if (d.Picture().pixel(x, y) != home.pixel(x, y))
                     changed |= QRect(x, y, 1, 1);
         QVERIFY2(!changed.isEmpty(), qPrintable(QStringLiteral("input %1").arg(i)));
@@ -349,16 +354,16 @@ void TestPPaintBoxDiagram::homeOfATallCircuitFitsTheWidth()
 
     /* the literal rails carry their names (the names' colour well below the inputs) */
     int named = 0;
-    for (int y = pinsTop + 60; y < 500; ++y)
-        for (int x = 0; x < 600; ++x) {
+    for (int y = pinsTop + 60; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
             const QColor c = d.Picture().pixelColor(x, y);
             named += c.green() > 150 && c.red() < 100 && c.blue() < 100;
         }
     QVERIFY(named > 10);
 
     /* a wheel zoom and a double click come back to the same home */
-    d.ZoomAt(QPointF(300, 250), 0.5);
-    QTest::mouseDClick(&d, Qt::LeftButton, {}, QPoint(300, 250));
+    d.ZoomAt(QPointF(panel.center()), 0.5);
+    QTest::mouseDClick(&d, Qt::LeftButton, {}, panel.center());
     QVERIFY(d.Picture() == home);
 
     /* an export still draws the whole circuit: ink near its bottom edge */
