@@ -253,6 +253,11 @@ bool TTruthTablePage::MoreCovers() const
     return FCovers && FCovers->more;
 }
 
+bool TTruthTablePage::HazardFreeShown(std::size_t output) const
+{
+    return FCovers && FCovers->hazardFree && FCovers->output == output;
+}
+
 std::vector<char> TTruthTablePage::AddedOf(std::size_t output) const
 {
     std::vector<char> added(TermsOf(output).size(), 0);

@@ -26,7 +26,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -48,6 +50,13 @@ constexpr std::size_t MostDrawnProducts = 500;
 /// Functions of up to this many inputs (64 rows) are minimised in
 /// microseconds: no heuristic cover is shown before theirs.
 constexpr std::size_t QuickCoverInputs = 6;
+/// The terms' list is as tall as its terms, within these rows; more scroll.
+constexpr int LeastTermRows = 2;
+constexpr int MostTermRows = 7;
+/// The least height of the logic diagram beneath the maps, in pixels: a
+/// small circuit drawn whole still shows its gates. The maps keep their
+/// least height above it, and at the window's first size both fit.
+constexpr int LeastDiagramHeight = 64;
 
 QString TermText(const std::vector<std::string> &names, const std::string &inputs)
 {
@@ -193,7 +202,6 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     lbxTerms->setObjectName(QStringLiteral("lbxTerms"));
     lbxTerms->setMouseTracking(true);
     lbxTerms->setFont(MonoFont(12, true));
-    lbxTerms->setMaximumHeight(110);
     lbxTerms->viewport()->installEventFilter(this);
     rightColumn->addWidget(lbxTerms);
     saMaps = new QScrollArea(right);
@@ -222,12 +230,17 @@ TTruthTablePage::TTruthTablePage(TDialogs &dialogs, QWidget *parent) : QWidget(p
     PPaintBoxDiagram3 = new TPPaintBoxDiagram(diagramPanel);
     PPaintBoxDiagram3->setObjectName(QStringLiteral("PPaintBoxDiagram3"));
     PPaintBoxDiagram3->setFont(MonoFont(11));
+    PPaintBoxDiagram3->setMinimumHeight(LeastDiagramHeight);
     PPaintBoxDiagram3->hide();
     diagramColumn->addWidget(PPaintBoxDiagram3, 1);
     mapsAndDiagram->addWidget(diagramPanel);
-    mapsAndDiagram->setStretchFactor(0, 3);
-    mapsAndDiagram->setStretchFactor(1, 2);
-    mapsAndDiagram->setSizes({300, 200}); // in proportion: the splitter scales them to its height
+    /* equal shares: the maps fill theirs with larger cells, the diagram
+       draws its circuit larger; either keeps its least height first. The
+       sizes are a proportion, which the splitter scales to its height, above
+       the least heights (it raises a smaller size to its least for good) */
+    mapsAndDiagram->setStretchFactor(0, 1);
+    mapsAndDiagram->setStretchFactor(1, 1);
+    mapsAndDiagram->setSizes({1000, 1000});
     rightColumn->addWidget(mapsAndDiagram, 1);
     splitter->addWidget(tvTable);
     splitter->addWidget(right);
@@ -572,7 +585,20 @@ void TTruthTablePage::ShowForms()
             }
         }
     }
+    FitTermsList();
     HighlightTerm(-1);
+}
+
+void TTruthTablePage::FitTermsList()
+{
+    /* as tall as the terms, so that the maps and the diagram keep the rest;
+       squeezed down to its least rows when the page is short */
+    const int row = lbxTerms->count() > 0 ? lbxTerms->sizeHintForRow(0) : lbxTerms->fontMetrics().height() + 2;
+    const bool across = lbxTerms->count() > 0 && lbxTerms->sizeHintForColumn(0) > lbxTerms->viewport()->width();
+    const int frame = 2 * lbxTerms->frameWidth() + (across ? lbxTerms->horizontalScrollBar()->sizeHint().height() : 0);
+    const int rows = std::clamp(lbxTerms->count(), LeastTermRows, MostTermRows);
+    lbxTerms->setMinimumHeight(frame + LeastTermRows * row);
+    lbxTerms->setMaximumHeight(frame + rows * row);
 }
 
 void TTruthTablePage::HighlightTerm(int term)
@@ -597,6 +623,10 @@ bool TTruthTablePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lbxTerms->viewport() && event->type() == QEvent::Leave)
         TopLevel::Guard([&] { HighlightTerm(-1); });
+    /* narrower, the terms may need the scroll bar across */
+    if (watched == lbxTerms->viewport() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent *>(event)->size().width() != static_cast<QResizeEvent *>(event)->oldSize().width())
+        TopLevel::Guard([&] { FitTermsList(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -608,7 +638,11 @@ void TTruthTablePage::ShowStatus()
     /* the shown output's own cover: a constant counts as the command line counts it */
     const Minimal::Result &sop = FSolution->sopOf[output];
     QString status = Count(sop.terms, "term", "terms") + QStringLiteral(", ") + Count(sop.literals, "literal", "literals");
-    if (sop.proven && FSolution->complementOf[output].proven)
+    if (HazardFreeShown(output)) // the sum is the smallest only of those free of hazards
+        status += sop.proven ? QStringLiteral(", proven minimal among hazard-free sums")
+                             : QStringLiteral(", at least %1 among hazard-free sums")
+                                   .arg(Count(sop.lowerBound, "term", "terms"));
+    else if (sop.proven && FSolution->complementOf[output].proven)
         status += QStringLiteral(", proven minimal");
     else if (sop.timedOut || FSolution->complementOf[output].timedOut)
         status += QStringLiteral(", best found in %1 s").arg(SolveSeconds);

@@ -180,6 +180,8 @@ private:
     void ShowForms();
     /// Terms, literals and how sure, of the shown output's own cover.
     void ShowStatus();
+    /// The terms' list as tall as its terms, within its least and most rows.
+    void FitTermsList();
     /// The covers' controls (TruthTableCovers.cpp), in rows \p row and
     /// \p row + 1 of column \p column of \p grid.
     void CreateCoverControls(QGridLayout *grid, int row, int column);
@@ -191,6 +193,8 @@ private:
     void CoversReady(const std::shared_ptr<CoversFound> &found);
     /// Shows cover FCoverIndex of FCovers in place of the minimal one.
     void ShowCover();
+    /// Whether output \p output shows its hazard-free sum.
+    bool HazardFreeShown(std::size_t output) const;
     /// The covers' line: which cover of how many, or what the search says.
     void ShowCoverLine();
     /// Back to the minimal forms: no covers listed, the solution as solved.

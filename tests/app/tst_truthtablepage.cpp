@@ -82,6 +82,7 @@ private slots:
     void everyMinimalCoverIsSteppedThrough();
     void hazardFreeSumDrawsItsAddedLoopsApart();
     void coversFollowTheShownOutput();
+    void diagramHasRoomBeneathTheMaps();
 
 private:
     void CreateForm();
@@ -671,6 +672,7 @@ void TestTruthTablePage::hazardFreeSumDrawsItsAddedLoopsApart()
     QVERIFY(map->grab().toImage() != plain);
     QCOMPARE(Find<QListWidget>("lbxTerms")->item(2)->text(), QStringLiteral("B*C   (added for adjacent 1s)"));
     QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Hazard-free: 1 product added (dashed)"));
+    QCOMPARE(Find<QLabel>("lbStatus")->text(), QStringLiteral("3 terms, 6 literals, proven minimal among hazard-free sums"));
     QVERIFY(!Find<QToolButton>("btNextCover")->isEnabled());
     VerifyForms();
 
@@ -681,6 +683,7 @@ void TestTruthTablePage::hazardFreeSumDrawsItsAddedLoopsApart()
     QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C"));
     QVERIFY(!map->Added(2));
     QCOMPARE(Find<QLabel>("lbCover")->text(), QStringLiteral("Cover 1 of 1: the only one"));
+    QCOMPARE(Find<QLabel>("lbStatus")->text(), QStringLiteral("2 terms, 4 literals, proven minimal"));
 
     /* a sum hazard-free as it is says so */
     FPage->SetHazardFree(true);
@@ -718,6 +721,37 @@ void TestTruthTablePage::coversFollowTheShownOutput()
     QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C+B*C"));
     QCOMPARE(FPage->AddedOf(0), (std::vector<char>{0, 0, 1}));
     VerifyForms();
+}
+
+void TestTruthTablePage::diagramHasRoomBeneathTheMaps()
+{
+    ShowPage(QStringLiteral("A*B+!A*C"));
+    auto *diagram = Find<TPPaintBoxDiagram>("PPaintBoxDiagram3");
+    auto *maps = Find<QWidget>("saMaps");
+    QVERIFY(diagram->isVisible() && diagram->HasCircuit());
+    /* the window's first size, a small screen's, a larger one: the least
+       height of the diagram at the first, a good share of the page above it */
+    const struct {
+        QSize window;
+        int diagram;
+    } sizes[] = {{{709, 539}, 60}, {{800, 600}, 130}, {{1000, 760}, 210}};
+    for (const auto &[window, least] : sizes) {
+        FForm->resize(window);
+        QCoreApplication::processEvents();
+        const QString where = QStringLiteral("at %1 x %2: diagram %3 px, maps %4 px")
+                                  .arg(window.width()).arg(window.height()).arg(diagram->height()).arg(maps->height());
+        QVERIFY2(FForm->size() == window, qPrintable(where));
+        QVERIFY2(diagram->height() >= least && maps->height() >= 150, qPrintable(where));
+        /* home shows the small circuit whole */
+        const Circuit::Rect &b = diagram->CurrentLayout().bounds;
+        const QPoint topLeft = PixelToWorld(diagram->View(), 0, 0, diagram->width(), diagram->height());
+        const QPoint bottomRight = PixelToWorld(diagram->View(), diagram->width() - 1, diagram->height() - 1,
+                                                diagram->width(), diagram->height());
+        QVERIFY2(topLeft.x() <= b.x1 && bottomRight.x() >= b.x2 && bottomRight.y() <= b.y1 && topLeft.y() >= b.y2,
+                 qPrintable(where + QStringLiteral(": shows %1..%2 x %3..%4 of %5..%6 x %7..%8")
+                                        .arg(topLeft.x()).arg(bottomRight.x()).arg(bottomRight.y()).arg(topLeft.y())
+                                        .arg(b.x1).arg(b.x2).arg(b.y1).arg(b.y2)));
+    }
 }
 
 QTEST_MAIN(TestTruthTablePage)
