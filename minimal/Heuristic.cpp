@@ -370,9 +370,13 @@ CubeList Irredundant(const Layout &L, const CubeList &F, const CubeList &D, cons
     CubeList others(L.words);
     for (std::size_t i : order) {
         stop.Check();
-        others = D;
+        /* only the cubes that meet it can cover it */
+        others.Clear();
+        for (std::size_t j = 0; j < D.Size(); ++j)
+            if (!Disjoint(L, D[j], G[i]))
+                others.Add(D[j]);
         for (std::size_t j = 0; j < G.Size(); ++j)
-            if (j != i && !removed[j])
+            if (j != i && !removed[j] && !Disjoint(L, G[j], G[i]))
                 others.Add(G[j]);
         if (CoversCube(L, others, G[i], stop))
             removed[i] = 1;
