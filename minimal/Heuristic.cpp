@@ -99,14 +99,55 @@ bool MeetsNone(const Layout &L, const Word *c, const CubeList &R, const std::vec
 }
 
 /// The scratch space of ExpandOne, kept between cubes.
+/// Also the off-set turned on its side: for each bit of a cube, the set of
+/// the off-set's cubes that have it, one bit per cube; and sets of as many
+/// bits for the active cubes and the parts they miss.
 struct ExpandScratch {
     std::vector<Word> c, blocked, part, room, sc;
     std::vector<std::uint32_t> dist, active, candidates, feasible;
-    explicit ExpandScratch(const Layout &L, std::size_t offCubes)
-        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), dist(offCubes)
+    std::size_t rw; ///< words of one set of off-set cubes
+    std::vector<Word> byBit, on, one, two, miss;
+    ExpandScratch(const Layout &L, const CubeList &R)
+        : c(L.words), blocked(L.words), part(L.words), room(L.words), sc(L.words), dist(R.Size()),
+          rw((R.Size() + 63) / 64), byBit((2 * L.inputs + L.outputs) * rw, 0), on(rw), one(rw), two(rw), miss(rw)
     {
+        for (std::size_t r = 0; r < R.Size(); ++r)
+            for (std::size_t w = 0; w < L.words; ++w)
+                for (Word m = R[r][w] & L.full[w]; m; m &= m - 1)
+                    byBit[(w * 64 + LowestBit(m)) * rw + r / 64] |= Word(1) << (r % 64);
     }
+    const Word *Having(std::size_t bit) const { return byBit.data() + bit * rw; }
 };
+
+/// Into \p out, the cubes of \p on (a set of off-set cubes) that miss the
+/// cube \p x in part \p p (input p, or the outputs when p == inputs);
+/// false when there are none.
+bool MissingPart(const Layout &L, const ExpandScratch &s, const Word *x, std::size_t p, std::vector<Word> &out)
+{
+    if (p < L.inputs) {
+        const bool b0 = TestBit(x, 2 * p), b1 = TestBit(x, 2 * p + 1);
+        if (b0 && b1)
+            return false; // every cube meets a free input
+        Word any = 0;
+        for (std::size_t w = 0; w < s.rw; ++w) {
+            const Word meets = (b0 ? s.Having(2 * p)[w] : 0) | (b1 ? s.Having(2 * p + 1)[w] : 0);
+            out[w] = s.on[w] & ~meets;
+            any |= out[w];
+        }
+        return any != 0;
+    }
+    std::copy(s.on.begin(), s.on.end(), out.begin());
+    for (std::size_t w = 0; w < L.words; ++w)
+        for (Word m = x[w] & L.outBits[w]; m; m &= m - 1) {
+            const Word *h = s.Having(w * 64 + LowestBit(m));
+            for (std::size_t v = 0; v < s.rw; ++v)
+                out[v] &= ~h[v];
+        }
+    Word any = 0;
+    for (std::size_t w = 0; w < s.rw; ++w)
+        any |= out[w];
+    return any != 0;
+}
 
 /// Raises cube \p i of F to a prime that meets no cube of R. First, while
 /// some other cube of F not yet \p covered can join it without meeting R,
@@ -125,23 +166,70 @@ void ExpandOne(const Layout &L, const CubeList &F, const CubeList &R, const Stop
        only; they stay blocked for this cube, as the cubes behind them leave
        the active list */
     std::fill(blocked.begin(), blocked.end(), 0);
+    /* all active cubes at once, a bit each: those missing c in one part
+       (one) and in two or more (two); a cube missing c in one part only
+       blocks its bits there */
     auto lowerEssential = [&]() {
-        for (std::uint32_t r : s.active) {
-            s.dist[r] = static_cast<std::uint32_t>(Distance2(L, c.data(), R[r]));
-            if (s.dist[r] == 1)
-                AddBlocking(L, c.data(), R[r], blocked);
+        std::fill(s.one.begin(), s.one.end(), 0);
+        std::fill(s.two.begin(), s.two.end(), 0);
+        for (std::size_t p = 0; p <= L.inputs; ++p) {
+            if (p == L.inputs && L.outputs == 0)
+                break;
+            if (!MissingPart(L, s, c.data(), p, s.miss))
+                continue;
+            for (std::size_t w = 0; w < s.rw; ++w) {
+                s.two[w] |= s.one[w] & s.miss[w];
+                s.one[w] |= s.miss[w];
+            }
+        }
+        bool anyNear = false;
+        for (std::size_t w = 0; w < s.rw; ++w) {
+            s.one[w] &= ~s.two[w]; // exactly one part
+            anyNear = anyNear || s.one[w];
+        }
+        for (std::size_t p = 0; p <= L.inputs && anyNear; ++p) {
+            if (p == L.inputs && L.outputs == 0)
+                break;
+            if (!MissingPart(L, s, c.data(), p, s.miss))
+                continue;
+            for (std::size_t w = 0; w < s.rw; ++w)
+                s.miss[w] &= s.one[w];
+            PartMask(L, p, part);
+            for (std::size_t w = 0; w < L.words; ++w)
+                for (Word m = part[w] & ~blocked[w]; m; m &= m - 1) {
+                    const std::size_t b = w * 64 + LowestBit(m);
+                    const Word *h = s.Having(b);
+                    for (std::size_t v = 0; v < s.rw; ++v)
+                        if (h[v] & s.miss[v]) {
+                            SetBit(blocked.data(), b);
+                            break;
+                        }
+                }
         }
         for (std::size_t w = 0; w < L.words; ++w)
             s.room[w] = (c[w] | ~blocked[w]) & L.full[w];
         /* off-set cubes the widest reachable cube misses cannot block any more */
-        std::size_t k = 0;
-        for (std::uint32_t r : s.active)
-            if (!Disjoint(L, s.room.data(), R[r]))
-                s.active[k++] = r;
-        s.active.resize(k);
+        for (std::size_t p = 0; p <= L.inputs; ++p) {
+            if (p == L.inputs && L.outputs == 0)
+                break;
+            if (!MissingPart(L, s, s.room.data(), p, s.miss))
+                continue;
+            for (std::size_t w = 0; w < s.rw; ++w)
+                s.on[w] &= ~s.miss[w];
+        }
+        /* the rest, in order: those meeting c (none, for an implicant) and
+           those missing it in two parts or more */
+        s.active.clear();
+        for (std::size_t w = 0; w < s.rw; ++w)
+            for (Word m = s.on[w]; m; m &= m - 1) {
+                const std::uint32_t r = static_cast<std::uint32_t>(w * 64 + LowestBit(m));
+                s.active.push_back(r);
+                s.dist[r] = (s.two[w] >> (r % 64)) & 1 ? 2 : 0;
+            }
     };
-    s.active.resize(R.Size());
-    std::iota(s.active.begin(), s.active.end(), 0);
+    std::fill(s.on.begin(), s.on.end(), 0);
+    for (std::size_t r = 0; r < R.Size(); ++r)
+        s.on[r / 64] |= Word(1) << (r % 64);
     lowerEssential();
 
     /* cubes of F that could still join c */
@@ -341,7 +429,7 @@ CubeList Expand(const Layout &L, const CubeList &F, const CubeList &R, const Sto
     const std::vector<std::size_t> order = BySize(L, F, true);
     std::vector<char> covered(n, 0);
     CubeList out(L.words);
-    ExpandScratch scratch(L, R.Size());
+    ExpandScratch scratch(L, R);
     const std::vector<Word> &c = scratch.c;
     for (std::size_t i : order) {
         if (covered[i])
