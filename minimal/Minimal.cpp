@@ -219,6 +219,15 @@ Result Minimize(const Function &function, const Options &options)
     const Stop heuristicStop(deadline, options.cancel, &shared.done);
     const Stop exactStop(deadline, options.cancel, &shared.done);
 
+    /* the cheap lower bound of an unfinished search, which reads the
+       function only: in the heuristic mode a helper thread works it out
+       once its own loop is done, beside the first thread's bound */
+    std::atomic<std::size_t> independentPoints{0};
+    std::atomic<bool> independentKnown{false};
+    auto independent = [&]() {
+        return IndependentPoints(L, s.F, s.R,
+                                 Stop(std::min(end, Clock::now() + IndependentPointsTime), options.cancel));
+    };
     auto heuristic = [&](std::uint64_t seed, double share) {
         const Stop stop = heuristicStop; // a Stop counts its polls: one for each thread
         CubeList best = s.F;
@@ -243,7 +252,13 @@ Result Minimize(const Function &function, const Options &options)
         const unsigned threads = std::max(1u, std::min(options.threads, MostThreads));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t)
-            pool.emplace_back(heuristic, 0x9e3779b97f4a7c15ULL * t, 0.0);
+            pool.emplace_back([&, t]() {
+                heuristic(0x9e3779b97f4a7c15ULL * t, 0.0);
+                if (t == 1 && !shared.done) {
+                    independentPoints = independent();
+                    independentKnown = true;
+                }
+            });
         heuristic(0, 1.0);
         for (std::thread &t : pool)
             t.join();
@@ -294,9 +309,7 @@ Result Minimize(const Function &function, const Options &options)
     MakeSparse(L, best, s.D, s.R, Stop(std::max(end, Clock::now() + sparseTime), options.cancel));
     std::size_t lowerBound = shared.lower;
     if ((!exactRan || !exact.finished) && lowerBound < best.Size())
-        lowerBound = std::max(lowerBound, IndependentPoints(L, s.F, s.R,
-                                                            Stop(std::min(end, Clock::now() + IndependentPointsTime),
-                                                                 options.cancel)));
+        lowerBound = std::max(lowerBound, independentKnown ? independentPoints.load() : independent());
     /* the answer is checked before it leaves; a fault falls back to the on-set */
     bool valid = true;
     const bool onSetAsItIs = best.data == s.F.data; // valid by construction
