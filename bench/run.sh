@@ -6,6 +6,11 @@
 #                [--reference-cap SECONDS] [--engine-cap SECONDS]
 #                [--repeat-limit SECONDS] [--no-build]
 #   bench/run.sh --minimal [PLA-FOLDER]   the minimiser instead (minimal_bench)
+#   bench/run.sh --pla-processes [PLA-FOLDER] [RUNS] [-- KARNOVA...]
+#                the folder as whole processes, one file after another:
+#                "karnova minimize --pla FILE" and then with --heuristic,
+#                RUNS times each (5), the median and range of the totals;
+#                several binaries after "--" are run side by side in turn
 #
 # Per question, first one simplification in a child process of its own with
 # each engine (peak memory, a time cap, the result compared by hash); then
@@ -26,6 +31,49 @@ if [ "${1:-}" = "--minimal" ]; then
     exec build/bench/minimal_bench --pla-dir "$pla_dir"
 fi
 
+if [ "${1:-}" = "--pla-processes" ]; then
+    shift
+    pla_dir=../shared/pla
+    runs=5
+    if [ $# -gt 0 ] && [ "$1" != "--" ]; then pla_dir="$1"; shift; fi
+    if [ $# -gt 0 ] && [ "$1" != "--" ]; then runs="$1"; shift; fi
+    [ "${1:-}" = "--" ] && shift
+    binaries=("$@")
+    if [ ${#binaries[@]} -eq 0 ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build build --target karnova >/dev/null
+        binaries=(build/karnova)
+    fi
+    files=("$pla_dir"/*.pla)
+    [ -e "${files[0]}" ] || { echo "bench/run.sh: no .pla files in $pla_dir" >&2; exit 2; }
+    folder() { # binary, extra arguments: seconds for every file, one process each
+        local bin=$1 start end f
+        shift
+        start=$(date +%s%N)
+        for f in "${files[@]}"; do "$bin" minimize "$@" --pla "$f" >/dev/null 2>&1 || true; done
+        end=$(date +%s%N)
+        echo "scale=3; ($end - $start) / 1000000000" | bc
+    }
+    printf '%-40s %-12s %8s %8s %8s\n' binary mode median min max
+    for mode in default heuristic; do
+        args=()
+        [ "$mode" = heuristic ] && args=(--heuristic)
+        declare -A times=()
+        for ((r = 0; r < runs; r++)); do # side by side: each binary once a round
+            for bin in "${binaries[@]}"; do times[$bin]+="$(folder "$bin" "${args[@]}") "; done
+        done
+        for bin in "${binaries[@]}"; do
+            read -r -a t <<<"${times[$bin]}"
+            sorted=$(printf '%s\n' "${t[@]}" | sort -n)
+            printf '%-40s %-12s %8s %8s %8s\n' "$bin" "$mode" "$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")" \
+                "$(head -1 <<<"$sorted")" "$(tail -1 <<<"$sorted")"
+        done
+        unset times
+    done
+    echo "$(uptime)"
+    exit 0
+fi
+
 questions=(c1 c2 c3 c4 c5 c6)
 skip=""
 only=""
@@ -36,7 +84,7 @@ repeat_limit=10
 build=1
 
 usage() {
-    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'
     exit "${1:-0}"
 }
 
