@@ -90,9 +90,13 @@ std::vector<std::uint32_t> ReduceTable(CoveringTable &t, const Stop &stop)
             const std::uint32_t c = rows[r][0];
             taken.push_back(c);
             colAlive[c] = 0;
-            for (std::size_t q = 0; q < rows.size(); ++q)
+            /* a pass over every row for each essential: many of both take
+               long, so the stop is polled here too */
+            for (std::size_t q = 0; q < rows.size(); ++q) {
+                stop.Check();
                 if (rowAlive[q] && std::binary_search(rows[q].begin(), rows[q].end(), c))
                     rowAlive[q] = 0;
+            }
             changed = true;
         }
         if (changed)
