@@ -48,12 +48,44 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
     std::vector<Region> stack;
     CubeList cubes(L.words);
     std::vector<std::uint32_t> cands;
-    std::vector<Word> c(L.words), part(L.words);
+    std::vector<Word> c(L.words);
+    /* the candidates on their side: for each bit of a cube, the set of the
+       candidates that have it, so that those meeting a cube of F are found
+       together, part by part */
+    const std::size_t pw = (P.Size() + 63) / 64;
+    std::vector<Word> having((2 * L.inputs + L.outputs) * pw, 0), live(pw, 0), meet(pw), outs(pw);
+    for (std::size_t p = 0; p < P.Size(); ++p) {
+        for (std::size_t w = 0; w < L.words; ++w)
+            for (Word m = P[p][w] & L.full[w]; m; m &= m - 1)
+                having[(w * 64 + LowestBit(m)) * pw + p / 64] |= Word(1) << (p % 64);
+        if (!IsEmptyCube(L, P[p])) // an empty cube meets none
+            live[p / 64] |= Word(1) << (p % 64);
+    }
     for (std::size_t i = 0; i < F.Size(); ++i) {
         cands.clear();
-        for (std::uint32_t p = 0; p < P.Size(); ++p)
-            if (!Disjoint(L, P[p], F[i]))
-                cands.push_back(p);
+        meet = live;
+        for (std::size_t k = 0; k < L.inputs; ++k) {
+            const bool b0 = TestBit(F[i], 2 * k), b1 = TestBit(F[i], 2 * k + 1);
+            if (b0 && b1)
+                continue;
+            for (std::size_t w = 0; w < pw; ++w)
+                meet[w] &= (b0 ? having[2 * k * pw + w] : 0) | (b1 ? having[(2 * k + 1) * pw + w] : 0);
+        }
+        if (L.outputs > 0) {
+            std::fill(outs.begin(), outs.end(), 0);
+            for (std::size_t w = 0; w < L.words; ++w)
+                for (Word m = F[i][w] & L.outBits[w]; m; m &= m - 1) {
+                    const Word *h = having.data() + (w * 64 + LowestBit(m)) * pw;
+                    for (std::size_t v = 0; v < pw; ++v)
+                        outs[v] |= h[v];
+                }
+            for (std::size_t w = 0; w < pw; ++w)
+                meet[w] &= outs[w];
+        }
+        for (std::size_t w = 0; w < pw; ++w)
+            for (Word m = meet[w]; m; m &= m - 1) {
+                cands.push_back(static_cast<std::uint32_t>(w * 64 + LowestBit(m)));
+            }
         cubes.Add(F[i]);
         stack.push_back({0, cands.size()});
         while (!stack.empty()) {
@@ -91,27 +123,30 @@ CoveringTable TableOfCubes(const Layout &L, const CubeList &F, const CubeList &P
             cubes.Add(c.data());
             cubes.Add(c.data());
             Word *a = cubes[cubes.Size() - 2], *b = cubes[cubes.Size() - 1];
-            std::fill(part.begin(), part.end(), 0);
-            if (bit < 2 * L.inputs) {
+            const bool onInput = bit < 2 * L.inputs;
+            if (onInput) {
                 const std::size_t k = bit / 2;
                 ClearBit(a, 2 * k);
                 ClearBit(b, 2 * k + 1);
-                SetBit(part.data(), 2 * k);
-                SetBit(part.data(), 2 * k + 1);
             } else {
                 for (std::size_t w = 0; w < L.words; ++w) {
                     a[w] &= ~(L.outBits[w] & ~p[w]);
                     b[w] &= ~(L.outBits[w] & p[w]);
-                    part[w] = L.outBits[w];
                 }
             }
-            for (const Word *half : {a, b}) {
+            for (int side = 0; side < 2; ++side) {
+                const Word *half = side ? b : a;
+                /* split on an input, a half keeps one of its values */
+                const std::size_t value = onInput ? (bit & ~std::size_t(1)) + (side ? 0 : 1) : 0;
                 const std::size_t begin = cands.size();
                 for (std::size_t q = g.begin; q < g.end; ++q) {
                     const std::uint32_t x = cands[q];
                     bool meets = false;
-                    for (std::size_t w = 0; w < L.words && !meets; ++w)
-                        meets = (P[x][w] & half[w] & part[w]) != 0;
+                    if (onInput)
+                        meets = TestBit(P[x], value);
+                    else
+                        for (std::size_t w = 0; w < L.words && !meets; ++w)
+                            meets = (P[x][w] & half[w] & L.outBits[w]) != 0;
                     if (meets)
                         cands.push_back(x);
                 }
