@@ -83,20 +83,27 @@ std::vector<std::uint32_t> ReduceTable(CoveringTable &t, const Stop &stop)
             row.erase(std::remove_if(row.begin(), row.end(), [&](std::uint32_t c) { return !colAlive[c]; }),
                       row.end());
         }
-        /* essentials */
+        /* essentials: each takes the rows that hold it, read off the rows
+           of each column, listed at the first */
+        std::vector<std::vector<std::uint32_t>> holding;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (!rowAlive[r] || rows[r].size() != 1 || !colAlive[rows[r][0]])
                 continue;
             const std::uint32_t c = rows[r][0];
             taken.push_back(c);
             colAlive[c] = 0;
-            /* a pass over every row for each essential: many of both take
-               long, so the stop is polled here too */
-            for (std::size_t q = 0; q < rows.size(); ++q) {
-                stop.Check();
-                if (rowAlive[q] && std::binary_search(rows[q].begin(), rows[q].end(), c))
-                    rowAlive[q] = 0;
+            if (holding.empty()) {
+                holding.resize(ncols);
+                for (std::size_t q = 0; q < rows.size(); ++q) {
+                    stop.Check();
+                    if (rowAlive[q])
+                        for (std::uint32_t x : rows[q])
+                            holding[x].push_back(static_cast<std::uint32_t>(q));
+                }
             }
+            stop.Check();
+            for (std::uint32_t q : holding[c])
+                rowAlive[q] = 0;
             changed = true;
         }
         if (changed)
