@@ -93,22 +93,19 @@ void TPPaintBoxChip::InitChip(int32_t InputCount, int32_t OutputCount)
     Chip.OutputCount = OutputCount;
     Chip.InputPins.assign(static_cast<size_t>(InputCount), SignalRec{});
     Chip.OutputPins.assign(static_cast<size_t>(OutputCount), SignalRec{});
-    for (int32_t i = 0; i < InputCount; ++i) {
-        SignalRec &pin = Chip.InputPins[static_cast<size_t>(i)];
-        pin.Level = true;
-        pin.Name = "A" + std::to_string(i);
-        pin.Highlighted = false;
-        pin.X = 0;
-        pin.Y = CheckedInt32((int64_t{i} + 1) * PinPitch);
-    }
-    for (int32_t j = 0; j < OutputCount; ++j) {
-        SignalRec &pin = Chip.OutputPins[static_cast<size_t>(j)];
-        pin.Level = true;
-        pin.Name = "B" + std::to_string(j);
-        pin.Highlighted = false;
-        pin.X = 2000;
-        pin.Y = CheckedInt32((int64_t{j} + 1) * PinPitch);
-    }
+    /* each side's pins: named \p prefix and their index, at \p x, one pitch apart */
+    const auto placePins = [](std::vector<SignalRec> &pins, const char *prefix, int32_t x) {
+        for (size_t i = 0; i < pins.size(); ++i) {
+            SignalRec &pin = pins[i];
+            pin.Level = true;
+            pin.Name = prefix + std::to_string(i);
+            pin.Highlighted = false;
+            pin.X = x;
+            pin.Y = CheckedInt32((static_cast<int64_t>(i) + 1) * PinPitch);
+        }
+    };
+    placePins(Chip.InputPins, "A", 0);
+    placePins(Chip.OutputPins, "B", 2000);
 
     /* body */
     Chip.BodyLeft = 500;
@@ -148,29 +145,27 @@ void TPPaintBoxChip::Paint()
     pinPen.setJoinStyle(Qt::RoundJoin);
     pinPen.setWidth(RoundToInt32(PinLineWidth / scale));
 
-    /* input pins: outer end, line to the body, circle, label left of the end */
+    /* a pin: its line from \p from to \p to, the circle at its outer end,
+       the label \p dx right of that end */
+    const auto drawPin = [&](const SignalRec &pin, QPoint from, QPoint to, QPoint outer, int64_t dx,
+                             const QColor &colour, const std::string &label) {
+        pinPen.setColor(pin.Highlighted ? clWhite : clGray);
+        painter.setPen(pinPen);
+        painter.drawLine(from, to);
+        DrawPinEnd(painter, outer, radius);
+        DrawLabel(painter, int64_t{outer.x()} + dx, int64_t{outer.y()} - 10, colour, label);
+    };
+    /* input pins: outer end, line to the body, label left of the end */
     for (const SignalRec &pin : Chip.InputPins) {
-        const QPoint a = P(pin.X, pin.Y);
-        const QPoint b = P(Chip.BodyLeft, pin.Y);
-        pinPen.setColor(pin.Highlighted ? clWhite : clGray);
-        painter.setPen(pinPen);
-        painter.drawLine(a, b);
-        DrawPinEnd(painter, a, radius);
-        DrawLabel(painter, int64_t{a.x()} - 60, int64_t{a.y()} - 10, clLime,
-                  FormatLabel("%4s %-3s", pin.Name, LevelLabel(pin)));
+        const QPoint outer = P(pin.X, pin.Y);
+        drawPin(pin, outer, P(Chip.BodyLeft, pin.Y), outer, -60, clLime,
+                FormatLabel("%4s %-3s", pin.Name, LevelLabel(pin)));
     }
-
-    /* output pins: from the body to the outer end, circle, label right of it */
-    pinPen.setWidth(RoundToInt32(PinLineWidth / scale));
+    /* output pins: from the body to the outer end, label right of it */
     for (const SignalRec &pin : Chip.OutputPins) {
-        const QPoint a = P(Chip.BodyRight, pin.Y);
-        const QPoint b = P(pin.X, pin.Y);
-        pinPen.setColor(pin.Highlighted ? clWhite : clGray);
-        painter.setPen(pinPen);
-        painter.drawLine(a, b);
-        DrawPinEnd(painter, b, radius);
-        DrawLabel(painter, int64_t{b.x()} + 5, int64_t{b.y()} - 10, clAqua,
-                  FormatLabel("%-3s %-4s", LevelLabel(pin), pin.Name));
+        const QPoint outer = P(pin.X, pin.Y);
+        drawPin(pin, P(Chip.BodyRight, pin.Y), outer, outer, 5, clAqua,
+                FormatLabel("%-3s %-4s", LevelLabel(pin), pin.Name));
     }
 
     /* body, over the inner ends of the pins */

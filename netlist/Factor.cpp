@@ -525,6 +525,16 @@ std::size_t Operators(const Expr &e)
     return n;
 }
 
+/// The sum of \p count over the expressions of the nodes and of the outputs.
+std::size_t SumOverExpressions(const Factored &factored, std::size_t (*count)(const Expr &))
+{
+    std::size_t n = 0;
+    for (const std::vector<Expr> *list : {&factored.nodes, &factored.outputs})
+        for (const Expr &e : *list)
+            n += count(e);
+    return n;
+}
+
 } // namespace
 
 Factored Factor(const Minimal::Function &cover, const FactorParams &params, FactorStats *stats)
@@ -644,22 +654,12 @@ Factored Factor(const Minimal::Function &cover, const FactorParams &params, Fact
 
 std::size_t Literals(const Factored &factored)
 {
-    std::size_t n = 0;
-    for (const Expr &e : factored.nodes)
-        n += Leaves(e);
-    for (const Expr &e : factored.outputs)
-        n += Leaves(e);
-    return n;
+    return SumOverExpressions(factored, Leaves);
 }
 
 std::size_t TwoInputGates(const Factored &factored)
 {
-    std::size_t n = 0;
-    for (const Expr &e : factored.nodes)
-        n += Operators(e);
-    for (const Expr &e : factored.outputs)
-        n += Operators(e);
-    return n;
+    return SumOverExpressions(factored, Operators);
 }
 
 std::vector<std::string> NodeNames(const Factored &factored)

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <ostream>
 #include <string>
@@ -184,25 +185,25 @@ Utf8Sequence NextUtf8Sequence(const std::string &bytes, size_t i)
     const unsigned char lead = at(i);
     if (lead < 0x80)
         return {1, true};
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xbf; // range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        if (lead == 0xe0)
-            low = 0xa0;
-        else if (lead == 0xed)
-            high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        if (lead == 0xf0)
-            low = 0x90;
-        else if (lead == 0xf4)
-            high = 0x8f;
-    } else {
+    /* the well-formed sequences by lead byte: their length and the range of
+       their second byte (later bytes are 0x80 to 0xbf) */
+    struct LeadRange {
+        unsigned char first, last;
+        size_t length;
+        unsigned char low, high;
+    };
+    static constexpr LeadRange Leads[] = {
+        {0xc2, 0xdf, 2, 0x80, 0xbf}, {0xe0, 0xe0, 3, 0xa0, 0xbf}, {0xe1, 0xec, 3, 0x80, 0xbf},
+        {0xed, 0xed, 3, 0x80, 0x9f}, {0xee, 0xef, 3, 0x80, 0xbf}, {0xf0, 0xf0, 4, 0x90, 0xbf},
+        {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f},
+    };
+    const LeadRange *range = std::find_if(std::begin(Leads), std::end(Leads), [&](const LeadRange &r) {
+        return lead >= r.first && lead <= r.last;
+    });
+    if (range == std::end(Leads))
         return {1, false};
-    }
+    const size_t length = range->length;
+    const unsigned char low = range->low, high = range->high;
     size_t taken = 1;
     for (; taken < length && i + taken < bytes.size(); ++taken) {
         const unsigned char c = at(i + taken);
@@ -455,6 +456,22 @@ bool WriteCoverPla(const MinimizeRequest &request, const Minimal::Function &f, c
     }
 }
 
+/// What a failed verification of a minimised cover reports.
+std::string VerificationFailure(const Minimal::Verification &v)
+{
+    return "verification failed: " + v.error + v.counterexample;
+}
+
+/// The files a minimisation writes besides its answer (--write-pla, the
+/// netlist); 0 when the cover was verified (\p verified) and all were written.
+int WriteMinimizeFiles(const MinimizeRequest &request, const Minimal::Function &f, const Minimal::Result &r,
+                       bool verified, std::ostream &err)
+{
+    const bool written = WriteCoverPla(request, f, r, err)
+                         && WriteNetlist(request.netlist, f, r.cover, err, "karnova minimize");
+    return verified && written ? 0 : 1;
+}
+
 /// --all-minimal or --hazard-free for \p f: each cover on a line of its own
 /// (\p prefix before it), or one JSON object opening with \p label (the
 /// member naming the question or the file). 0 when every cover was found
@@ -540,18 +557,16 @@ int MinimizeQuestion(const std::string &question, const MinimizeRequest &request
         out << "{" << JsonMember("question", question) << ", " << JsonMember("result", text)
             << Figures(r, v.equal);
         if (!v.equal)
-            out << ", " << JsonMember("error", "verification failed: " + v.error + v.counterexample);
+            out << ", " << JsonMember("error", VerificationFailure(v));
         out << "}\n";
     } else {
         out << text << '\n';
         if (!lineMode)
             err << Summary(r) << '\n';
         if (!v.equal)
-            err << "error: verification failed: " << v.error << v.counterexample << '\n';
+            err << "error: " << VerificationFailure(v) << '\n';
     }
-    const bool written = WriteCoverPla(request, f, r, err)
-                         && WriteNetlist(request.netlist, f, r.cover, err, "karnova minimize");
-    return v.equal && written ? 0 : 1;
+    return WriteMinimizeFiles(request, f, r, v.equal, err);
 }
 
 int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream &err)
@@ -586,18 +601,16 @@ int MinimizePla(const MinimizeRequest &request, std::ostream &out, std::ostream 
                 << ", " << JsonMember("result", Minimal::FormatCover(f, r.cover, j)) << "}";
         out << "]" << Figures(r, v.equal);
         if (!v.equal)
-            out << ", " << JsonMember("error", "verification failed: " + v.error + v.counterexample);
+            out << ", " << JsonMember("error", VerificationFailure(v));
         out << "}\n";
     } else {
         for (std::size_t j = 0; j < f.outputNames.size(); ++j)
             out << f.outputNames[j] << " = " << Minimal::FormatCover(f, r.cover, j) << '\n';
         err << Summary(r) << '\n';
         if (!v.equal)
-            err << "error: verification failed: " << v.error << v.counterexample << '\n';
+            err << "error: " << VerificationFailure(v) << '\n';
     }
-    const bool written = WriteCoverPla(request, f, r, err)
-                         && WriteNetlist(request.netlist, f, r.cover, err, "karnova minimize");
-    return v.equal && written ? 0 : 1;
+    return WriteMinimizeFiles(request, f, r, v.equal, err);
 }
 
 int RunMinimize(int argc, char **argv, std::istream &in, std::ostream &out, std::ostream &err)

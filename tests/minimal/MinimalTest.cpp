@@ -526,9 +526,11 @@ std::size_t ExpectSignatureBoundsValid(const BitFunction &t, const std::string &
                                     (R ? " with the off-set" : " without it"));
     /* the brute force once, for the largest; each one where that fails */
     const std::size_t most = std::max_element(bounds.begin(), bounds.end())->first;
-    if (!NoCoverHasFewer(t, most))
-        for (const auto &[bound, how] : bounds)
+    if (!NoCoverHasFewer(t, most)) {
+        for (const auto &[bound, how] : bounds) {
             EXPECT_TRUE(NoCoverHasFewer(t, bound)) << where << ": " << bound << how;
+        }
+    }
     return most;
 }
 
