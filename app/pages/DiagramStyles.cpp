@@ -93,10 +93,13 @@ void TDiagramStyles::Attach(TPPaintBoxDiagram *diagram)
     diagram->addActions(FFanIns->actions());
     diagram->addAction(FTied);
     diagram->addAction(FFactoredForm);
-    /* one plain line beneath the diagram, which keeps the rest of the panel */
+    /* one plain line beneath the diagram, which keeps the rest of the panel;
+       it wraps where the panel is narrower than the line (the window's first
+       size leaves the Simplify page's diagram about 250 pixels) */
     entry.figures = new QLabel(diagram->parentWidget());
     entry.figures->setObjectName(diagram->objectName() + QStringLiteral("Figures"));
-    entry.figures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    entry.figures->setWordWrap(true);
+    entry.figures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     entry.figures->setStyleSheet(QStringLiteral("QLabel { color: black; background: white; font-weight: normal; "
                                                 "padding: 2px 4px; }"));
     entry.figures->setFont(diagram->font());

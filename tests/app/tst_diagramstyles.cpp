@@ -28,6 +28,7 @@ private slots:
     void displayMenuChoosesTheStyle();
     void styleIsKeptAndSharedByBothDiagrams();
     void contextMenuHoldsTheSameItems();
+    void figuresWrapInTheFirstWindowSize();
     void verilogExportFollowsTheStyle();
     void exportsShowTheLevelsOnlyWhenAsked();
 
@@ -127,6 +128,26 @@ void TestDiagramStyles::contextMenuHoldsTheSameItems()
     QCOMPARE(FDialogs.Kinds(), QStringList{"message"});
     QVERIFY2(FDialogs.Calls[0].Text.startsWith(QStringLiteral("_1 = A + B\nF = C*_1 + D\nG = E*_1\n")),
              qPrintable(FDialogs.Calls[0].Text));
+}
+
+void TestDiagramStyles::figuresWrapInTheFirstWindowSize()
+{
+    CreateForm(QSize(709, 539)); // the size the window opens with
+    Choose("GatesNandOnly1");
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    Edit("edBoolTarget")->setText(QStringLiteral("A*B+A*C+B*C+!A*!B*!C"));
+    const QString figures = QStringLiteral("NAND only (2 inputs): 14 gates, 22 gate inputs, 7 levels");
+    QTRY_COMPARE(Figures("PPaintBoxDiagram1Figures"), figures);
+    /* the Simplify page leaves its diagram a narrow panel: the line wraps
+       there, all of it inside the label and the label inside the panel */
+    auto *label = Find<QLabel>("PPaintBoxDiagram1Figures");
+    auto *diagram = Find<TPPaintBoxDiagram>("PPaintBoxDiagram1");
+    QVERIFY(label->fontMetrics().horizontalAdvance(figures) > label->contentsRect().width());
+    QTRY_VERIFY(label->contentsRect().contains(
+            label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, figures)));
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    QVERIFY(!label->geometry().intersects(diagram->geometry()));
+    QVERIFY(diagram->height() > 3 * label->height());
 }
 
 void TestDiagramStyles::verilogExportFollowsTheStyle()
