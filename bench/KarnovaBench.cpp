@@ -61,17 +61,6 @@ struct Options {
     std::string PrintQuestion;
 };
 
-std::vector<std::string> SplitList(const std::string &list)
-{
-    std::vector<std::string> items;
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            items.push_back(item);
-    return items;
-}
-
 bool Contains(const std::vector<std::string> &list, const std::string &name)
 {
     for (const std::string &item : list)
@@ -96,15 +85,15 @@ bool ParseOptions(int &argc, char **argv, Options &options)
         };
         std::string v;
         if (value("--questions=", v))
-            options.Questions = SplitList(v);
+            options.Questions = QuestionGenerator::SplitNames(v);
         else if (value("--no-simplify=", v))
-            options.NoSimplify = SplitList(v);
+            options.NoSimplify = QuestionGenerator::SplitNames(v);
         else if (value("--reference=", v))
-            options.Reference = SplitList(v);
+            options.Reference = QuestionGenerator::SplitNames(v);
         else if (value("--summary=", v))
             options.Summary = v;
         else if (value("--once=", v))
-            options.Once = SplitList(v);
+            options.Once = QuestionGenerator::SplitNames(v);
         else if (value("--engine=", v))
             options.Engine = v;
         else if (value("--time-cap=", v))

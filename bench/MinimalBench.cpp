@@ -135,17 +135,6 @@ std::map<std::string, std::pair<long, long>> Reference(const std::string &dir)
     return ref;
 }
 
-std::vector<std::string> Split(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            out.push_back(item);
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,7 +150,7 @@ int main(int argc, char **argv)
         if (arg == "--pla-dir" && i + 1 < argc)
             plaDir = argv[++i];
         else if (arg == "--questions" && i + 1 < argc)
-            questions = Split(argv[++i]);
+            questions = QuestionGenerator::SplitNames(argv[++i]);
         else if (arg == "--time-limit" && i + 1 < argc)
             timeLimit = std::stod(argv[++i]);
         else if (arg == "--no-questions")
@@ -173,7 +162,7 @@ int main(int argc, char **argv)
         else if (arg == "--exact")
             mode = Minimal::Mode::Exact;
         else if (arg == "--files" && i + 1 < argc)
-            only = Split(argv[++i]);
+            only = QuestionGenerator::SplitNames(argv[++i]);
         else if (arg == "--print-question" && i + 1 < argc) {
             const QuestionGenerator::QuestionShape *shape = QuestionGenerator::FindQuestion(argv[++i]);
             if (!shape)

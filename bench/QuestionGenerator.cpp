@@ -1,6 +1,7 @@
 #include "bench/QuestionGenerator.h"
 
 #include <cassert>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -172,6 +173,17 @@ std::string QuestionText(const std::vector<Cube> &cubes, int variables)
 std::string GenerateQuestion(const QuestionShape &shape)
 {
     return QuestionText(GenerateCubes(shape), shape.Variables);
+}
+
+std::vector<std::string> SplitNames(const std::string &list)
+{
+    std::vector<std::string> items;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty())
+            items.push_back(item);
+    return items;
 }
 
 } // namespace QuestionGenerator

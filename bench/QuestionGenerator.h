@@ -43,4 +43,9 @@ std::string QuestionText(const std::vector<Cube> &cubes, int variables);
 /// \brief QuestionText of GenerateCubes.
 std::string GenerateQuestion(const QuestionShape &shape);
 
+/// \brief The names of a comma-separated list such as "c1,c3", empty ones
+/// dropped: the lists of questions and files the benchmarks take on the
+/// command line.
+std::vector<std::string> SplitNames(const std::string &list);
+
 } // namespace QuestionGenerator

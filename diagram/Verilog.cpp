@@ -58,22 +58,25 @@ std::string VerilogIdentifier(const std::string &name)
     return escaped + " ";
 }
 
-std::string WriteVerilog(const Minimal::Function &cover, const std::string &moduleName)
+void AddSignalIdentifiers(const std::vector<std::string> &inputNames, const std::vector<std::string> &outputNames,
+                          std::set<std::string> &seen, std::vector<std::string> &inputs,
+                          std::vector<std::string> &outputs)
 {
-    CheckCover(cover);
-    std::vector<std::string> inputs, outputs;
-    std::set<std::string> seen;
     const auto add = [&seen](std::vector<std::string> &list, const std::string &name) {
         const std::string id = VerilogIdentifier(name);
         if (!seen.insert(id).second)
             throw std::invalid_argument("The signal name \"" + name + "\" is given twice.");
         list.push_back(id);
     };
-    for (const std::string &name : cover.inputNames)
+    for (const std::string &name : inputNames)
         add(inputs, name);
-    for (const std::string &name : cover.outputNames)
+    for (const std::string &name : outputNames)
         add(outputs, name);
+}
 
+std::string ModuleHeader(const std::string &moduleName, const std::vector<std::string> &inputs,
+                         const std::vector<std::string> &outputs)
+{
     std::string text = "module " + VerilogIdentifier(moduleName) + "(";
     std::string separator = "\n";
     for (const std::string &id : inputs) {
@@ -84,7 +87,16 @@ std::string WriteVerilog(const Minimal::Function &cover, const std::string &modu
         text += separator + "    output " + id;
         separator = ",\n";
     }
-    text += "\n);\n";
+    return text + "\n);\n";
+}
+
+std::string WriteVerilog(const Minimal::Function &cover, const std::string &moduleName)
+{
+    CheckCover(cover);
+    std::vector<std::string> inputs, outputs;
+    std::set<std::string> seen;
+    AddSignalIdentifiers(cover.inputNames, cover.outputNames, seen, inputs, outputs);
+    std::string text = ModuleHeader(moduleName, inputs, outputs);
 
     for (std::size_t j = 0; j < outputs.size(); ++j) {
         std::string sum;

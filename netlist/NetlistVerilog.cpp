@@ -13,16 +13,8 @@ std::string WriteVerilog(const Netlist &netlist, const std::string &moduleName)
     std::set<std::string> seen;
     std::vector<std::string> ids; // of every signal
     std::vector<std::string> outputs;
-    const auto add = [&seen](std::vector<std::string> &list, const std::string &name) {
-        const std::string id = Circuit::VerilogIdentifier(name);
-        if (!seen.insert(id).second)
-            throw std::invalid_argument("The signal name \"" + name + "\" is given twice.");
-        list.push_back(id);
-    };
-    for (const std::string &name : netlist.inputNames)
-        add(ids, name);
-    for (const std::string &name : netlist.outputNames)
-        add(outputs, name);
+    Circuit::AddSignalIdentifiers(netlist.inputNames, netlist.outputNames, seen, ids, outputs);
+    std::string text = Circuit::ModuleHeader(moduleName, ids, outputs);
     std::string prefix = "g";
     for (bool clash = true; clash;) {
         clash = false;
@@ -34,17 +26,6 @@ std::string WriteVerilog(const Netlist &netlist, const std::string &moduleName)
     for (std::size_t g = 0; g < netlist.gates.size(); ++g)
         ids.push_back(prefix + std::to_string(g + 1));
 
-    std::string text = "module " + Circuit::VerilogIdentifier(moduleName) + "(";
-    std::string separator = "\n";
-    for (int i = 0; i < netlist.Inputs(); ++i) {
-        text += separator + "    input " + ids[static_cast<std::size_t>(i)];
-        separator = ",\n";
-    }
-    for (const std::string &id : outputs) {
-        text += separator + "    output " + id;
-        separator = ",\n";
-    }
-    text += "\n);\n";
     for (std::size_t g = 0; g < netlist.gates.size(); ++g)
         text += "    wire " + ids[static_cast<std::size_t>(netlist.SignalOf(g))] + ";\n";
     for (std::size_t g = 0; g < netlist.gates.size(); ++g) {

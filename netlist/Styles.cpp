@@ -35,6 +35,27 @@ int Literal(GateSet &gates, std::size_t i, bool plain)
     return plain ? input : gates.Add(Kind::Not, {input});
 }
 
+/// Adds two levels to \p network: each cube of \p cubes an \p inner gate of
+/// its literals (plain where the cube's input is \p plain), each output an
+/// \p outer gate of the inner gates of its cubes.
+void AddTwoLevels(Netlist &network, const Minimal::Function &cubes, Kind inner, Kind outer, char plain)
+{
+    GateSet gates(network);
+    std::vector<std::vector<int>> groups(network.outputNames.size());
+    for (const Minimal::Cube &term : cubes.onSet) {
+        std::vector<int> literals;
+        for (std::size_t i = 0; i < term.inputs.size(); ++i)
+            if (IsLiteral(term.inputs[i]))
+                literals.push_back(Literal(gates, i, term.inputs[i] == plain));
+        const int gate = gates.Join(inner, literals);
+        for (std::size_t j = 0; j < term.outputs.size(); ++j)
+            if (term.outputs[j] == '1')
+                groups[j].push_back(gate);
+    }
+    for (std::vector<int> &group : groups)
+        network.outputs.push_back(gates.Join(outer, group));
+}
+
 /// Maps one network into another gate by gate.
 class Mapper {
 public:
@@ -223,20 +244,7 @@ Netlist SumOfProducts(const Minimal::Function &cover)
     Netlist network;
     network.inputNames = cover.inputNames;
     network.outputNames = cover.outputNames;
-    GateSet gates(network);
-    std::vector<std::vector<int>> terms(cover.outputNames.size());
-    for (const Minimal::Cube &term : cover.onSet) {
-        std::vector<int> literals;
-        for (std::size_t i = 0; i < term.inputs.size(); ++i)
-            if (IsLiteral(term.inputs[i]))
-                literals.push_back(Literal(gates, i, term.inputs[i] == '1'));
-        const int product = gates.Join(Kind::And, literals);
-        for (std::size_t j = 0; j < term.outputs.size(); ++j)
-            if (term.outputs[j] == '1')
-                terms[j].push_back(product);
-    }
-    for (std::vector<int> &sum : terms)
-        network.outputs.push_back(gates.Join(Kind::Or, sum));
+    AddTwoLevels(network, cover, Kind::And, Kind::Or, '1');
     return network;
 }
 
@@ -249,21 +257,8 @@ Netlist ProductOfSums(const Minimal::Function &complement, const std::vector<std
     Netlist network;
     network.inputNames = inputNames;
     network.outputNames = outputNames;
-    GateSet gates(network);
-    std::vector<std::vector<int>> sums(outputNames.size());
-    for (const Minimal::Cube &term : complement.onSet) {
-        /* a product of the complement is a sum of the opposite literals */
-        std::vector<int> literals;
-        for (std::size_t i = 0; i < term.inputs.size(); ++i)
-            if (IsLiteral(term.inputs[i]))
-                literals.push_back(Literal(gates, i, term.inputs[i] == '0'));
-        const int sum = gates.Join(Kind::Or, literals);
-        for (std::size_t j = 0; j < term.outputs.size(); ++j)
-            if (term.outputs[j] == '1')
-                sums[j].push_back(sum);
-    }
-    for (std::vector<int> &product : sums)
-        network.outputs.push_back(gates.Join(Kind::And, product));
+    /* a product of the complement is a sum of the opposite literals */
+    AddTwoLevels(network, complement, Kind::Or, Kind::And, '0');
     return network;
 }
 
