@@ -141,11 +141,15 @@ void BenchParse(benchmark::State &state, const std::string &text, int64_t terms)
     state.counters["terms"] = static_cast<double>(terms);
 }
 
-void BenchSimplify(benchmark::State &state, const std::string &text, int64_t terms)
+/// Times \p simplify on \p text, then counts the last result in the
+/// engine's \p table and the passes in its \p stats.
+template <typename Simplify, typename Table, typename Stats>
+void BenchSimplifier(benchmark::State &state, const std::string &text, int64_t terms, Simplify simplify,
+                     const Table &table, const Stats &stats)
 {
     try {
         for (auto _ : state) {
-            BoolOperate::SimplifyExpression(text);
+            simplify(text);
             benchmark::ClobberMemory();
         }
     } catch (const std::exception &e) {
@@ -153,24 +157,22 @@ void BenchSimplify(benchmark::State &state, const std::string &text, int64_t ter
         return;
     }
     state.counters["terms"] = static_cast<double>(terms);
-    state.counters["result_terms"] = static_cast<double>(BoolOperate::CurrentTable.Result.Terms.size());
-    state.counters["passes"] = BoolOperate::LastMinimizeStats.Passes;
+    state.counters["result_terms"] = static_cast<double>(table.Result.Terms.size());
+    state.counters["passes"] = stats.Passes;
+}
+
+void BenchSimplify(benchmark::State &state, const std::string &text, int64_t terms)
+{
+    BenchSimplifier(
+        state, text, terms, [](const std::string &t) { BoolOperate::SimplifyExpression(t); },
+        BoolOperate::CurrentTable, BoolOperate::LastMinimizeStats);
 }
 
 void BenchReference(benchmark::State &state, const std::string &text, int64_t terms)
 {
-    try {
-        for (auto _ : state) {
-            Reference::RefSimplifyExpression(text);
-            benchmark::ClobberMemory();
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    state.counters["terms"] = static_cast<double>(terms);
-    state.counters["result_terms"] = static_cast<double>(Reference::RefCurrentTable.Result.Terms.size());
-    state.counters["passes"] = Reference::RefLastMinimizeStats.Passes;
+    BenchSimplifier(
+        state, text, terms, [](const std::string &t) { Reference::RefSimplifyExpression(t); },
+        Reference::RefCurrentTable, Reference::RefLastMinimizeStats);
 }
 
 /// The console output, and beside it one line per benchmark for run.sh: the
