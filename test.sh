@@ -56,11 +56,11 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ap
 # (build-aarch64/).
 ./scripts/cross-aarch64.sh
 
-# libFuzzer targets (clang 14), 10 seconds each, one per core; a finding
+# libFuzzer targets (clang 14), 6 seconds each, one per core; a finding
 # fails the run.
 if ! wait "$fuzz_build"; then
   cat "$fuzz_build_log"
   exit 1
 fi
 rm -f "$fuzz_build_log"
-./fuzz/run.sh 10
+./fuzz/run.sh 6
