@@ -87,6 +87,7 @@ private slots:
 private:
     void CreateForm();
     void ShowPage(const QString &question);
+    void ShowDesign(const Minimal::Function &design);
     void WaitSolved();
     QString Path(const QString &name) const { return FDir->filePath(name); }
     template <class T>
@@ -144,6 +145,18 @@ void TestTruthTablePage::ShowPage(const QString &question)
 {
     Find<QLineEdit>("edBoolSource")->setText(question);
     Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    WaitSolved();
+}
+
+/// Shows \p design on the page as the Logic Design page's outputs.
+void TestTruthTablePage::ShowDesign(const Minimal::Function &design)
+{
+    FPage->SetDesignSource([design](Minimal::Function &f) {
+        f = design;
+        return true;
+    });
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    Find<QRadioButton>("rbDesign")->click();
     WaitSolved();
 }
 
@@ -481,13 +494,7 @@ void TestTruthTablePage::everyOutputShowsItsOwnMinimum()
 {
     // F = A*B + !C; G = A*!B: G's POS alone is (A)*(!B), 2 sums
     Minimal::Function design{{"A", "B", "C"}, {"F", "G"}, {{"11-", "10"}, {"--0", "10"}, {"10-", "01"}}, {}, {}, false};
-    FPage->SetDesignSource([&](Minimal::Function &f) {
-        f = design;
-        return true;
-    });
-    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
-    Find<QRadioButton>("rbDesign")->click();
-    WaitSolved();
+    ShowDesign(design);
     FPage->SetShownOutput(1);
     QCOMPARE(Form("edPos"), QStringLiteral("(A)*(!B)"));
     QCOMPARE(Form("edSop"), QStringLiteral("A*!B"));
@@ -699,13 +706,7 @@ void TestTruthTablePage::coversFollowTheShownOutput()
 {
     // F = A*B + !A*C needs B*C to be hazard-free; G = A*!B is hazard-free as it is
     Minimal::Function design{{"A", "B", "C"}, {"F", "G"}, {{"11-", "10"}, {"0-1", "10"}, {"10-", "01"}}, {}, {}, false};
-    FPage->SetDesignSource([&](Minimal::Function &f) {
-        f = design;
-        return true;
-    });
-    Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
-    Find<QRadioButton>("rbDesign")->click();
-    WaitSolved();
+    ShowDesign(design);
     FPage->SetHazardFree(true);
     WaitSolved();
     QCOMPARE(Form("edSop"), QStringLiteral("A*B+!A*C+B*C"));
